@@ -1,0 +1,339 @@
+#include "engine/node.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+#include <unordered_map>
+
+#include "engine/area.h"
+#include "engine/control.h"
+#include "engine/tree.h"
+
+namespace eng {
+
+// --- group names -------------------------------------------------------------------------------
+namespace {
+struct GroupNames {
+  std::unordered_map<std::string, GroupId> ids;
+  std::vector<std::string> names;
+};
+GroupNames& group_names() {
+  static GroupNames g;
+  return g;
+}
+}  // namespace
+
+GroupId intern_group(std::string_view name) {
+  auto& g = group_names();
+  auto it = g.ids.find(std::string(name));
+  if (it != g.ids.end()) return it->second;
+  GroupId id = static_cast<GroupId>(g.names.size());
+  g.names.emplace_back(name);
+  g.ids.emplace(std::string(name), id);
+  return id;
+}
+
+std::optional<GroupId> find_group(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  auto& g = group_names();
+  auto it = g.ids.find(std::string(name));
+  if (it == g.ids.end()) return std::nullopt;
+  return it->second;
+}
+
+const std::string& group_name(GroupId id) { return group_names().names.at(static_cast<size_t>(id)); }
+
+// --- tasks of a node ---------------------------------------------------------------------------
+namespace detail {
+void link_task(Node* owner, PromiseBase* p) {
+  p->owner = owner;
+  p->owner_prev = nullptr;
+  p->owner_next = owner->tasks_;
+  if (owner->tasks_) owner->tasks_->owner_prev = p;
+  owner->tasks_ = p;
+}
+void unlink_task(PromiseBase* p) {
+  if (!p->owner) return;
+  if (p->owner_prev) p->owner_prev->owner_next = p->owner_next;
+  else p->owner->tasks_ = p->owner_next;
+  if (p->owner_next) p->owner_next->owner_prev = p->owner_prev;
+  p->owner = nullptr;
+  p->owner_prev = p->owner_next = nullptr;
+}
+}  // namespace detail
+
+size_t Node::task_count() const {
+  size_t n = 0;
+  for (auto* p = tasks_; p; p = p->owner_next) ++n;
+  return n;
+}
+
+void Node::cancel_tasks() {
+  // First find the chains, then destroy them: destroying one chain may end frames of this list.
+  std::vector<detail::PromiseBase*> roots;
+  for (auto* p = tasks_; p; p = p->owner_next) {
+    detail::PromiseBase* r = p->root();
+    if (r->detached) {
+      if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+    } else {
+      r->cancelled = true;  // a Task object still holds it; it will never run again
+    }
+  }
+  for (auto* r : roots) r->self.destroy();
+  while (tasks_) detail::unlink_task(tasks_);
+}
+
+void Node::cancel_tasks_recursive() {
+  for (auto& c : children_) c->cancel_tasks_recursive();
+  cancel_tasks();
+}
+
+// --- structure ---------------------------------------------------------------------------------
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() {
+  cancel_tasks();
+  if (tree_) propagate_exit();
+  // Children go first, last child first, so a child never outlives its parent's fields.
+  while (!children_.empty()) children_.pop_back();
+}
+
+Node* Node::add_child_node(std::unique_ptr<Node> c) {
+  assert(c && !c->parent_);
+  Node* raw = c.get();
+  raw->parent_ = this;
+  children_.push_back(std::move(c));
+  if (tree_) {
+    raw->propagate_enter(tree_);
+    raw->propagate_ready();
+  }
+  return raw;
+}
+
+std::unique_ptr<Node> Node::remove_child(Node* c) {
+  auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == c; });
+  if (it == children_.end()) return nullptr;
+  if (c->tree_) c->propagate_exit();
+  std::unique_ptr<Node> out = std::move(*it);
+  children_.erase(it);
+  out->parent_ = nullptr;
+  return out;
+}
+
+void Node::move_child(Node* c, size_t index) {
+  auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == c; });
+  if (it == children_.end()) return;
+  std::unique_ptr<Node> keep = std::move(*it);
+  children_.erase(it);
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(keep));
+}
+
+int Node::index() const {
+  if (!parent_) return -1;
+  for (size_t i = 0; i < parent_->children_.size(); ++i)
+    if (parent_->children_[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+Node* Node::get_node(std::string_view path) const {
+  const Node* cur = this;
+  if (!path.empty() && path.front() == '/') {
+    while (cur->parent_) cur = cur->parent_;
+    path.remove_prefix(1);
+    // "/root/..." names the root itself first.
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    if (first != cur->name_) return nullptr;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  while (!path.empty() && cur) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      cur = cur->parent_;
+      continue;
+    }
+    const Node* next = nullptr;
+    for (auto& ch : cur->children_)
+      if (ch->name_ == part) {
+        next = ch.get();
+        break;
+      }
+    cur = next;
+  }
+  return const_cast<Node*>(cur);
+}
+
+Node* Node::find_child(std::string_view name, bool recursive) const {
+  for (auto& c : children_)
+    if (c->name_ == name) return c.get();
+  if (recursive)
+    for (auto& c : children_)
+      if (Node* f = c->find_child(name, true)) return f;
+  return nullptr;
+}
+
+std::string Node::path() const {
+  if (!parent_) return "/" + name_;
+  return parent_->path() + "/" + name_;
+}
+
+bool Node::is_ancestor_of(const Node* n) const {
+  for (const Node* p = n ? n->parent_ : nullptr; p; p = p->parent_)
+    if (p == this) return true;
+  return false;
+}
+
+void Node::propagate_enter(SceneTree* t) {
+  tree_ = t;
+  for (GroupId g : groups_) t->group_add(this, g);
+  if (process_on_) t->process_add(this);
+  if (input_on_) t->input_add(this);
+  if (auto* c = dynamic_cast<Control*>(this)) t->register_control(c);
+  if (auto* b = dynamic_cast<CollisionBody*>(this)) t->physics().add_body(b);
+  if (auto* a = dynamic_cast<Area2D*>(this)) t->physics().add_area(a);
+  enter_tree();
+  // A child's enter may add or remove siblings; walk by index.
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_enter(t);
+}
+
+void Node::propagate_ready() {
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_ready();
+  if (!ready_done_ && tree_) {
+    ready_done_ = true;
+    ready();
+  }
+}
+
+void Node::propagate_exit() {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) (*it)->propagate_exit();
+  exit_tree();
+  SceneTree* t = tree_;
+  if (auto* c = dynamic_cast<Control*>(this)) t->unregister_control(c);
+  if (auto* b = dynamic_cast<CollisionBody*>(this)) t->physics().remove_body(b);
+  if (auto* a = dynamic_cast<Area2D*>(this)) t->physics().remove_area(a);
+  for (GroupId g : groups_) t->group_remove(this, g);
+  if (process_on_) t->process_remove(this);
+  if (input_on_) t->input_remove(this);
+  tree_ = nullptr;
+}
+
+// --- life --------------------------------------------------------------------------------------
+void Node::set_process(bool on) {
+  if (on == process_on_) return;
+  process_on_ = on;
+  if (tree_) on ? tree_->process_add(this) : tree_->process_remove(this);
+}
+
+void Node::set_process_input(bool on) {
+  if (on == input_on_) return;
+  input_on_ = on;
+  if (tree_) on ? tree_->input_add(this) : tree_->input_remove(this);
+}
+
+void Node::queue_free() {
+  if (queued_free_) return;
+  queued_free_ = true;
+  // A node outside any tree belongs to whoever holds it; only the mark is kept.
+  if (tree_) tree_->queue_free(this);
+}
+
+// --- groups ------------------------------------------------------------------------------------
+void Node::add_to_group(std::string_view g) {
+  if (g.empty()) return;
+  add_to_group(intern_group(g));
+}
+
+void Node::add_to_group(GroupId g) {
+  if (std::find(groups_.begin(), groups_.end(), g) != groups_.end()) return;
+  groups_.push_back(g);
+  if (tree_) tree_->group_add(this, g);
+}
+
+void Node::remove_from_group(std::string_view g) {
+  if (auto id = find_group(g)) remove_from_group(*id);
+}
+
+void Node::remove_from_group(GroupId g) {
+  auto it = std::find(groups_.begin(), groups_.end(), g);
+  if (it == groups_.end()) return;
+  groups_.erase(it);
+  if (tree_) tree_->group_remove(this, g);
+}
+
+bool Node::is_in_group(std::string_view g) const {
+  auto id = find_group(g);
+  return id && is_in_group(*id);
+}
+
+bool Node::is_in_group(GroupId g) const { return std::find(groups_.begin(), groups_.end(), g) != groups_.end(); }
+
+// --- marks -------------------------------------------------------------------------------------
+void Node::set_mark(std::string_view key, int64_t v) {
+  for (auto& [k, val] : marks_)
+    if (k == key) {
+      val = v;
+      return;
+    }
+  marks_.emplace_back(std::string(key), v);
+}
+
+bool Node::has_mark(std::string_view key) const {
+  return std::any_of(marks_.begin(), marks_.end(), [&](auto& m) { return m.first == key; });
+}
+
+int64_t Node::mark(std::string_view key, int64_t def) const {
+  for (auto& [k, v] : marks_)
+    if (k == key) return v;
+  return def;
+}
+
+void Node::remove_mark(std::string_view key) {
+  std::erase_if(marks_, [&](auto& m) { return m.first == key; });
+}
+
+// --- canvas items ------------------------------------------------------------------------------
+bool CanvasItem::is_visible_in_tree() const {
+  for (const Node* n = this; n; n = n->parent()) {
+    if (auto* ci = dynamic_cast<const CanvasItem*>(n); ci && !ci->visible) return false;
+    if (auto* cl = dynamic_cast<const CanvasLayer*>(n); cl && !cl->visible) return false;
+  }
+  return true;
+}
+
+Color CanvasItem::tint_in_tree() const {
+  Color c = self_modulate;
+  for (const Node* n = this; n; n = n->parent())
+    if (auto* ci = dynamic_cast<const CanvasItem*>(n)) c = c * ci->modulate;
+  return c;
+}
+
+Transform2D Node2D::global_transform() const {
+  Transform2D t = transform();
+  for (const Node* n = parent(); n; n = n->parent()) {
+    auto* p = dynamic_cast<const Node2D*>(n);
+    if (!p) break;
+    t = p->transform() * t;
+  }
+  return t;
+}
+
+Vec2 Node2D::global_position() const {
+  Vec2 p = position;
+  for (const Node* n = parent(); n; n = n->parent()) {
+    auto* q = dynamic_cast<const Node2D*>(n);
+    if (!q) break;
+    p = q->transform().xform(p);
+  }
+  return p;
+}
+
+void Node2D::set_global_position(Vec2 p) {
+  const Node2D* q = parent() ? dynamic_cast<const Node2D*>(parent()) : nullptr;
+  position = q ? q->global_transform().inverse_xform(p) : p;
+}
+
+}  // namespace eng

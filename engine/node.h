@@ -1,0 +1,177 @@
+// The scene tree's nodes. A node has a name, a parent, ordered children it owns, groups, marks and
+// its own tasks. Start-up (`ready`) runs once per node, children before parents, at the moment the
+// node enters a tree; `queue_free` removes it at the end of the frame.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/task.h"
+
+namespace eng {
+
+class SceneTree;
+class FieldArchive;
+struct InputEvent;
+struct DrawContext;
+
+// Groups are interned once: a name becomes a small id for the program's life.
+using GroupId = int32_t;
+GroupId intern_group(std::string_view name);
+// Never creates a group; "" and unknown names give nothing.
+std::optional<GroupId> find_group(std::string_view name);
+const std::string& group_name(GroupId id);
+
+class Node : public Object {
+ public:
+  explicit Node(std::string name = "Node");
+  ~Node() override;
+
+  // --- identity
+  const std::string& name() const { return name_; }
+  void set_name(std::string n) { name_ = std::move(n); }
+  // The prefab this node was made from, "" for nodes that are part of a prefab.
+  const std::string& prefab_key() const { return prefab_key_; }
+  void set_prefab_key(std::string k) { prefab_key_ = std::move(k); }
+  Ref<Node> ref() { return Ref<Node>(this); }
+
+  // --- structure
+  Node* parent() const { return parent_; }
+  size_t child_count() const { return children_.size(); }
+  Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  // Adds a child; when this node is in a tree, the child's start-up runs inside this call.
+  Node* add_child_node(std::unique_ptr<Node> c);
+  template <class T>
+  T* add_child(std::unique_ptr<T> c) {
+    T* p = c.get();
+    add_child_node(std::unique_ptr<Node>(std::move(c)));
+    return p;
+  }
+  template <class T, class... A>
+  T* make_child(A&&... a) {
+    return add_child(std::make_unique<T>(std::forward<A>(a)...));
+  }
+  std::unique_ptr<Node> remove_child(Node* c);
+  void move_child(Node* c, size_t index);
+  int index() const;  // position among the parent's children, -1 without parent
+  // "a/b", "../c", "/root/x": nullptr when nothing is there.
+  Node* get_node(std::string_view path) const;
+  template <class T>
+  T* get(std::string_view path) const { return dynamic_cast<T*>(get_node(path)); }
+  Node* find_child(std::string_view name, bool recursive = true) const;
+  std::string path() const;
+  bool is_ancestor_of(const Node* n) const;
+
+  SceneTree* tree() const { return tree_; }
+  bool inside_tree() const { return tree_ != nullptr; }
+  bool is_ready() const { return ready_done_; }
+
+  // --- life
+  virtual void enter_tree() {}
+  virtual void ready() {}
+  virtual void exit_tree() {}
+  virtual void process(double dt) {}
+  // World input handlers run before any UI control sees the event.
+  virtual void input(InputEvent& ev) {}
+  void set_process(bool on);
+  bool is_processing() const { return process_on_; }
+  void set_process_input(bool on);
+  bool is_processing_input() const { return input_on_; }
+  void queue_free();
+  bool is_queued_for_deletion() const { return queued_free_; }
+
+  // --- groups (members are kept in joining order)
+  void add_to_group(std::string_view g);
+  void add_to_group(GroupId g);
+  void remove_from_group(std::string_view g);
+  void remove_from_group(GroupId g);
+  bool is_in_group(std::string_view g) const;
+  bool is_in_group(GroupId g) const;
+  const std::vector<GroupId>& groups() const { return groups_; }
+
+  // --- marks: small named whole numbers ("is_dynamic_unit", "LOD_ID")
+  void set_mark(std::string_view key, int64_t v = 1);
+  bool has_mark(std::string_view key) const;
+  int64_t mark(std::string_view key, int64_t def = 0) const;
+  void remove_mark(std::string_view key);
+  const std::vector<std::pair<std::string, int64_t>>& marks() const { return marks_; }
+
+  // --- saved fields: one function lists them, used for save and for load
+  virtual void saved_fields(FieldArchive& ar) {}
+
+  // --- tasks
+  size_t task_count() const;
+  // Destroys every chain of tasks this node (not its children) takes part in.
+  void cancel_tasks();
+
+ private:
+  friend class SceneTree;
+  friend void detail::link_task(Node*, detail::PromiseBase*);
+  friend void detail::unlink_task(detail::PromiseBase*);
+  void propagate_enter(SceneTree* t);
+  void propagate_ready();
+  void propagate_exit();
+  void cancel_tasks_recursive();
+
+  std::string name_;
+  std::string prefab_key_;
+  Node* parent_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  SceneTree* tree_ = nullptr;
+  std::vector<GroupId> groups_;
+  std::vector<std::pair<std::string, int64_t>> marks_;
+  detail::PromiseBase* tasks_ = nullptr;
+  bool ready_done_ = false;
+  bool process_on_ = false;
+  bool input_on_ = false;
+  bool queued_free_ = false;
+};
+
+// Anything drawn: visibility and tint pass down to children.
+class CanvasItem : public Node {
+ public:
+  using Node::Node;
+  bool visible = true;
+  Color modulate{1, 1, 1, 1};       // tint of this item and its children
+  Color self_modulate{1, 1, 1, 1};  // tint of this item alone
+  int z_index = 0;
+
+  bool is_visible_in_tree() const;
+  Color tint_in_tree() const;
+  void show() { visible = true; }
+  void hide() { visible = false; }
+  virtual void draw(DrawContext& dc) {}
+};
+
+// A node placed in the 2D world; transforms compose through Node2D parents.
+class Node2D : public CanvasItem {
+ public:
+  using CanvasItem::CanvasItem;
+  Vec2 position;
+  float rotation = 0;
+  Vec2 scale{1, 1};
+
+  Transform2D transform() const { return {position, rotation, scale}; }
+  Transform2D global_transform() const;
+  Vec2 global_position() const;
+  void set_global_position(Vec2 p);
+  Vec2 to_global(Vec2 local) const { return global_transform().xform(local); }
+  Vec2 to_local(Vec2 global) const { return global_transform().inverse_xform(global); }
+};
+
+// Children of a layer are drawn in screen space, over the world (the UI).
+class CanvasLayer : public Node {
+ public:
+  using Node::Node;
+  int layer = 1;
+  bool visible = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+// Every world object has a slot in one table; a Ref<T> is (slot, generation), so a holder can always
+// ask whether the object it remembers still exists. Nothing keeps a raw pointer across frames.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace eng {
+
+struct ObjectId {
+  uint32_t index = 0;  // 0 = no object
+  uint32_t gen = 0;
+  constexpr bool operator==(const ObjectId&) const = default;
+  constexpr bool valid() const { return index != 0; }
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  ObjectId object_id() const { return id_; }
+
+  // The object for an id, or nullptr once it is gone.
+  static Object* lookup(ObjectId id);
+  static size_t live_count();
+
+ private:
+  ObjectId id_;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : id_(p ? static_cast<const Object*>(p)->object_id() : ObjectId{}) {}
+  template <class U>
+    requires std::is_base_of_v<T, U>
+  Ref(const Ref<U>& o) : id_(o.id()) {}
+
+  T* get() const { return static_cast<T*>(Object::lookup(id_)); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool alive() const { return get() != nullptr; }
+  ObjectId id() const { return id_; }
+  void reset() { id_ = {}; }
+  bool operator==(const Ref& o) const { return id_ == o.id_; }
+  bool operator==(const T* p) const { return get() == p; }
+  // The held object as another interface ("has the method"), or nullptr.
+  template <class U>
+  U* as() const { return dynamic_cast<U*>(get()); }
+
+  // For holders that must build a Ref from an id they stored.
+  static Ref from_id(ObjectId id) { Ref r; r.id_ = id; return r; }
+
+ private:
+  ObjectId id_;
+};
+
+}  // namespace eng

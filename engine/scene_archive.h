@@ -1,0 +1,66 @@
+// Prefabs and the packing of a live scene into one saved value.
+//
+// A prefab is a key (the game's prefab path, such as "已完成人物/怪物单位/怪物01") and a factory.
+// Packing walks the scene and keeps every node carrying the dynamic mark: its prefab key, its
+// parent (as a path below the scene), its child index, transform, visibility, tint, marks and saved
+// fields. Unpacking makes each node from its prefab, restores all of that *before* the node enters
+// the tree, so its start-up already sees its saved fields, and then adds it under its parent.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/node.h"
+
+namespace eng {
+
+using PrefabFactory = std::function<std::unique_ptr<Node>()>;
+
+class PrefabRegistry {
+ public:
+  static PrefabRegistry& instance();
+  void add(std::string key, PrefabFactory make);
+  bool has(std::string_view key) const;
+  // A fresh node of the prefab with its key set, or nullptr for an unknown key.
+  std::unique_ptr<Node> make(std::string_view key) const;
+  std::vector<std::string> keys() const;
+
+ private:
+  std::vector<std::pair<std::string, PrefabFactory>> entries_;
+};
+
+// Shorthand for PrefabRegistry::instance().make(key).
+std::unique_ptr<Node> instantiate(std::string_view key);
+template <class T>
+std::unique_ptr<T> instantiate_as(std::string_view key) {
+  auto n = instantiate(key);
+  if (n && dynamic_cast<T*>(n.get())) return std::unique_ptr<T>(static_cast<T*>(n.release()));
+  return nullptr;
+}
+
+constexpr const char* kDynamicMark = "is_dynamic_unit";
+
+// The nodes of `scene` (at any depth) that carry `mark`, packed in tree order. A marked node's
+// marked descendants are packed as their own entries; unmarked ones are rebuilt by its prefab.
+nlohmann::json pack_nodes(Node& scene, std::string_view mark = kDynamicMark);
+
+struct UnpackResult {
+  int restored = 0;
+  int skipped = 0;  // entries with an unknown prefab or a parent that no longer exists
+  std::vector<std::string> problems;
+};
+// Checks the packed list before anything is made: a value that is not a list of entries is refused
+// whole and nothing changes.
+bool packed_nodes_valid(const nlohmann::json& packed);
+// Makes the packed nodes and adds them under their parents in `scene`, in saved order.
+UnpackResult unpack_nodes(Node& scene, const nlohmann::json& packed);
+
+// One node's own state (transform, visibility, tint, marks, saved fields) to and from json.
+nlohmann::json pack_node_state(Node& n);
+void unpack_node_state(Node& n, const nlohmann::json& j);
+
+}  // namespace eng

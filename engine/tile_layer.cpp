@@ -1,0 +1,138 @@
+#include "engine/tile_layer.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace eng {
+
+using json = nlohmann::json;
+
+namespace {
+// Four bytes a cell: source id (int16, little-endian; -1 empty), atlas x, atlas y (int8 each).
+constexpr size_t kCellBytes = 4;
+// A cell off the dense block: x, y (int32 each), then the four bytes above.
+constexpr size_t kExtraBytes = 12;
+
+void put_i16(uint8_t* p, int v) {
+  const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
+  p[0] = static_cast<uint8_t>(u & 0xff);
+  p[1] = static_cast<uint8_t>(u >> 8);
+}
+int get_i16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
+void put_i32(uint8_t* p, int v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+int get_i32(const uint8_t* p) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+void put_cell(uint8_t* p, TileCell c) {
+  put_i16(p, c.empty() ? -1 : c.source);
+  p[2] = static_cast<uint8_t>(static_cast<int8_t>(c.empty() ? -1 : c.atlas.x));
+  p[3] = static_cast<uint8_t>(static_cast<int8_t>(c.empty() ? -1 : c.atlas.y));
+}
+TileCell get_cell_bytes(const uint8_t* p) {
+  TileCell c;
+  c.source = get_i16(p);
+  c.atlas = {static_cast<int8_t>(p[2]), static_cast<int8_t>(p[3])};
+  if (c.source < 0) return TileCell{};
+  return c;
+}
+// Source ids and atlas coordinates that four bytes can hold.
+bool fits(TileCell c) {
+  return c.source <= INT16_MAX && c.atlas.x >= INT8_MIN && c.atlas.x <= INT8_MAX && c.atlas.y >= INT8_MIN &&
+         c.atlas.y <= INT8_MAX;
+}
+bool read_rect(const json& j, Rect2i& r) {
+  if (!j.is_array() || j.size() != 4) return false;
+  int v[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!j[i].is_number_integer()) return false;
+    const auto x = j[i].get<int64_t>();
+    if (x < -(1 << 24) || x > (1 << 24)) return false;
+    v[i] = static_cast<int>(x);
+  }
+  if (v[2] < 0 || v[3] < 0) return false;
+  r = {{v[0], v[1]}, {v[2], v[3]}};
+  return true;
+}
+}  // namespace
+
+TileMapLayer::TileMapLayer(std::string name, int cell_size, Rect2i dense_cells)
+    : Node2D(std::move(name)), grid(cell_size, dense_cells) {}
+
+void TileMapLayer::set_source_texture(int source, TextureId t) {
+  if (source < 0) return;
+  if (static_cast<size_t>(source) >= source_textures.size()) source_textures.resize(source + 1, kNoTexture);
+  source_textures[source] = t;
+}
+
+json TileMapLayer::pack_cells() const {
+  const Rect2i d = grid.dense_cells();
+  std::vector<uint8_t> block(static_cast<size_t>(d.size.x) * d.size.y * kCellBytes);
+  std::vector<uint8_t> extra;
+  std::vector<Vec2i> used;
+  grid.used_cells(used);
+  // Empty cells of the block read as -1 throughout.
+  std::memset(block.data(), 0xff, block.size());
+  for (Vec2i c : used) {
+    const TileCell t = grid.get_cell(c);
+    if (!fits(t)) continue;  // no tile set of ours has such ids
+    if (d.has_point(c)) {
+      const size_t i = static_cast<size_t>(c.y - d.position.y) * d.size.x + (c.x - d.position.x);
+      put_cell(&block[i * kCellBytes], t);
+    } else {
+      const size_t at = extra.size();
+      extra.resize(at + kExtraBytes);
+      put_i32(&extra[at], c.x);
+      put_i32(&extra[at + 4], c.y);
+      put_cell(&extra[at + 8], t);
+    }
+  }
+  json out = json::object();
+  out["cell_size"] = grid.cell_size();
+  out["dense"] = json::array({d.position.x, d.position.y, d.size.x, d.size.y});
+  out["block"] = json::binary(std::move(block));
+  out["extra"] = json::binary(std::move(extra));
+  return out;
+}
+
+bool TileMapLayer::packed_cells_valid(const json& p) const {
+  if (!p.is_object()) return false;
+  auto cs = p.find("cell_size");
+  auto dn = p.find("dense");
+  auto bl = p.find("block");
+  auto ex = p.find("extra");
+  if (cs == p.end() || dn == p.end() || bl == p.end() || ex == p.end()) return false;
+  if (!cs->is_number_integer() || cs->get<int64_t>() != grid.cell_size()) return false;
+  Rect2i d;
+  if (!read_rect(*dn, d)) return false;
+  if (!bl->is_binary() || !ex->is_binary()) return false;
+  if (bl->get_binary().size() != static_cast<size_t>(d.size.x) * d.size.y * kCellBytes) return false;
+  if (ex->get_binary().size() % kExtraBytes != 0) return false;
+  return true;
+}
+
+bool TileMapLayer::unpack_cells(const json& p) {
+  if (!packed_cells_valid(p)) return false;
+  Rect2i d;
+  read_rect(p["dense"], d);
+  const auto& block = p["block"].get_binary();
+  const auto& extra = p["extra"].get_binary();
+  grid.clear();
+  for (int y = 0; y < d.size.y; ++y)
+    for (int x = 0; x < d.size.x; ++x) {
+      const size_t i = static_cast<size_t>(y) * d.size.x + x;
+      const TileCell t = get_cell_bytes(&block[i * kCellBytes]);
+      if (!t.empty()) grid.set_cell({d.position.x + x, d.position.y + y}, t.source, t.atlas);
+    }
+  for (size_t at = 0; at + kExtraBytes <= extra.size(); at += kExtraBytes) {
+    const TileCell t = get_cell_bytes(&extra[at + 8]);
+    if (!t.empty()) grid.set_cell({get_i32(&extra[at]), get_i32(&extra[at + 4])}, t.source, t.atlas);
+  }
+  return true;
+}
+
+}  // namespace eng

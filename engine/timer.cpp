@@ -1,0 +1,83 @@
+#include "engine/timer.h"
+
+#include <algorithm>
+
+#include "engine/tree.h"
+
+namespace eng {
+
+Timer::~Timer() = default;
+
+void Timer::start(double t) {
+  if (t > 0) wait_time = t;
+  ++token_;
+  if (!tree()) {
+    start_on_enter_ = true;
+    return;
+  }
+  running_ = true;
+  due_ = tree()->time() + wait_time;
+  tree()->timers().schedule(*this, due_);
+}
+
+void Timer::stop() {
+  ++token_;
+  running_ = false;
+  start_on_enter_ = false;
+}
+
+double Timer::time_left() const {
+  if (!running_ || !tree()) return 0;
+  return std::max(0.0, due_ - tree()->time());
+}
+
+void Timer::enter_tree() {
+  if (autostart || start_on_enter_) {
+    start_on_enter_ = false;
+    start();
+  }
+}
+
+void Timer::exit_tree() {
+  // A timer out of the tree keeps its countdown state but is no longer on the queue.
+  if (running_) start_on_enter_ = true;
+  ++token_;
+  running_ = false;
+}
+
+void Timer::fire(double due) {
+  if (one_shot) {
+    running_ = false;
+    ++token_;
+  } else {
+    due_ = due + std::max(wait_time, 1e-6);
+    tree()->timers().schedule(*this, due_);
+  }
+  timeout.emit();
+}
+
+void TimerQueue::schedule(Timer& t, double due) {
+  heap_.push_back({due, seq_++, t.object_id(), t.token_});
+  std::push_heap(heap_.begin(), heap_.end(), later);
+}
+
+void TimerQueue::run(double now) {
+  now_ = now;
+  batch_.clear();
+  while (!heap_.empty() && heap_.front().due <= now) {
+    std::pop_heap(heap_.begin(), heap_.end(), later);
+    batch_.push_back(heap_.back());
+    heap_.pop_back();
+  }
+  std::vector<Entry> batch;
+  batch.swap(batch_);
+  for (const Entry& e : batch) {
+    auto* t = static_cast<Timer*>(Object::lookup(e.timer));
+    if (!t || !t->running_ || t->token_ != e.token || !t->tree()) continue;
+    t->fire(e.due);
+  }
+  batch.clear();
+  batch_.swap(batch);
+}
+
+}  // namespace eng

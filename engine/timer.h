@@ -1,0 +1,62 @@
+// Timers: nodes with a wait time that emit `timeout`. All timers of a tree sit on one queue ordered
+// by due time; a timer fires at most once per frame.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/node.h"
+#include "engine/signal.h"
+
+namespace eng {
+
+class Timer : public Node {
+ public:
+  explicit Timer(std::string name = "Timer", double wait_time = 1.0, bool one_shot = false, bool autostart = false)
+      : Node(std::move(name)), wait_time(wait_time), one_shot(one_shot), autostart(autostart) {}
+  ~Timer() override;
+
+  double wait_time = 1.0;
+  bool one_shot = false;
+  bool autostart = false;
+  Signal<> timeout;
+
+  // Starts (or restarts) the countdown; a positive `t` first becomes the new wait time.
+  void start(double t = -1);
+  void stop();
+  bool is_stopped() const { return !running_; }
+  double time_left() const;
+
+  void enter_tree() override;
+  void exit_tree() override;
+
+ private:
+  friend class TimerQueue;
+  void fire(double due);
+  bool running_ = false;
+  bool start_on_enter_ = false;
+  double due_ = 0;
+  uint32_t token_ = 0;  // bumps on every start/stop, so older queue entries are ignored
+};
+
+class TimerQueue {
+ public:
+  void schedule(Timer& t, double due);
+  // Fires every timer due at `now`.
+  void run(double now);
+  double now() const { return now_; }
+  size_t pending() const { return heap_.size(); }
+
+ private:
+  struct Entry {
+    double due;
+    uint64_t seq;
+    ObjectId timer;
+    uint32_t token;
+  };
+  static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+  std::vector<Entry> heap_, batch_;
+  uint64_t seq_ = 0;
+  double now_ = 0;
+};
+
+}  // namespace eng

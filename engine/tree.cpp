@@ -1,0 +1,308 @@
+#include "engine/tree.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/area.h"
+#include "engine/control.h"
+
+namespace eng {
+namespace {
+SceneTree*& current_tree() {
+  static SceneTree* t = nullptr;
+  return t;
+}
+const std::vector<Node*> kNoMembers;
+
+void erase_first(std::vector<Node*>& v, Node* n) {
+  auto it = std::find(v.begin(), v.end(), n);
+  if (it != v.end()) *it = nullptr;
+}
+}  // namespace
+
+SceneTree::SceneTree() : physics_(std::make_unique<PhysicsSpace>()) {
+  prev_ = current_tree();
+  current_tree() = this;
+  root_ = std::make_unique<Node>("root");
+  root_->propagate_enter(this);
+  root_->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+  // Take the world apart while every object is still whole: exits first, then destruction.
+  while (root_->child_count()) {
+    Node* last = root_->child(root_->child_count() - 1);
+    last->cancel_tasks_recursive();
+    root_->remove_child(last).reset();
+  }
+  root_->propagate_exit();
+  root_.reset();
+  current_tree() = prev_;
+}
+
+SceneTree* SceneTree::current() { return current_tree(); }
+
+Node* SceneTree::add_singleton(std::unique_ptr<Node> n) {
+  Node* raw = n.get();
+  if (scene_) {
+    // Keep singletons before the scene in the root's child order.
+    root_->add_child_node(std::move(n));
+    root_->move_child(raw, static_cast<size_t>(scene_->index()));
+  } else {
+    root_->add_child_node(std::move(n));
+  }
+  return raw;
+}
+
+Node* SceneTree::set_scene(std::unique_ptr<Node> scene) {
+  if (scene_) free_now(scene_);
+  scene_ = scene.get();
+  root_->add_child_node(std::move(scene));
+  return scene_;
+}
+
+void SceneTree::change_scene(std::function<std::unique_ptr<Node>()> make) { pending_scene_ = std::move(make); }
+
+// --- groups ------------------------------------------------------------------------------------
+void SceneTree::group_add(Node* n, GroupId g) {
+  if (static_cast<size_t>(g) >= groups_.size()) groups_.resize(static_cast<size_t>(g) + 1);
+  groups_[static_cast<size_t>(g)].push_back(n);
+}
+
+void SceneTree::group_remove(Node* n, GroupId g) {
+  if (static_cast<size_t>(g) >= groups_.size()) return;
+  auto& v = groups_[static_cast<size_t>(g)];
+  auto it = std::find(v.begin(), v.end(), n);
+  if (it != v.end()) v.erase(it);
+}
+
+const std::vector<Node*>& SceneTree::members(GroupId g) const {
+  if (g < 0 || static_cast<size_t>(g) >= groups_.size()) return kNoMembers;
+  return groups_[static_cast<size_t>(g)];
+}
+
+const std::vector<Node*>& SceneTree::members(std::string_view g) const {
+  auto id = find_group(g);
+  return id ? members(*id) : kNoMembers;
+}
+
+Node* SceneTree::first_in_group(std::string_view g) const {
+  auto& m = members(g);
+  return m.empty() ? nullptr : m.front();
+}
+
+std::vector<Node*> SceneTree::group_snapshot(std::string_view g) const { return members(g); }
+
+void SceneTree::call_group(std::string_view g, const std::function<void(Node&)>& fn) {
+  std::vector<Ref<Node>> snap;
+  for (Node* n : members(g)) snap.emplace_back(n);
+  for (auto& r : snap)
+    if (Node* n = r.get()) fn(*n);
+}
+
+void SceneTree::call_group_deferred(std::string_view g, std::function<void(Node&)> fn) {
+  for (Node* n : members(g)) {
+    Ref<Node> r(n);
+    call_deferred(n, [r, fn] {
+      if (Node* m = r.get()) fn(*m);
+    });
+  }
+}
+
+// --- processing lists --------------------------------------------------------------------------
+void SceneTree::process_add(Node* n) { processing_.push_back(n); }
+void SceneTree::process_remove(Node* n) {
+  erase_first(processing_, n);
+  processing_dirty_ = true;
+}
+void SceneTree::input_add(Node* n) { input_nodes_.push_back(n); }
+void SceneTree::input_remove(Node* n) {
+  erase_first(input_nodes_, n);
+  input_dirty_ = true;
+}
+
+// --- end of frame ------------------------------------------------------------------------------
+void SceneTree::call_deferred(Node* target, std::function<void()> fn) {
+  deferred_.push_back({target ? target->object_id() : ObjectId{}, target != nullptr, std::move(fn)});
+}
+
+void SceneTree::queue_free(Node* n) { free_queue_.push_back(n->object_id()); }
+
+void SceneTree::free_now(Node* n) {
+  if (!n || n == root_.get()) return;
+  if (n == scene_) scene_ = nullptr;
+  n->cancel_tasks_recursive();
+  if (Node* p = n->parent()) p->remove_child(n).reset();
+}
+
+void SceneTree::flush_end_of_frame() {
+  // Deferred calls, in the order they were made; calls made meanwhile run in this same flush.
+  for (size_t i = 0; i < deferred_.size(); ++i) {
+    Deferred d = std::move(deferred_[i]);
+    if (d.targeted && !Object::lookup(d.target)) continue;
+    d.fn();
+  }
+  deferred_.clear();
+  // Frees; a node freed twice, or inside a freed parent, is already gone.
+  std::vector<ObjectId> frees;
+  frees.swap(free_queue_);
+  for (ObjectId id : frees)
+    if (auto* n = static_cast<Node*>(Object::lookup(id))) free_now(n);
+  if (pending_scene_) {
+    auto make = std::move(pending_scene_);
+    pending_scene_ = nullptr;
+    if (scene_) free_now(scene_);
+    deferred_.clear();
+    free_queue_.clear();
+    set_scene(make());
+  }
+}
+
+// --- the frame ---------------------------------------------------------------------------------
+void SceneTree::step(double dt) {
+  ++frame_;
+  time_us_ += static_cast<int64_t>(std::llround(dt * 1e6));
+  std::vector<InputEvent> events;
+  events.swap(input_queue_);
+  for (auto& ev : events) dispatch_input(ev);
+  timers_.run(time());
+  tasks_.run(time());
+  for (size_t i = 0; i < processing_.size(); ++i)
+    if (Node* n = processing_[i]) n->process(dt);
+  if (processing_dirty_) {
+    std::erase(processing_, nullptr);
+    processing_dirty_ = false;
+  }
+  physics_->step(*this);
+  flush_end_of_frame();
+}
+
+void SceneTree::dispatch_input(InputEvent& ev) {
+  for (size_t i = 0; i < input_nodes_.size() && !ev.handled; ++i)
+    if (Node* n = input_nodes_[i]) n->input(ev);
+  if (input_dirty_) {
+    std::erase(input_nodes_, nullptr);
+    input_dirty_ = false;
+  }
+  if (!ev.handled) dispatch_ui(ev);
+}
+
+// --- UI ----------------------------------------------------------------------------------------
+void SceneTree::register_control(Control* c) { controls_.push_back(c); }
+void SceneTree::unregister_control(Control* c) {
+  std::erase(controls_, c);
+  if (hovered_ == c->object_id()) hovered_ = {};
+  if (focused_ == c->object_id()) focused_ = {};
+  if (pressed_ == c->object_id()) pressed_ = {};
+}
+Control* SceneTree::hovered_control() const { return static_cast<Control*>(Object::lookup(hovered_)); }
+Control* SceneTree::focused_control() const { return static_cast<Control*>(Object::lookup(focused_)); }
+
+void SceneTree::set_focus(Control* c) {
+  Control* old = focused_control();
+  if (old == c) return;
+  focused_ = c ? c->object_id() : ObjectId{};
+  if (old) old->focus_exited.emit();
+  if (c) c->focus_entered.emit();
+}
+
+namespace {
+// The topmost control under the point: later in the draw order is on top; layers by number.
+void collect_controls(Node* n, int layer, std::vector<std::pair<int, Control*>>& out) {
+  if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
+    if (!cl->visible) return;
+    layer = cl->layer;
+  }
+  if (auto* ci = dynamic_cast<CanvasItem*>(n); ci && !ci->visible) return;
+  if (auto* c = dynamic_cast<Control*>(n)) out.emplace_back(layer, c);
+  for (size_t i = 0; i < n->child_count(); ++i) collect_controls(n->child(i), layer, out);
+}
+}  // namespace
+
+void SceneTree::dispatch_ui(InputEvent& ev) {
+  const bool pointer = ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::MouseMotion ||
+                       ev.type == InputEvent::Type::Touch || ev.type == InputEvent::Type::Drag;
+  if (!pointer) {
+    if (Control* f = focused_control()) f->gui_input(ev);
+    return;
+  }
+  if (controls_.empty()) return;
+  std::vector<std::pair<int, Control*>> order;
+  collect_controls(root_.get(), 0, order);
+  std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  Control* top = nullptr;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Control* c = it->second;
+    if (c->mouse_filter == Control::MouseFilter::Ignore || c->disabled) continue;
+    if (c->has_point(ev.position)) {
+      top = c;
+      break;
+    }
+  }
+  // Hover follows the pointer.
+  Control* old = hovered_control();
+  if (old != top) {
+    hovered_ = top ? top->object_id() : ObjectId{};
+    if (old) {
+      old->hovered_ = false;
+      old->mouse_exited.emit();
+    }
+    if (top) {
+      top->hovered_ = true;
+      top->mouse_entered.emit();
+    }
+  }
+  // A release goes to the control that took the press, wherever the pointer is now.
+  const bool release = (ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch) && !ev.pressed;
+  if (release) {
+    if (Control* p = static_cast<Control*>(Object::lookup(pressed_))) {
+      pressed_ = {};
+      p->gui_input(ev);
+      return;
+    }
+  }
+  if (!top) {
+    if ((ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch) && ev.pressed) set_focus(nullptr);
+    return;
+  }
+  if ((ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch) && ev.pressed) {
+    pressed_ = top->object_id();
+    set_focus(top->focusable ? top : nullptr);
+  }
+  top->gui_input(ev);
+}
+
+// --- controls ----------------------------------------------------------------------------------
+Rect2 Control::global_rect() const {
+  Vec2 p = rect.position;
+  for (const Node* n = parent(); n; n = n->parent()) {
+    auto* c = dynamic_cast<const Control*>(n);
+    if (!c) break;
+    p += c->rect.position;
+  }
+  return {p, rect.size};
+}
+
+bool Control::has_focus() const { return tree() && tree()->focused_control() == this; }
+
+void Control::gui_input(InputEvent& ev) {
+  const bool button = ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch;
+  if (!button || disabled) return;
+  if (ev.type == InputEvent::Type::MouseButton && ev.button != MouseButton::Left) {
+    if (mouse_filter == MouseFilter::Stop) ev.handled = true;
+    return;
+  }
+  if (ev.pressed) {
+    pressed_ = true;
+    button_down.emit();
+  } else if (pressed_) {
+    pressed_ = false;
+    button_up.emit();
+    if (has_point(ev.position)) pressed.emit();
+  }
+  if (mouse_filter == MouseFilter::Stop) ev.handled = true;
+}
+
+
+}  // namespace eng

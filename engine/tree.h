@@ -1,0 +1,126 @@
+// The scene tree: the root, the singletons, the current scene, groups, the clock, chance, timers,
+// tasks, input dispatch and the end-of-frame work.
+//
+// One step of the world, in order: queued input (world handlers, then UI controls), timers, tasks,
+// per-frame processing, animation players and tweens (they are processing nodes), overlap areas,
+// then the end of the frame: deferred calls (FIFO; calls to freed targets dropped), frees, and a
+// pending scene change, which frees the whole old scene without any death path and keeps the
+// singletons.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/node.h"
+#include "engine/random.h"
+#include "engine/task.h"
+#include "engine/timer.h"
+
+namespace eng {
+
+class Control;
+class Area2D;
+class PhysicsSpace;
+
+class SceneTree {
+ public:
+  SceneTree();
+  ~SceneTree();
+  SceneTree(const SceneTree&) = delete;
+  static SceneTree* current();
+
+  Node* root() { return root_.get(); }
+  // Singletons sit under the root before the scene and outlive scene changes.
+  Node* add_singleton(std::unique_ptr<Node> n);
+  Node* current_scene() const { return scene_; }
+  // Enters a scene now (program start).
+  Node* set_scene(std::unique_ptr<Node> scene);
+  // Replaces the scene at the end of this frame.
+  void change_scene(std::function<std::unique_ptr<Node>()> make);
+  bool scene_change_pending() const { return bool(pending_scene_); }
+
+  // --- the frame
+  void step(double dt);
+  void push_input(InputEvent ev) { input_queue_.push_back(std::move(ev)); }
+  // Sends an event at once: world handlers first, then the UI controls.
+  void dispatch_input(InputEvent& ev);
+  void flush_end_of_frame();
+
+  // --- clock and chance
+  // World time: whole microseconds, so that sixty steps of 1/60 s make exactly one second or more.
+  double time() const { return static_cast<double>(time_us_) * 1e-6; }
+  int64_t msec() const { return time_us_ / 1000; }
+  int64_t frame() const { return frame_; }
+  Random& rng() { return rng_; }
+
+  // --- groups
+  const std::vector<Node*>& members(GroupId g) const;
+  const std::vector<Node*>& members(std::string_view g) const;
+  size_t group_size(std::string_view g) const { return members(g).size(); }
+  Node* first_in_group(std::string_view g) const;
+  std::vector<Node*> group_snapshot(std::string_view g) const;
+  // Calls `fn` on each member now (over a snapshot taken first).
+  void call_group(std::string_view g, const std::function<void(Node&)>& fn);
+  // Queues one deferred call per member, to run at the end of the frame.
+  void call_group_deferred(std::string_view g, std::function<void(Node&)> fn);
+
+  // --- end of frame
+  void call_deferred(Node* target, std::function<void()> fn);
+  void call_deferred(std::function<void()> fn) { call_deferred(nullptr, std::move(fn)); }
+  void queue_free(Node* n);
+  size_t pending_frees() const { return free_queue_.size(); }
+
+  TimerQueue& timers() { return timers_; }
+  TaskScheduler& tasks() { return tasks_; }
+  PhysicsSpace& physics() { return *physics_; }
+
+  // --- the UI side (controls register themselves while in the tree)
+  void register_control(Control* c);
+  void unregister_control(Control* c);
+  const std::vector<Control*>& controls() const { return controls_; }
+  Control* hovered_control() const;
+  Control* focused_control() const;
+  void set_focus(Control* c);
+  // Set by the screen/camera so world nodes can turn screen points into world points.
+  std::function<Vec2(Vec2)> screen_to_world;
+
+ private:
+  friend class Node;
+  void group_add(Node* n, GroupId g);
+  void group_remove(Node* n, GroupId g);
+  void process_add(Node* n);
+  void process_remove(Node* n);
+  void input_add(Node* n);
+  void input_remove(Node* n);
+  void free_now(Node* n);
+  void dispatch_ui(InputEvent& ev);
+
+  std::unique_ptr<Node> root_;
+  Node* scene_ = nullptr;
+  std::function<std::unique_ptr<Node>()> pending_scene_;
+  std::vector<std::vector<Node*>> groups_;
+  std::vector<Node*> processing_, input_nodes_;
+  bool processing_dirty_ = false, input_dirty_ = false;
+  struct Deferred {
+    ObjectId target;
+    bool targeted;
+    std::function<void()> fn;
+  };
+  std::vector<Deferred> deferred_;
+  std::vector<ObjectId> free_queue_;
+  std::vector<InputEvent> input_queue_;
+  std::vector<Control*> controls_;
+  ObjectId hovered_, focused_, pressed_;
+  int64_t time_us_ = 0;
+  int64_t frame_ = 0;
+  Random rng_;
+  TimerQueue timers_;
+  TaskScheduler tasks_;
+  std::unique_ptr<PhysicsSpace> physics_;
+  SceneTree* prev_ = nullptr;
+};
+
+}  // namespace eng

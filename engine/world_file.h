@@ -1,0 +1,56 @@
+// The world save container. A file is checked whole before any of it is handed back, so a damaged,
+// cut-off or foreign save is refused and the running world is never touched by it.
+//
+// Layout (integers little-endian):
+//   bytes 0-7    magic "QPWORLD\x1a"
+//   bytes 8-11   format version, uint32
+//   bytes 12-19  payload length in bytes, uint64
+//   bytes 20-23  CRC-32 (zlib) of the payload, uint32
+//   bytes 24-    payload: one CBOR value
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/cbor.h"
+#include "engine/files.h"
+
+namespace eng {
+
+// Format history:
+//   1  the first format: the header above and a CBOR payload.
+// Raise it whenever an old reader would misread a new file; a file of any other version is refused.
+inline constexpr uint32_t kWorldFormatVersion = 1;
+
+inline constexpr std::string_view kWorldMagic{"QPWORLD\x1a", 8};
+inline constexpr size_t kWorldHeaderSize = 24;
+
+struct WorldReadResult {
+  enum Status {
+    Ok,
+    Missing,         // no file at the path
+    Unreadable,      // a file is there but could not be read (a folder, an I/O error)
+    Truncated,       // shorter than its header or its stated payload
+    NotAWorld,       // does not start with the magic
+    ForeignVersion,  // a world of another format version
+    Corrupt,         // checksum mismatch, stray bytes after the payload, or a payload that is no CBOR
+  };
+  Status status = Missing;
+  json payload;         // the world when Ok; null otherwise
+  std::string message;  // why it was refused, for the log; empty when Ok
+  uint32_t version = 0; // the version found in the header, once the magic matched
+  bool ok() const { return status == Ok; }
+};
+
+const char* to_string(WorldReadResult::Status s);
+
+// The bytes of a world file for `payload`, and the check of such bytes; the file functions below are
+// these plus read_file / atomic_write.
+std::string encode_world(const json& payload);
+WorldReadResult decode_world(std::string_view bytes);
+
+WriteResult write_world_file(const std::filesystem::path& path, const json& payload);
+WorldReadResult read_world_file(const std::filesystem::path& path);
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+// The shared spatial grid: how cultivators, monsters, buildings, nests and pickups find what is near
+// them without walking every object of the world.
+//
+// A uniform grid of 100-unit cells. Each listed object sits in exactly one cell's list, once; a cell's
+// list keeps the order in which objects were listed. The grid remembers the cell an object was listed
+// in (where it stood when it was listed or last moved), but a query reads each object's position from
+// the object itself, so an object that moved without telling the grid is still judged where it truly
+// stands. The square of cells a query walks has a margin of one cell for exactly that lag.
+//
+// The grid does not own what it lists. Objects vanish without leaving it (the terrain brush takes them
+// outright, a load frees the whole world): a freed object is recognised by its id, skipped by every
+// operation, and its listing is dropped the first time a query or a new listing meets it, so stale
+// listings never come back and never pile up.
+//
+// Cells over the world map (with a margin) sit in one flat block, column by column, so the hot query
+// is array walks only; cells off the map live in an ordered side table.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/node.h"
+
+namespace game {
+
+class SpatialGrid {
+ public:
+  static constexpr float 格子大小 = 100.f;  // cell edge in world units
+
+  // The flat block covers the map (-640..3136 x -1024..1408) with three cells to spare on every side.
+  SpatialGrid();
+  explicit SpatialGrid(eng::Rect2i dense_cells);
+
+  // Lists the object in the cell of `position`; an object already listed has its listing moved.
+  void add_unit(eng::Node2D* unit, eng::Vec2 position);
+  // Takes the object out of the grid; an object that is not listed is left alone.
+  void remove_unit(eng::Node2D* unit);
+  // Moves the object's listing when its cell changed; an unlisted object becomes listed.
+  void update_unit_position(eng::Node2D* unit, eng::Vec2 new_position);
+  // The listed, living objects whose current world position lies within `radius` of `position`
+  // (distance <= radius), the asker included: cells column by column (x ascending, then y ascending),
+  // listing order within a cell. The pointers are good for this frame only.
+  std::vector<eng::Node2D*> get_nearby_units(eng::Vec2 position, float radius);
+  // The same into a caller's buffer (cleared first), so a per-frame caller allocates nothing.
+  void get_nearby_units(eng::Vec2 position, float radius, std::vector<eng::Node2D*>& out);
+
+  // The cell of a world point: (floor(x / 100), floor(y / 100)).
+  static eng::Vec2i cell_of(eng::Vec2 p);
+  // The cell the object is listed in, or nothing when it is not listed (or is gone).
+  std::optional<eng::Vec2i> listed_cell(const eng::Node2D* unit) const;
+  // Living objects listed, over the whole grid.
+  size_t unit_count() const;
+  // Listings held, stale ones of freed objects included (what a purge would shrink).
+  size_t listing_count() const { return listings_; }
+  // Listings held in one cell, stale ones included.
+  size_t cell_listing_count(eng::Vec2i cell) const;
+  // Drops the listings of every freed object now; returns how many went.
+  size_t purge_freed();
+
+ private:
+  struct Entry {
+    eng::ObjectId id;
+    eng::Node2D* node;  // only dereferenced after `id` was found alive
+  };
+  using Cell = std::vector<Entry>;
+  // Where an object is listed, by its object slot: the slot's generation tells a reused slot apart.
+  struct Record {
+    uint32_t gen = 0;
+    bool listed = false;
+    eng::Vec2i cell;
+  };
+  static uint64_t key(eng::Vec2i c) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(c.x)) << 32) | static_cast<uint32_t>(c.y);
+  }
+  int dense_index(eng::Vec2i c) const {
+    const int x = c.x - dense_.position.x, y = c.y - dense_.position.y;
+    if (x < 0 || y < 0 || x >= dense_.size.x || y >= dense_.size.y) return -1;
+    return x * dense_.size.y + y;  // column-major, the order queries walk
+  }
+  Cell* cell_at(eng::Vec2i c);
+  Cell& cell_make(eng::Vec2i c);
+  const Cell* cell_at(eng::Vec2i c) const;
+  Record* record_of(eng::ObjectId id);
+  const Record* record_of(eng::ObjectId id) const;
+  void unlist(eng::Vec2i cell, eng::ObjectId id);
+  void list(eng::Node2D* unit, eng::ObjectId id, eng::Vec2i cell);
+  // Reads one cell into `out`, dropping stale listings met on the way.
+  void scan(Cell& cell, eng::Vec2 at, float r2, std::vector<eng::Node2D*>& out);
+
+  eng::Rect2i dense_;
+  std::vector<Cell> dense_cells_;
+  // Cells off the flat block, ordered by (x, y): the same order a query walks.
+  std::map<std::pair<int, int>, Cell> sparse_;
+  std::vector<Record> records_;  // indexed by object slot
+  size_t listings_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,219 @@
+#include "platform/sdl/sdl_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+using eng::Color;
+using eng::Rect2;
+using eng::Vec2;
+
+namespace {
+
+Uint8 u8(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// 0xRRGGBBAA (the world's images) to 0xAARRGGBB, the format every SDL renderer takes natively.
+uint32_t to_argb(uint32_t rgba) { return (rgba >> 8) | (rgba << 24); }
+
+SDL_Texture* make_texture(SDL_Renderer* r, int w, int h, const std::vector<uint32_t>& argb) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // pixel art
+  return t;
+}
+
+// Splits at '\n' without copying; calls f(line, index).
+template <class F>
+void for_each_line(std::string_view s, F&& f) {
+  int i = 0;
+  for (;;) {
+    size_t nl = s.find('\n');
+    f(s.substr(0, nl), i++);
+    if (nl == std::string_view::npos) return;
+    s.remove_prefix(nl + 1);
+  }
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlCanvas::~SdlCanvas() {
+  text_.clear();
+  for (Tex& t : textures_) {
+    if (t.tex) SDL_DestroyTexture(t.tex);
+    if (t.mirrored) SDL_DestroyTexture(t.mirrored);
+  }
+}
+
+eng::TextureId SdlCanvas::create_texture(const eng::Image& img) {
+  Tex t;
+  t.size = {img.width, img.height};
+  if (img.width > 0 && img.height > 0 && img.pixels.size() >= size_t(img.width) * img.height) {
+    std::vector<uint32_t> argb(size_t(img.width) * img.height);
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = to_argb(img.pixels[i]);
+    t.tex = make_texture(renderer_, img.width, img.height, argb);
+    // The software renderer flips through its rotation path, which builds a temporary surface per
+    // draw; half the units face left, so it gets a mirrored copy instead.
+    if (software_) {
+      for (int y = 0; y < img.height; ++y) std::reverse(argb.begin() + size_t(y) * img.width, argb.begin() + size_t(y + 1) * img.width);
+      t.mirrored = make_texture(renderer_, img.width, img.height, argb);
+    }
+  }
+  textures_.push_back(t);
+  return static_cast<eng::TextureId>(textures_.size() - 1);
+}
+
+eng::Vec2i SdlCanvas::texture_size(eng::TextureId id) const {
+  if (id < 0 || size_t(id) >= textures_.size()) return {0, 0};
+  return textures_[size_t(id)].size;
+}
+
+SDL_Texture* SdlCanvas::sdl_texture(eng::TextureId id) const {
+  if (id < 0 || size_t(id) >= textures_.size()) return nullptr;
+  return textures_[size_t(id)].tex;
+}
+
+void SdlCanvas::set_view(const View& v) {
+  view_ = v;
+  Vec2 s = v.pixel_scale();
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetScale(renderer_, s.x, s.y);
+}
+
+void SdlCanvas::begin_frame(Color clear) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, u8(clear.r), u8(clear.g), u8(clear.b), u8(clear.a));
+  SDL_RenderClear(renderer_);
+}
+
+void SdlCanvas::end_frame() { SDL_RenderPresent(renderer_); }
+
+void SdlCanvas::draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, Color m, bool flip_h) {
+  if (id < 0 || size_t(id) >= textures_.size()) return;
+  const Tex& t = textures_[size_t(id)];
+  if (!t.tex || dst.size.x == 0 || dst.size.y == 0 || m.a <= 0) return;
+  SDL_Rect s;
+  if (src.size.x > 0 && src.size.y > 0) {
+    s = {int(std::lround(src.position.x)), int(std::lround(src.position.y)), int(std::lround(src.size.x)),
+         int(std::lround(src.size.y))};
+  } else {
+    s = {0, 0, t.size.x, t.size.y};
+  }
+  SDL_FRect d{dst.position.x, dst.position.y, dst.size.x, dst.size.y};
+  SDL_Texture* tex = t.tex;
+  bool ex_flip = false;
+  if (flip_h) {
+    if (t.mirrored) {
+      tex = t.mirrored;
+      s.x = t.size.x - s.x - s.w;
+    } else {
+      ex_flip = true;
+    }
+  }
+  SDL_SetTextureColorMod(tex, u8(m.r), u8(m.g), u8(m.b));
+  SDL_SetTextureAlphaMod(tex, u8(m.a));
+  if (ex_flip)
+    SDL_RenderCopyExF(renderer_, tex, &s, &d, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+  else
+    SDL_RenderCopyF(renderer_, tex, &s, &d);
+}
+
+void SdlCanvas::draw_rect(Rect2 r, Color c, bool filled) {
+  if (c.a <= 0) return;
+  SDL_SetRenderDrawColor(renderer_, u8(c.r), u8(c.g), u8(c.b), u8(c.a));
+  SDL_FRect f{r.position.x, r.position.y, r.size.x, r.size.y};
+  if (filled)
+    SDL_RenderFillRectF(renderer_, &f);
+  else
+    SDL_RenderDrawRectF(renderer_, &f);
+}
+
+void SdlCanvas::draw_line(Vec2 a, Vec2 b, Color c, float width) {
+  if (c.a <= 0) return;
+  if (width <= 1.5f) {
+    SDL_SetRenderDrawColor(renderer_, u8(c.r), u8(c.g), u8(c.b), u8(c.a));
+    SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+    return;
+  }
+  // A wide line is a quad around the segment.
+  Vec2 n = Vec2{-(b.y - a.y), b.x - a.x}.normalized() * (width * 0.5f);
+  if (n == Vec2{}) return;
+  SDL_Color col{u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
+  SDL_Vertex v[4] = {{{a.x + n.x, a.y + n.y}, col, {0, 0}},
+                     {{b.x + n.x, b.y + n.y}, col, {0, 0}},
+                     {{b.x - n.x, b.y - n.y}, col, {0, 0}},
+                     {{a.x - n.x, a.y - n.y}, col, {0, 0}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+int SdlCanvas::text_pixels(int size) const {
+  return std::max(1, int(std::lround(size * view_.pixel_scale().y)));
+}
+
+int SdlCanvas::outline_width(int size) { return std::max(1, int(std::lround(size / 12.0))); }
+
+void SdlCanvas::draw_text(Vec2 top_left, std::string_view utf8, const eng::TextStyle& style) {
+  if (utf8.empty() || style.color.a <= 0 || !text_.has_font()) return;
+  const int px = text_pixels(style.size);
+  const Vec2 scale = view_.pixel_scale();
+  const float inv_x = 1.f / scale.x, inv_y = 1.f / scale.y;
+  const uint32_t fill = style.color.to_rgba8() >> 8;
+  const bool outlined = style.outline.a > 0;
+  const uint32_t outline = outlined ? style.outline.to_rgba8() : 0;
+  const int outline_px = outlined ? std::max(1, int(std::lround(outline_width(style.size) * scale.y))) : 0;
+  const float skip = float(text_.line_skip(px)) * inv_y;
+  const Uint8 alpha = u8(style.color.a);
+  for_each_line(utf8, [&](std::string_view line, int i) {
+    const TextCache::Line* l = text_.line(line, px, fill, outline, outline_px);
+    if (!l) return;
+    SDL_FRect d{top_left.x - l->pad * inv_x, top_left.y + i * skip - l->pad * inv_y, l->w * inv_x, l->h * inv_y};
+    SDL_SetTextureAlphaMod(l->texture, alpha);
+    SDL_RenderCopyF(renderer_, l->texture, nullptr, &d);
+  });
+}
+
+Vec2 SdlCanvas::measure_text(std::string_view utf8, int size) {
+  if (!text_.has_font()) {
+    eng::NullCanvas estimate;
+    return estimate.measure_text(utf8, size);
+  }
+  const int px = text_pixels(size);
+  const Vec2 scale = view_.pixel_scale();
+  int widest = 0, lines = 0;
+  for_each_line(utf8, [&](std::string_view line, int) {
+    widest = std::max(widest, text_.measure_line(line, px).x);
+    ++lines;
+  });
+  float h = float((lines - 1) * text_.line_skip(px) + text_.font_height(px));
+  return {float(widest) / scale.x, h / scale.y};
+}
+
+void SdlCanvas::set_clip(Rect2 r) {
+  if (r.size.x <= 0 || r.size.y <= 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  int x0 = int(std::floor(r.position.x)), y0 = int(std::floor(r.position.y));
+  int x1 = int(std::ceil(r.position.x + r.size.x)), y1 = int(std::ceil(r.position.y + r.size.y));
+  SDL_Rect c{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderSetClipRect(renderer_, &c);
+}
+
+eng::Image SdlCanvas::read_pixels(eng::Rect2i r) {
+  eng::Image img(r.size.x, r.size.y);
+  if (r.size.x <= 0 || r.size.y <= 0) return img;
+  SDL_Rect rect{r.position.x, r.position.y, r.size.x, r.size.y};
+  SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA8888, img.pixels.data(), r.size.x * 4);
+  return img;
+}
+
+}  // namespace plat

@@ -1,0 +1,67 @@
+// The world's canvas on an SDL renderer. Coordinates are logical (see View): the renderer's scale
+// maps them onto the window, sprites are scaled nearest-neighbour, text is rasterised at the
+// window's own pixel size so it stays crisp at any scale.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/view.h"
+
+namespace plat {
+
+class SdlCanvas final : public eng::Canvas {
+ public:
+  explicit SdlCanvas(SDL_Renderer* renderer);
+  ~SdlCanvas() override;
+  SdlCanvas(const SdlCanvas&) = delete;
+  SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+  eng::TextureId create_texture(const eng::Image& img) override;
+  eng::Vec2i texture_size(eng::TextureId id) const override;
+  void begin_frame(eng::Color clear) override;
+  void end_frame() override;
+  // A src with no size means the whole texture.
+  void draw_texture(eng::TextureId id, eng::Rect2 src, eng::Rect2 dst, eng::Color modulate = {},
+                    bool flip_h = false) override;
+  void draw_rect(eng::Rect2 r, eng::Color c, bool filled = true) override;
+  void draw_line(eng::Vec2 a, eng::Vec2 b, eng::Color c, float width = 1) override;
+  // Lines split at '\n'. The fill's alpha is a modulation of the cached line, so fading text
+  // rasterises nothing; the outline (when its alpha is above zero) is outline_width(size) wide.
+  void draw_text(eng::Vec2 top_left, std::string_view utf8, const eng::TextStyle& style) override;
+  // Without a font: an estimate (CJK characters square, Latin ones half as wide), so layouts hold.
+  eng::Vec2 measure_text(std::string_view utf8, int size) override;
+  void set_clip(eng::Rect2 r) override;
+  eng::Vec2 surface_size() const override { return {float(view_.logical.x), float(view_.logical.y)}; }
+
+  // Window side: the view after a resize; sets the renderer's scale.
+  void set_view(const View& v);
+  const View& view() const { return view_; }
+
+  TextCache& text() { return text_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Texture* sdl_texture(eng::TextureId id) const;
+  // Pixel height a text size is rasterised at on the current window.
+  int text_pixels(int size) const;
+  // Outline width in logical units for a text size.
+  static int outline_width(int size);
+  // Reads back output pixels (not logical units) of the frame being drawn, before end_frame.
+  eng::Image read_pixels(eng::Rect2i output_rect);
+
+ private:
+  struct Tex {
+    SDL_Texture* tex = nullptr;
+    SDL_Texture* mirrored = nullptr;  // software renderer only: a flipped copy, see create_texture
+    eng::Vec2i size;
+  };
+  SDL_Renderer* renderer_;
+  bool software_ = false;
+  View view_;
+  std::vector<Tex> textures_;
+  TextCache text_;
+};
+
+}  // namespace plat

@@ -1,0 +1,49 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <algorithm>
+
+namespace plat {
+
+void SdlWindow::set_fullscreen(bool on) { SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlWindow::set_size(eng::Vec2i s) { SDL_SetWindowSize(w_, std::max(1, s.x), std::max(1, s.y)); }
+
+eng::Vec2i SdlWindow::size() const {
+  eng::Vec2i s;
+  SDL_GetWindowSize(w_, &s.x, &s.y);
+  return s;
+}
+
+eng::Vec2i SdlWindow::display_origin() const {
+  SDL_Rect b{0, 0, 0, 0};
+  int d = SDL_GetWindowDisplayIndex(w_);
+  if (d < 0 || SDL_GetDisplayBounds(d, &b) != 0) return {0, 0};
+  return {b.x, b.y};
+}
+
+void SdlWindow::set_position(eng::Vec2i p) {
+  eng::Vec2i o = display_origin();
+  SDL_SetWindowPosition(w_, o.x + p.x, o.y + p.y);
+}
+
+eng::Vec2i SdlWindow::position() const {
+  eng::Vec2i p;
+  SDL_GetWindowPosition(w_, &p.x, &p.y);
+  return p - display_origin();
+}
+
+eng::Vec2i SdlWindow::screen_size() const {
+  SDL_DisplayMode m{};
+  int d = std::max(0, SDL_GetWindowDisplayIndex(w_));
+  if (SDL_GetDesktopDisplayMode(d, &m) != 0) return size();
+  return {m.w, m.h};
+}
+
+void SdlWindow::set_resizable(bool on, eng::Vec2i least) {
+  SDL_SetWindowResizable(w_, on ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowMinimumSize(w_, std::max(1, least.x), std::max(1, least.y));
+}
+
+}  // namespace plat

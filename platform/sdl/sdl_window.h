@@ -1,0 +1,33 @@
+// The world's window on an SDL window. Positions are relative to the top-left corner of the display
+// the window is on, so "centred on the screen" means the screen the player is looking at.
+#pragma once
+#include <SDL.h>
+
+#include "engine/window.h"
+
+namespace plat {
+
+class SdlWindow final : public eng::Window {
+ public:
+  explicit SdlWindow(SDL_Window* w) : w_(w) {}
+
+  void set_fullscreen(bool on) override;  // desktop full screen: no video mode change
+  bool fullscreen() const override;
+  void set_size(eng::Vec2i size) override;
+  eng::Vec2i size() const override;
+  void set_position(eng::Vec2i top_left) override;
+  eng::Vec2i position() const override;
+  eng::Vec2i screen_size() const override;
+  void set_resizable(bool on, eng::Vec2i least_size) override;
+  void request_quit() override { quit_ = true; }
+  bool quit_requested() const override { return quit_; }
+
+  SDL_Window* sdl() const { return w_; }
+
+ private:
+  eng::Vec2i display_origin() const;
+  SDL_Window* w_;
+  bool quit_ = false;
+};
+
+}  // namespace plat

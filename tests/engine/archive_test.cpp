@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/archive.h"
+#include "engine/world_file.h"
+#include "temp_data_dir.h"
+
+using namespace eng;
+
+namespace {
+
+enum class Realm : int { 练气 = 0, 筑基 = 1, 金丹 = 2 };
+enum class Omen : uint8_t { 吉 = 1, 平 = 4, 凶 = 9 };
+
+struct Item {
+  std::string 名称 = "无";
+  int 数量 = 1;
+  bool operator==(const Item&) const = default;
+  void fields(FieldArchive& ar) {
+    ar.field("名称", 名称);
+    ar.field("数量", 数量);
+  }
+};
+
+// One field of every kind the archive offers, each with a start value that differs from its kind's
+// zero, so a field wrongly reset (rather than left) shows.
+struct Record {
+  bool 已初始化 = false;
+  int 血量 = 100;
+  int64_t 编号 = -1;
+  float 速度 = 1.5f;
+  double 修为 = 0.25;
+  std::string 角色名 = "无名";
+  Vec2 位置{1, 2};
+  Vec2i 格子{3, 4};
+  Color 颜色{1, 0.5f, 0.25f, 1};
+  Rect2 区域{0, 0, 8, 8};
+  std::vector<std::string> 日志{"[一年] 出生"};
+  std::vector<int> 数字{1, 2};
+  std::vector<float> 权重{0.5f};
+  std::vector<Vec2> 路径{{0, 0}, {1, 1}};
+  json 杂项 = {{"k", 1}};
+  Realm 境界 = Realm::练气;
+  Omen 征兆 = Omen::平;
+  Item 法宝;
+  std::vector<Item> 背包{Item{}};
+  std::map<std::string, int> 好感{{"甲", 1}};
+  std::map<std::string, Item> 仓库;
+  static constexpr int kFieldCount = 21;
+
+  bool operator==(const Record&) const = default;
+  void fields(FieldArchive& ar) {
+    ar.field("已初始化", 已初始化);
+    ar.field("血量", 血量);
+    ar.field("编号", 编号);
+    ar.field("速度", 速度);
+    ar.field("修为", 修为);
+    ar.field("角色名", 角色名);
+    ar.field("位置", 位置);
+    ar.field("格子", 格子);
+    ar.field("颜色", 颜色);
+    ar.field("区域", 区域);
+    ar.field("日志", 日志);
+    ar.field("数字", 数字);
+    ar.field("权重", 权重);
+    ar.field("路径", 路径);
+    ar.field("杂项", 杂项);
+    ar.field("境界", 境界, Realm::练气, Realm::金丹);
+    ar.field("征兆", 征兆, [](Omen o) { return o == Omen::吉 || o == Omen::平 || o == Omen::凶; });
+    ar.object("法宝", 法宝);
+    ar.list("背包", 背包);
+    ar.map("好感", 好感);
+    ar.map("仓库", 仓库);
+  }
+};
+
+Record changed() {
+  Record r;
+  r.已初始化 = true;
+  r.血量 = -7;
+  r.编号 = std::numeric_limits<int64_t>::max();
+  r.速度 = 0.1f;
+  r.修为 = 0.1;
+  r.角色名 = "青萍";
+  r.位置 = {-3.25f, 1e7f};
+  r.格子 = {-9, 12};
+  r.颜色 = Color::rgba8(10, 20, 30, 40);
+  r.区域 = {1, 2, 3, 4};
+  r.日志 = {"a", "", "青"};
+  r.数字 = {std::numeric_limits<int>::min(), 0, 5};
+  r.权重 = {};
+  r.路径 = {{1, 2}, {3, 4}, {5, 6}};
+  r.杂项 = {1, "x", nullptr};
+  r.境界 = Realm::金丹;
+  r.征兆 = Omen::凶;
+  r.法宝 = {"剑", 3};
+  r.背包 = {{"丹", 2}, {"符", 9}};
+  r.好感 = {{"乙", -2}, {"丙", 3}};
+  r.仓库 = {{"东", {"铁", 4}}};
+  return r;
+}
+
+json save(Record& r) {
+  json j;
+  FieldArchive ar = FieldArchive::saver(j);
+  r.fields(ar);
+  return j;
+}
+
+struct Loaded {
+  Record r;
+  int refused, missing;
+};
+Loaded load(const json& j, Record start = {}) {
+  FieldArchive ar = FieldArchive::loader(j);
+  start.fields(ar);
+  return {start, ar.refused(), ar.missing()};
+}
+
+class Archive : public TempDataDir {};
+
+}  // namespace
+
+TEST(FieldArchive, EveryKindRoundTripsThroughCbor) {
+  Record r = changed();
+  json j = save(r);
+  std::string bytes;
+  append_cbor(j, bytes);
+  auto back = decode_cbor(bytes);
+  ASSERT_TRUE(back.has_value());
+  Loaded l = load(*back);
+  EXPECT_EQ(l.r, r);
+  EXPECT_EQ(l.refused, 0);
+  EXPECT_EQ(l.missing, 0);
+}
+
+// Each row damages one place in a good save; loading must take everything else and leave the field
+// named by `reverts` at its start value.
+TEST(FieldArchive, WrongKindsOutOfRangeAndNonFiniteLeaveStartValues) {
+  Record good_rec = changed();
+  Record start_rec;
+  const json good = save(good_rec);
+  const json start = save(start_rec);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* at;
+    json bad;
+    const char* reverts;  // nullptr: the same place as `at`
+  };
+  const Case cases[] = {
+      {"/已初始化", 1, nullptr},
+      {"/血量", 1.5, nullptr},
+      {"/血量", "3", nullptr},
+      {"/血量", true, nullptr},
+      {"/血量", nullptr, nullptr},
+      {"/血量", int64_t{1} << 40, nullptr},
+      {"/编号", UINT64_MAX, nullptr},
+      {"/速度", nan, nullptr},
+      {"/速度", inf, nullptr},
+      {"/速度", 1e300, nullptr},  // finite as a double, infinite as a float
+      {"/速度", "1", nullptr},
+      {"/修为", -inf, nullptr},
+      {"/角色名", 5, nullptr},
+      {"/位置", json::array({1}), nullptr},
+      {"/位置", json::array({1, 2, 3}), nullptr},
+      {"/位置", json::array({1, "a"}), nullptr},
+      {"/位置", json::array({nan, 1}), nullptr},
+      {"/位置", json({{"x", 1}, {"y", 2}}), nullptr},
+      {"/格子", json::array({1.5, 2}), nullptr},
+      {"/颜色", json::array({1, 1, 1}), nullptr},
+      {"/区域", json::array({0, 0, inf, 1}), nullptr},
+      {"/日志", json::array({"a", 1}), nullptr},
+      {"/数字", json::array({1, "x", 3}), nullptr},
+      {"/权重", json::array({nan}), nullptr},
+      {"/路径", json::array({1, 2, 3}), nullptr},
+      {"/境界", 3, nullptr},
+      {"/境界", -1, nullptr},
+      {"/境界", 1.0, nullptr},
+      {"/征兆", 2, nullptr},
+      {"/征兆", 300, nullptr},  // past the enum's byte
+      {"/法宝", json::array(), nullptr},
+      {"/法宝/数量", "x", nullptr},  // only the nested field reverts
+      {"/背包", json::object(), nullptr},
+      {"/背包/1", 5, "/背包"},            // a list is taken whole or not at all
+      {"/背包/0/数量", "x", "/背包/0/数量"},  // a damaged field inside an element reverts alone
+      {"/好感", json::array(), nullptr},
+      {"/好感/乙", "x", "/好感"},
+      {"/仓库/东", 5, "/仓库"},
+  };
+  for (const Case& c : cases) {
+    json damaged = good;
+    damaged[json::json_pointer(c.at)] = c.bad;
+    json want = good;
+    const json::json_pointer reverts(c.reverts ? c.reverts : c.at);
+    want[reverts] = start[reverts];
+    Loaded l = load(damaged);
+    EXPECT_EQ(save(l.r), want) << c.at << " = " << c.bad.dump();
+    EXPECT_EQ(l.refused, 1) << c.at << " = " << c.bad.dump();
+  }
+}
+
+TEST(FieldArchive, AbsentKeysKeepTheCurrentValues) {
+  Loaded empty = load(json::object());
+  EXPECT_EQ(empty.r, Record{});
+  EXPECT_EQ(empty.missing, Record::kFieldCount);
+  EXPECT_EQ(empty.refused, 0);
+
+  // Not only the start values of a fresh object: whatever the field holds when the load runs.
+  Loaded partial = load({{"血量", 5}}, changed());
+  Record want = changed();
+  want.血量 = 5;
+  EXPECT_EQ(partial.r, want);
+
+  for (const json& not_an_object : {json(), json(5), json::array({1, 2}), json("x")}) {
+    Loaded l = load(not_an_object, changed());
+    EXPECT_EQ(l.r, changed()) << not_an_object.dump();
+  }
+}
+
+TEST_F(Archive, SaveLoadSaveThroughTheWorldFileIsByteIdentical) {
+  std::vector<Record> world(200);
+  for (size_t i = 0; i < world.size(); ++i) {
+    world[i] = changed();
+    world[i].血量 = static_cast<int>(i);
+    world[i].位置 = {static_cast<float>(i) * 0.37f, -static_cast<float>(i) / 3.0f};
+    world[i].修为 = 1.0 / (static_cast<double>(i) + 3);
+  }
+  auto save_all = [](std::vector<Record>& recs) {
+    json j = json::array();
+    for (Record& r : recs) j.push_back(save(r));
+    return j;
+  };
+  const auto path = *user_data_file("游戏存档");
+  ASSERT_TRUE(write_world_file(path, save_all(world)));
+  const std::string first = get(path);
+
+  WorldReadResult r = read_world_file(path);
+  ASSERT_EQ(r.status, WorldReadResult::Ok) << r.message;
+  ASSERT_EQ(r.payload.size(), world.size());
+  std::vector<Record> back(world.size());
+  for (size_t i = 0; i < back.size(); ++i) back[i] = load(r.payload[i]).r;
+  EXPECT_EQ(back, world);
+  ASSERT_TRUE(write_world_file(path, save_all(back)));
+  EXPECT_EQ(get(path), first);
+}

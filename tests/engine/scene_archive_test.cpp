@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/archive.h"
+#include "engine/scene_archive.h"
+#include "engine/tree.h"
+#include "engine/world_file.h"
+
+using namespace eng;
+
+namespace {
+// A saved object with a child that its prefab makes (the child is not saved on its own).
+struct Saved : Node2D {
+  Saved() : Node2D("saved") { make_child<Node2D>("碰撞框"); }
+  int 血量 = 75;
+  std::string 角色名;
+  std::vector<std::string> 日志;
+  int readies = 0;
+  int 血量_at_ready = -1;
+  void ready() override {
+    ++readies;
+    血量_at_ready = 血量;
+  }
+  void saved_fields(FieldArchive& ar) override {
+    ar.field("血量", 血量);
+    ar.field("角色名", 角色名);
+    ar.field("日志", 日志);
+  }
+};
+
+struct Registered {
+  Registered() {
+    PrefabRegistry::instance().add("测试/存档单位", [] { return std::make_unique<Saved>(); });
+  }
+} registered;
+
+std::unique_ptr<Node> make_scene() {
+  auto s = std::make_unique<Node2D>("根节点");
+  s->make_child<Node2D>("单位根节点");
+  return s;
+}
+}  // namespace
+
+TEST(SceneArchive, SaveLoadSaveIsByteIdenticalAndFieldsArriveBeforeStartUp) {
+  std::string first;
+  {
+    SceneTree tree;
+    Node* scene = tree.set_scene(make_scene());
+    Node* spawner = scene->get_node("单位根节点");
+    for (int i = 0; i < 3; ++i) {
+      auto u = instantiate_as<Saved>("测试/存档单位");
+      u->position = {10.f * i, -5.5f};
+      u->血量 = 40 + i;
+      u->角色名 = "韩立%s" + std::to_string(i);
+      u->日志 = {"[仙历第1年] 开启了修仙之路"};
+      u->modulate = {1, 0.5f, 0.5f, 1};
+      u->set_mark(kDynamicMark);
+      u->set_mark("LOD_ID", 7 + i);
+      spawner->add_child(std::move(u));
+    }
+    spawner->make_child<Node2D>("未标记");  // never saved
+    first = encode_world(pack_nodes(*scene));
+  }
+  SceneTree tree;
+  auto scene = make_scene();
+  auto decoded = decode_world(first);
+  ASSERT_EQ(decoded.status, WorldReadResult::Status::Ok);
+  UnpackResult r = unpack_nodes(*scene, decoded.payload);
+  EXPECT_EQ(r.restored, 3);
+  Node* s = tree.set_scene(std::move(scene));
+  auto* u = s->get<Saved>("单位根节点/saved");
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->readies, 1);
+  EXPECT_EQ(u->血量_at_ready, 40);
+  EXPECT_EQ(u->mark("LOD_ID"), 7);
+  EXPECT_EQ(u->角色名, "韩立%s0");
+  EXPECT_EQ(u->position, (Vec2{0, -5.5f}));
+  EXPECT_EQ(encode_world(pack_nodes(*s)), first);
+}
+
+TEST(SceneArchive, DamagedListsAreRefusedWholeAndUnknownPrefabsSkipped) {
+  SceneTree tree;
+  Node* scene = tree.set_scene(make_scene());
+  for (const char* bad : {R"({"a":1})", R"([1,2])", R"([{"prefab":3,"parent":"","index":0}])",
+                          R"([{"prefab":"测试/存档单位","parent":"","index":-1}])"}) {
+    SCOPED_TRACE(bad);
+    UnpackResult r = unpack_nodes(*scene, json::parse(bad));
+    EXPECT_EQ(r.restored, 0);
+    EXPECT_FALSE(r.problems.empty());
+  }
+  EXPECT_EQ(scene->child_count(), 1u);
+  auto r = unpack_nodes(*scene, json::parse(R"([{"prefab":"没有这个","parent":"","index":0},
+      {"prefab":"测试/存档单位","parent":"不存在","index":0},
+      {"prefab":"测试/存档单位","parent":"单位根节点","index":0,"state":{"fields":{"血量":"很多"}}}])"));
+  EXPECT_EQ(r.restored, 1);
+  EXPECT_EQ(r.skipped, 2);
+  EXPECT_EQ(scene->get<Saved>("单位根节点/saved")->血量, 75) << "a wrong type keeps the start value";
+}
