@@ -5,13 +5,25 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace art {
 
 std::recursive_mutex& cache_lock();
 
+class CacheBase {
+ public:
+  CacheBase();
+  virtual ~CacheBase() = default;
+  virtual void clear() = 0;
+};
+
+// Empties every cache, so that the next request paints afresh. Only for tests and benchmarks that
+// check a second painting against the first: every reference handed out before becomes invalid.
+void reset_caches();
+
 template <class Key, class Value>
-class Cache {
+class Cache final : public CacheBase {
  public:
   template <class Make>
   const Value& get(const Key& key, Make&& make) {
@@ -22,6 +34,10 @@ class Cache {
     const Value& ref = *value;
     items_.emplace(key, std::move(value));
     return ref;
+  }
+  void clear() override {
+    std::lock_guard<std::recursive_mutex> g(cache_lock());
+    items_.clear();
   }
 
  private:

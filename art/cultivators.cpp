@@ -664,7 +664,7 @@ const Image& portrait(const SkinPalette& p) {
     const SpriteSheet& idle = cultivator_sheet(p, Clip::Idle);
     Image crop(kPortraitCrop.size.x, kPortraitCrop.size.y);
     blit_part(crop, idle.image, kPortraitCrop.position.x, kPortraitCrop.position.y, crop.width, crop.height, 0, 0);
-    return scaled(crop, 3);
+    return scaled(crop, kPortraitScale);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace art {
 
@@ -199,6 +200,43 @@ void line(Image& img, int x0, int y0, int x1, int y1, const Color& c) {
       y0 += sy;
     }
   }
+}
+
+void fill_poly(Image& img, std::initializer_list<eng::Vec2> pts, const Color& c) {
+  if (pts.size() < 3) return;
+  uint32_t p = pack(c);
+  float y0 = 1e9f, y1 = -1e9f;
+  for (auto& v : pts) {
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  std::vector<float> xs;
+  for (int y = int(std::floor(y0)); y <= int(std::ceil(y1)); ++y) {
+    float sy = y + 0.5f;
+    xs.clear();
+    const eng::Vec2* prev = pts.end() - 1;
+    for (const eng::Vec2* cur = pts.begin(); cur != pts.end(); prev = cur++) {
+      if ((cur->y <= sy) != (prev->y <= sy)) xs.push_back(prev->x + (sy - prev->y) / (cur->y - prev->y) * (cur->x - prev->x));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2)
+      for (int x = int(std::ceil(xs[i] - 0.5f)); x <= int(std::floor(xs[i + 1] - 0.5f)); ++x) blend(img, x, y, p);
+  }
+}
+
+void thick_line(Image& img, eng::Vec2 a, eng::Vec2 b, float w, const Color& c) {
+  uint32_t p = pack(c);
+  float r = w / 2;
+  int x0 = int(std::floor(std::min(a.x, b.x) - r)), x1 = int(std::ceil(std::max(a.x, b.x) + r));
+  int y0 = int(std::floor(std::min(a.y, b.y) - r)), y1 = int(std::ceil(std::max(a.y, b.y) + r));
+  eng::Vec2 d = b - a;
+  float len2 = std::max(d.length_squared(), 1e-6f);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      eng::Vec2 q{x + 0.5f, y + 0.5f};
+      float t = std::clamp((q - a).dot(d) / len2, 0.f, 1.f);
+      if ((a + d * t).distance_squared_to(q) <= r * r) blend(img, x, y, p);
+    }
 }
 
 void blit(Image& dst, const Image& src, int x, int y, bool flip) {

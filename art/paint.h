@@ -59,8 +59,11 @@ void fill_rect(eng::Image& img, int x, int y, int w, int h, const eng::Color& c)
 void fill_ellipse(eng::Image& img, float cx, float cy, float rx, float ry, const eng::Color& c);
 void ring(eng::Image& img, float cx, float cy, float r0, float r1, const eng::Color& c);
 void line(eng::Image& img, int x0, int y0, int x1, int y1, const eng::Color& c);
+// A filled polygon (even-odd rule), corners in pixel coordinates.
+void fill_poly(eng::Image& img, std::initializer_list<eng::Vec2> pts, const eng::Color& c);
+void thick_line(eng::Image& img, eng::Vec2 a, eng::Vec2 b, float width, const eng::Color& c);
 void blit(eng::Image& dst, const eng::Image& src, int x, int y, bool flip = false);
-// Copies a w x h piece of src at (sx, sy) into dst at (dx, dy) (blended).
+// Copies the w x h area of src at (sx, sy) into dst at (dx, dy) (blended).
 void blit_part(eng::Image& dst, const eng::Image& src, int sx, int sy, int w, int h, int dx, int dy);
 eng::Image flipped(const eng::Image& src);
 eng::Image scaled(const eng::Image& src, int factor);  // nearest-neighbour enlargement

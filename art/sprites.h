@@ -8,7 +8,7 @@
 //   1. Sheets and conventions            5. Creatures (monsters, birds, insect, cat)
 //   2. Terrain, decorations, ambience    6. Buildings, flags, fires
 //   3. Cultivators: skins and portraits  7. Items, combat objects, hazards, unit effects
-//   4. Weapons                           8. Toolbar icons, head icons, emotes, interface pieces
+//   4. Weapons                           8. Toolbar icons, head icons, emotes, controls
 //
 // Conventions. World pictures are drawn at one pixel per world unit. Animated pictures are sprite
 // sheets: frames side by side in one row, left to right. Every creature and cultivator faces right;
@@ -205,9 +205,10 @@ struct SkinPack {
 };
 SkinPack skin_pack(const SkinPalette& p);
 
-// The part of an idle frame that the unit panel shows as the portrait (head and shoulders).
-inline constexpr eng::Rect2i kPortraitCrop{{8, 3}, {16, 18}};
-// A larger head-and-shoulders portrait (48 x 48) of the same palette for the unit panel.
+// The part of an idle frame that the unit panel shows as the portrait (head, headgear and shoulders).
+inline constexpr eng::Rect2i kPortraitCrop{{4, 1}, {24, 24}};
+inline constexpr int kPortraitScale = 2;
+// That part of the first idle frame enlarged kPortraitScale times (48 x 48), for the unit panel.
 const eng::Image& portrait(const SkinPalette& p);
 
 // Companion sprites every cultivator carries.
@@ -221,7 +222,7 @@ const Picture& star_mark();          // 星标: the player's star above a unit
 
 enum class WeaponKind : uint8_t { Sword, Staff, Book };
 inline constexpr int kWeaponImages = 20;
-// Held weapons are drawn pointing up-right; `origin` is the grip.
+// Held weapons are drawn upright (blade or head at the top); `origin` is the grip.
 const Picture& weapon(WeaponKind kind, int number);
 // The blade light of a melee strike (刀光): 5 frames at 20 fps, centred on origin.
 const SpriteSheet& blade_light();

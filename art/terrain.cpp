@@ -125,8 +125,8 @@ Color snow_px(int x, int y, int v) {
   static const Color ramp[4] = {hex(0xb9c8de), hex(0xd3deec), hex(0xe6eef7), hex(0xf8fbff)};
   float n = tn(x, y, 41, 2, 3);
   float drift = 0.5f + 0.5f * std::sin((x * 2 - y) * (2 * 3.14159f / 16.f) + n * 4);
-  float l = 0.35f + 0.5f * n + 0.2f * (drift - 0.5f);
-  Color c = pick(ramp, 4, l + (dither(x, y, 0.5f) ? 0.05f : -0.05f));
+  float l = 0.4f + 0.5f * n + 0.08f * (drift - 0.5f);
+  Color c = pick(ramp, 4, l + (dither(x, y, 0.5f) ? 0.03f : -0.03f));
   if ((hash3(x, y, 42) & 63) == 0) c = hex(0xffffff);
   if (v > 0 && inner(x, y, 3)) {
     float r = hash01(x, y, 43 + v);
@@ -170,8 +170,8 @@ Color peak_px(int x, int y, int v) {
 
 Color sea_px(int x, int y, int v, const Color* ramp, uint32_t seed, float foam) {
   float n = tn(x, y, seed, 2, 2);
-  float l = 0.2f + 0.5f * n;
-  Color c = pick(ramp, 3, l + (dither(x, y, 0.5f) ? 0.06f : -0.06f));
+  float l = 0.2f + 0.55f * n;
+  Color c = pick(ramp, 3, l + (dither(x, y, 0.5f) ? 0.02f : -0.02f));
   // wavelets: small arcs at fixed places of the tile, wrapping over its edges
   static constexpr int kWaves[5][3] = {{2, 2, 4}, {9, 5, 5}, {4, 10, 3}, {12, 12, 4}, {0, 14, 3}};
   for (auto& w : kWaves) {
@@ -194,7 +194,7 @@ Color sea_px(int x, int y, int v, const Color* ramp, uint32_t seed, float foam) 
 
 Color shallow_px(int x, int y, int v) {
   static const Color ramp[4] = {hex(0x3fa6b8), hex(0x56bdc8), hex(0x75d0d2), hex(0xc2f0ea)};
-  return sea_px(x, y, v, ramp, 71, 0.02f);
+  return sea_px(x, y, v, ramp, 71, 0.006f);
 }
 Color near_px(int x, int y, int v) {
   static const Color ramp[4] = {hex(0x2a6fa8), hex(0x3584bb), hex(0x4a9ccb), hex(0x9ad0ee)};
@@ -372,7 +372,7 @@ Picture broadleaf_tree(uint32_t seed, const Canopy& cp, int h) {
 }
 
 Picture pine_tree(uint32_t seed, int tiers, Color needle) {
-  int h = 10 + tiers * 7;
+  int h = 8 + tiers * 7;
   Image img(22, h + 3);
   int cx = 11;
   trunk(img, cx, h - 5, h + 1, 2, hex(0x5c3f2a));

@@ -1,6 +1,7 @@
 // A full world save and load at the size of a busy world: 1,000 objects of 100 saved fields each,
 // of mixed kinds, through the field lists, CBOR, the checksum and the file on disk (flushed with
-// fsync, as the game does). The save must fit well inside one frame's hitch: under 20 ms each way.
+// fsync, as the game does). Target: under 20 ms each way, so a save is one short hitch. Both carriers
+// of FieldArchive are measured: straight to CBOR bytes (the path for a world) and through a json tree.
 //
 // The file goes to $QINGPING_DATA_DIR when set, else to a temporary folder removed at exit.
 #include <benchmark/benchmark.h>
@@ -21,20 +22,16 @@ namespace {
 
 constexpr int kObjects = 1000;
 
-// Keys as the game writes them: Chinese words of 2 to 6 characters, some past the short-string size.
-template <int N>
-std::array<std::string, N> make_keys(const char* stem) {
-  std::array<std::string, N> keys;
-  for (int i = 0; i < N; ++i) keys[i] = std::string(stem) + std::to_string(i);
+// Keys as the game names its fields: two words, 2 to 6 Chinese characters, many sharing a first word
+// (最大血量, 最大寿元 ...), some past the short-string size.
+const char* const kFirst[] = {"最大", "当前", "基础", "额外", "上次", "目标", "宗门", "战斗", "修炼", "灵根"};
+const char* const kSecond[] = {"血量", "修为", "寿元", "灵石", "攻击力", "防御力", "速度", "境界", "名号", "次数"};
+std::array<std::string, 100> make_keys() {
+  std::array<std::string, 100> keys;
+  for (int i = 0; i < 100; ++i) keys[i] = std::string(kFirst[i / 10]) + kSecond[i % 10];
   return keys;
 }
-const auto kIntKeys = make_keys<40>("整数属性");
-const auto kFloatKeys = make_keys<20>("实数");
-const auto kDoubleKeys = make_keys<8>("精确修为值");
-const auto kBoolKeys = make_keys<10>("开关");
-const auto kTextKeys = make_keys<8>("名号文本");
-const auto kVecKeys = make_keys<6>("位置");
-const auto kColorKeys = make_keys<2>("颜色");
+const std::array<std::string, 100> kKeys = make_keys();
 
 // 40 + 20 + 8 + 10 + 8 + 6 + 2 + 6 = 100 saved fields.
 struct Object {
@@ -53,19 +50,20 @@ struct Object {
   std::vector<Vec2> path;
 
   void fields(FieldArchive& ar) {
-    for (int i = 0; i < 40; ++i) ar.field(kIntKeys[i], ints[i]);
-    for (int i = 0; i < 20; ++i) ar.field(kFloatKeys[i], floats[i]);
-    for (int i = 0; i < 8; ++i) ar.field(kDoubleKeys[i], doubles[i]);
-    for (int i = 0; i < 10; ++i) ar.field(kBoolKeys[i], bools[i]);
-    for (int i = 0; i < 8; ++i) ar.field(kTextKeys[i], texts[i]);
-    for (int i = 0; i < 6; ++i) ar.field(kVecKeys[i], vecs[i]);
-    for (int i = 0; i < 2; ++i) ar.field(kColorKeys[i], colors[i]);
-    ar.field("格子", cell);
-    ar.field("碰撞矩形", box);
-    ar.field("生平日志", log);
-    ar.field("编号列表", ids);
-    ar.field("权重", weights);
-    ar.field("路径点", path);
+    int k = 0;
+    for (int i = 0; i < 40; ++i) ar.field(kKeys[k++], ints[i]);
+    for (int i = 0; i < 20; ++i) ar.field(kKeys[k++], floats[i]);
+    for (int i = 0; i < 8; ++i) ar.field(kKeys[k++], doubles[i]);
+    for (int i = 0; i < 10; ++i) ar.field(kKeys[k++], bools[i]);
+    for (int i = 0; i < 8; ++i) ar.field(kKeys[k++], texts[i]);
+    for (int i = 0; i < 6; ++i) ar.field(kKeys[k++], vecs[i]);
+    for (int i = 0; i < 2; ++i) ar.field(kKeys[k++], colors[i]);
+    ar.field(kKeys[k++], cell);
+    ar.field(kKeys[k++], box);
+    ar.field(kKeys[k++], log);
+    ar.field(kKeys[k++], ids);
+    ar.field(kKeys[k++], weights);
+    ar.field(kKeys[k++], path);
   }
 };
 
@@ -91,30 +89,31 @@ std::vector<Object> make_world() {
   return world;
 }
 
-// What the scene writer adds around each object's fields.
+// A scene's list of nodes: what the scene writer adds around each object's own fields.
+void world_fields(FieldArchive& ar, std::vector<Object>& world) {
+  size_t n = ar.objects("nodes", world.size(), [&](size_t i, FieldArchive& node) {
+    std::string prefab = "单位/剑修";
+    int parent = 0;
+    node.field("prefab", prefab);
+    node.field("parent", parent);
+    if (ar.loading()) world.emplace_back();
+    node.object("fields", world[i]);
+  });
+  if (ar.loading()) world.resize(n);
+}
+
 json save_world(std::vector<Object>& world) {
-  json nodes = json::array();
-  auto& arr = *nodes.get_ptr<json::array_t*>();
-  arr.reserve(world.size());
-  for (size_t n = 0; n < world.size(); ++n) {
-    json& node = arr.emplace_back(json::object());
-    node["prefab"] = "单位/剑修";
-    node["parent"] = 0;
-    FieldArchive ar = FieldArchive::saver(node["fields"]);
-    world[n].fields(ar);
-  }
-  return json{{"nodes", std::move(nodes)}};
+  json payload;
+  FieldArchive ar = FieldArchive::saver(payload);
+  world_fields(ar, world);
+  return payload;
 }
 
 bool load_world(const json& payload, std::vector<Object>& out) {
-  const json& nodes = payload["nodes"];
-  out.assign(nodes.size(), Object{});
-  for (size_t n = 0; n < nodes.size(); ++n) {
-    FieldArchive ar = FieldArchive::loader(nodes[n]["fields"]);
-    out[n].fields(ar);
-    if (ar.refused() || ar.missing()) return false;
-  }
-  return true;
+  out.clear();
+  FieldArchive ar = FieldArchive::loader(payload);
+  world_fields(ar, out);
+  return ar.refused() == 0 && out.size() == kObjects;
 }
 
 struct SaveFolder {
@@ -140,12 +139,48 @@ SaveFolder& folder() {
 }
 
 void report_size(benchmark::State& state, const std::filesystem::path& p) {
-  state.counters["file_KiB"] = static_cast<double>(std::filesystem::file_size(p)) / 1024.0;
+  state.counters["file_MiB"] = static_cast<double>(std::filesystem::file_size(p)) / (1024.0 * 1024.0);
   state.counters["fields"] = kObjects * 100.0;
 }
 
-// The whole save: field lists -> json -> CBOR + checksum -> temporary file, fsync, rename.
-void BM_SaveWorld(benchmark::State& state) {
+// ---- the direct path: field lists <-> CBOR bytes, no json tree --------------------------------
+
+// The whole save: field lists -> CBOR + checksum -> temporary file, fsync, rename.
+void BM_SaveWorldDirect(benchmark::State& state) {
+  std::vector<Object> world = make_world();
+  const auto path = folder().dir / "游戏存档";
+  for (auto _ : state) {
+    WriteResult r = write_world_fields(path, [&](FieldArchive& ar) { world_fields(ar, world); });
+    if (!r) state.SkipWithError(r.message.c_str());
+  }
+  report_size(state, path);
+}
+BENCHMARK(BM_SaveWorldDirect)->Unit(benchmark::kMillisecond);
+
+// The whole load: read the file, check header, checksum and every CBOR item, fill 1,000 fresh objects.
+void BM_LoadWorldDirect(benchmark::State& state) {
+  std::vector<Object> world = make_world();
+  const auto path = folder().dir / "游戏存档";
+  if (!write_world_fields(path, [&](FieldArchive& ar) { world_fields(ar, world); }))
+    state.SkipWithError("cannot write the save");
+  std::vector<Object> back;
+  for (auto _ : state) {
+    int refused = -1;
+    WorldReadResult r = read_world_fields(path, [&](FieldArchive& ar) {
+      back.clear();
+      world_fields(ar, back);
+      refused = ar.refused();
+    });
+    if (!r.ok() || refused != 0 || back.size() != kObjects) state.SkipWithError("the save did not load");
+    benchmark::DoNotOptimize(back.data());
+  }
+  report_size(state, path);
+}
+BENCHMARK(BM_LoadWorldDirect)->Unit(benchmark::kMillisecond);
+
+// ---- the json path: field lists <-> json tree <-> CBOR bytes ---------------------------------
+
+void BM_SaveWorldViaJson(benchmark::State& state) {
   std::vector<Object> world = make_world();
   const auto path = folder().dir / "游戏存档";
   for (auto _ : state) {
@@ -154,10 +189,9 @@ void BM_SaveWorld(benchmark::State& state) {
   }
   report_size(state, path);
 }
-BENCHMARK(BM_SaveWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWorldViaJson)->Unit(benchmark::kMillisecond);
 
-// The whole load: read the file, check header and checksum, decode CBOR, fill 1,000 fresh objects.
-void BM_LoadWorld(benchmark::State& state) {
+void BM_LoadWorldViaJson(benchmark::State& state) {
   std::vector<Object> world = make_world();
   const auto path = folder().dir / "游戏存档";
   if (!write_world_file(path, save_world(world))) state.SkipWithError("cannot write the save");
@@ -169,28 +203,28 @@ void BM_LoadWorld(benchmark::State& state) {
   }
   report_size(state, path);
 }
-BENCHMARK(BM_LoadWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWorldViaJson)->Unit(benchmark::kMillisecond);
 
-// The parts of the save, to see where the time goes.
+// The parts of the json path, to see where its time goes.
 void BM_SaveFieldsToJson(benchmark::State& state) {
   std::vector<Object> world = make_world();
   for (auto _ : state) benchmark::DoNotOptimize(save_world(world));
 }
 BENCHMARK(BM_SaveFieldsToJson)->Unit(benchmark::kMillisecond);
 
-void BM_EncodeWorld(benchmark::State& state) {
+void BM_EncodeJsonWorld(benchmark::State& state) {
   std::vector<Object> world = make_world();
   json payload = save_world(world);
   for (auto _ : state) benchmark::DoNotOptimize(encode_world(payload));
 }
-BENCHMARK(BM_EncodeWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeJsonWorld)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeWorld(benchmark::State& state) {
+void BM_DecodeJsonWorld(benchmark::State& state) {
   std::vector<Object> world = make_world();
   const std::string bytes = encode_world(save_world(world));
   for (auto _ : state) benchmark::DoNotOptimize(decode_world(bytes));
 }
-BENCHMARK(BM_DecodeWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeJsonWorld)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFieldsFromJson(benchmark::State& state) {
   std::vector<Object> world = make_world();

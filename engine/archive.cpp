@@ -19,4 +19,41 @@ void FieldArchive::field(std::string_view key, std::vector<float>& v) { io(key, 
 void FieldArchive::field(std::string_view key, std::vector<Vec2>& v) { io(key, v); }
 void FieldArchive::field(std::string_view key, json& v) { io(key, v); }
 
+void FieldArchive::start_reading(CborItem map) {
+  if (!map.get_map(first_key_, pairs_, open_)) {
+    indexed_ = true;  // not a map: no keys at all
+    return;
+  }
+  next_key_ = first_key_;
+  left_ = pairs_;
+}
+
+CborItem FieldArchive::find_cbor_indexed(std::string_view key) {
+  if (!indexed_) {
+    indexed_ = true;
+    CborItem k = first_key_;
+    for (size_t i = 0; open_ ? k.valid() && !k.at_break() : i < pairs_; ++i) {
+      std::string_view text;
+      CborItem v = k.next();
+      k.get_text(text);  // checked bytes: every key is a text
+      entries_.push_back({text, v});
+      k = v.next();
+    }
+    sorted_.resize(entries_.size());
+    for (uint32_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
+    // Stable, so of a key written twice the first one is found.
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [&](uint32_t a, uint32_t b) { return entries_[a].key < entries_[b].key; });
+  }
+  if (cursor_ < entries_.size() && entries_[cursor_].key == key) return entries_[cursor_++].value;
+  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
+                             [&](uint32_t i, std::string_view k) { return entries_[i].key < k; });
+  if (it != sorted_.end() && entries_[*it].key == key) {
+    cursor_ = *it + 1;  // the fields after it most likely follow it
+    return entries_[*it].value;
+  }
+  ++missing_;
+  return {};
+}
+
 }  // namespace eng

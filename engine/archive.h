@@ -11,17 +11,25 @@
 //     }
 //   };
 //
-// Saving writes each field into a json object under its key. Loading reads them back, and a key that
-// is absent, holds a value of the wrong kind, a number out of range or a NaN/infinite real leaves the
-// field at the value it had: the start value of a freshly made object. So a save from an older build
-// (fewer fields) or a hand-damaged one loads as far as it can, and never puts a wrong value in place.
-// A list or map is taken whole or not at all.
+// A node whose kind is known only at run time lists its fields through a function instead:
+// ar.object("fields", [&](FieldArchive& sub) { node.fields(sub); }), and a scene's nodes go through
+// ar.objects("nodes", count, [&](size_t i, FieldArchive& sub) { ... }).
 //
-// Forms in the json: numbers and bools as themselves; Vec2 [x, y]; Vec2i [x, y]; Color [r, g, b, a];
-// Rect2 [x, y, w, h]; std::vector<Vec2> flat [x0, y0, x1, y1, ...]; enums as their number; nested
-// objects (any class with `void fields(FieldArchive&)`) as json objects; lists as arrays; maps with
-// text keys as objects.
+// Saving writes each field under its key. Loading reads them back, and a key that is absent, holds a
+// value of the wrong kind, a number out of range or a NaN/infinite real leaves the field at the value
+// it had: the start value of a freshly made object. So a save from an older build (fewer fields) or a
+// damaged one loads as far as it can and never puts a wrong value in place. A list or map is taken
+// whole or not at all.
+//
+// Two carriers, the same field lists: a json object (saver(json&) / loader(const json&)), handy for
+// small records and tests; or CBOR bytes directly (saver(CborWriter&) / loader(CborItem)), which
+// builds no tree in between and is what a whole world goes through (several times faster). The
+// forms are the same either way, so bytes written by one read back through the other:
+// numbers and bools as themselves; Vec2 [x, y]; Vec2i [x, y]; Color [r, g, b, a]; Rect2 [x, y, w, h];
+// std::vector<Vec2> flat [x0, y0, x1, y1, ...]; enums as their number; nested objects (any class with
+// `void fields(FieldArchive&)`) as maps; lists as arrays; maps with text keys as maps.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -33,29 +41,208 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/cbor.h"
 #include "engine/math.h"
 
 namespace eng {
 
-using json = nlohmann::json;
 class FieldArchive;
 
 // A class that lists its saved fields.
 template <class T>
 concept HasFields = requires(T& t, FieldArchive& ar) { t.fields(ar); };
 
-// How one kind of value is written to and read from json. `load` changes `v` only when it returns
-// true; `refused` counts fields inside nested objects that were present but not taken.
+// ---- one value slot of each carrier ------------------------------------------------------------
+// The codecs below are written once against these; each carrier provides the same members.
+
+struct JsonSlotOut {
+  json& j;
+  void boolean(bool b) { j = b; }
+  void integer(int64_t v) { j = v; }
+  void unsigned_integer(uint64_t v) { j = v; }
+  void real(double d) { j = d; }
+  void text(std::string_view s) { j = std::string(s); }
+  void raw(const json& v) { j = v; }
+  struct Array {
+    json::array_t& a;
+    JsonSlotOut next() { return {a.emplace_back()}; }
+  };
+  Array array(size_t n) {
+    j = json::array();
+    auto& a = *j.get_ptr<json::array_t*>();
+    a.reserve(n);
+    return {a};
+  }
+  struct Map {
+    json::object_t& o;
+    JsonSlotOut entry(const std::string& k) { return {o.emplace_hint(o.end(), k, json())->second}; }
+  };
+  Map map(size_t) {
+    j = json::object();
+    return {*j.get_ptr<json::object_t*>()};
+  }
+  template <class F>
+  void object(F&& fill);
+};
+
+struct CborSlotOut {
+  CborWriter& w;
+  void boolean(bool b) { w.boolean(b); }
+  void integer(int64_t v) { w.integer(v); }
+  void unsigned_integer(uint64_t v) { w.unsigned_integer(v); }
+  void real(double d) { w.real(d); }
+  void text(std::string_view s) { w.text(s); }
+  void raw(const json& v) { w.value(v); }
+  struct Array {
+    CborWriter& w;
+    CborSlotOut next() { return {w}; }
+  };
+  Array array(size_t n) {
+    w.array(n);
+    return {w};
+  }
+  struct Map {
+    CborWriter& w;
+    CborSlotOut entry(const std::string& k) {
+      w.text(k);
+      return {w};
+    }
+  };
+  Map map(size_t n) {
+    w.map(n);
+    return {w};
+  }
+  template <class F>
+  void object(F&& fill);
+};
+
+struct JsonSlotIn {
+  const json& j;
+  bool get_bool(bool& v) const {
+    if (!j.is_boolean()) return false;
+    v = *j.get_ptr<const json::boolean_t*>();
+    return true;
+  }
+  bool get_unsigned(uint64_t& v) const {
+    if (j.is_number_unsigned()) v = *j.get_ptr<const json::number_unsigned_t*>();
+    else if (j.is_number_integer() && *j.get_ptr<const json::number_integer_t*>() >= 0)
+      v = static_cast<uint64_t>(*j.get_ptr<const json::number_integer_t*>());
+    else return false;
+    return true;
+  }
+  bool get_signed(int64_t& v) const {  // any whole number that fits int64
+    if (j.is_number_unsigned()) {
+      auto u = *j.get_ptr<const json::number_unsigned_t*>();
+      if (!std::in_range<int64_t>(u)) return false;
+      v = static_cast<int64_t>(u);
+    } else if (j.is_number_integer()) {
+      v = *j.get_ptr<const json::number_integer_t*>();
+    } else {
+      return false;
+    }
+    return true;
+  }
+  bool get_real(double& v) const {  // reals only, not whole numbers
+    if (!j.is_number_float()) return false;
+    v = *j.get_ptr<const json::number_float_t*>();
+    return true;
+  }
+  bool get_text(std::string_view& v) const {
+    const auto* s = j.get_ptr<const json::string_t*>();
+    if (!s) return false;
+    v = *s;
+    return true;
+  }
+  json to_json() const { return j; }
+  bool is_object() const { return j.is_object(); }
+  struct Array {
+    const json* it = nullptr;
+    size_t size = 0;
+    JsonSlotIn next() { return {*it++}; }
+  };
+  bool array(Array& a) const {
+    const auto* arr = j.get_ptr<const json::array_t*>();
+    if (!arr) return false;
+    a = {arr->data(), arr->size()};
+    return true;
+  }
+  // fn(std::string_view key, JsonSlotIn value) -> bool, for each entry; false when not a map or fn
+  // said no.
+  template <class F>
+  bool each_entry(F&& fn) const {
+    const auto* o = j.get_ptr<const json::object_t*>();
+    if (!o) return false;
+    for (const auto& [k, v] : *o)
+      if (!fn(std::string_view(k), JsonSlotIn{v})) return false;
+    return true;
+  }
+  template <class F>
+  bool object(F&& fill, int& refused) const;
+};
+
+struct CborSlotIn {
+  CborItem it;
+  bool get_bool(bool& v) const {
+    switch (it.kind()) {
+      case CborItem::Kind::False: v = false; return true;
+      case CborItem::Kind::True: v = true; return true;
+      default: return false;
+    }
+  }
+  bool get_unsigned(uint64_t& v) const { return it.get_unsigned(v); }
+  bool get_signed(int64_t& v) const {
+    uint64_t u;
+    if (it.get_unsigned(u)) {
+      if (!std::in_range<int64_t>(u)) return false;
+      v = static_cast<int64_t>(u);
+      return true;
+    }
+    return it.get_negative(v);
+  }
+  bool get_real(double& v) const { return it.get_real(v); }
+  bool get_text(std::string_view& v) const { return it.get_text(v); }
+  json to_json() const { return it.to_json(); }
+  bool is_object() const { return it.kind() == CborItem::Kind::Map; }
+  struct Array {
+    CborItem it;
+    size_t size = 0;
+    CborSlotIn next() {
+      CborSlotIn here{it};
+      it = it.next();
+      return here;
+    }
+  };
+  bool array(Array& a) const { return it.get_array(a.it, a.size); }
+  template <class F>
+  bool each_entry(F&& fn) const {
+    CborItem k;
+    size_t n;
+    bool open;
+    if (!it.get_map(k, n, open)) return false;
+    for (size_t i = 0; open ? !k.at_break() && k.valid() : i < n; ++i) {
+      std::string_view key;
+      CborItem v = k.next();
+      if (!k.get_text(key) || !fn(key, CborSlotIn{v})) return false;
+      k = v.next();
+    }
+    return true;
+  }
+  template <class F>
+  bool object(F&& fill, int& refused) const;
+};
+
+// How one kind of value is written and read. `load` changes `v` only when it returns true;
+// `refused` counts the fields inside nested objects that were present but not taken.
 template <class T, class = void>
 struct FieldCodec {};
 
 template <class T>
-concept Archivable = requires(T& v, json& out, const json& in, int& refused) {
+concept Archivable = requires(T& v, JsonSlotOut out, JsonSlotIn in, int& refused) {
   FieldCodec<T>::save(v, out);
   { FieldCodec<T>::load(in, v, refused) } -> std::same_as<bool>;
 };
+
+// ---- the archive --------------------------------------------------------------------------------
 
 class FieldArchive {
  public:
@@ -64,21 +251,31 @@ class FieldArchive {
   // Writes into `out`, which becomes an empty object first.
   static FieldArchive saver(json& out) {
     out = json::object();
-    return FieldArchive(Mode::Save, out.get_ptr<json::object_t*>(), nullptr, nullptr);
+    return FieldArchive(Carrier::JsonOut, nullptr, out.get_ptr<json::object_t*>(), nullptr, nullptr, {});
   }
-  // Reads from `in`; anything but an object reads as an object with no keys. `in` must outlive the
-  // archive.
+  // Reads from `in` (which must outlive the archive); anything but an object reads as no keys.
   static FieldArchive loader(const json& in) {
-    return FieldArchive(Mode::Load, nullptr, in.get_ptr<const json::object_t*>(), nullptr);
+    return FieldArchive(Carrier::JsonIn, nullptr, nullptr, nullptr, in.get_ptr<const json::object_t*>(), {});
   }
+  // Writes a CBOR map of the fields; the map is closed when the archive goes out of scope.
+  static FieldArchive saver(CborWriter& out) {
+    out.begin_map();
+    return FieldArchive(Carrier::CborOut, nullptr, nullptr, &out, nullptr, {});
+  }
+  // Reads from a CBOR item inside bytes that passed check_cbor (which must outlive the archive);
+  // anything but a map reads as no keys.
+  static FieldArchive loader(CborItem in) { return FieldArchive(Carrier::CborIn, nullptr, nullptr, nullptr, nullptr, in); }
 
   // Not copied or moved: it may point at its own counter. saver() and loader() return it in place.
   FieldArchive(const FieldArchive&) = delete;
   FieldArchive& operator=(const FieldArchive&) = delete;
+  ~FieldArchive() {
+    if (carrier_ == Carrier::CborOut) cout_->end_map();
+  }
 
-  Mode mode() const { return mode_; }
-  bool saving() const { return mode_ == Mode::Save; }
-  bool loading() const { return mode_ == Mode::Load; }
+  Mode mode() const { return saving() ? Mode::Save : Mode::Load; }
+  bool saving() const { return carrier_ == Carrier::JsonOut || carrier_ == Carrier::CborOut; }
+  bool loading() const { return !saving(); }
   // While loading: fields present but not taken (wrong kind, out of range, not finite), nested
   // objects included; and fields absent from the input, at this level only.
   int refused() const { return *refused_; }
@@ -109,165 +306,276 @@ class FieldArchive {
   }
   // An enum whose valid values are told by `valid` (for enums with gaps).
   template <class E, class Valid>
-    requires std::is_enum_v<E> && std::predicate<Valid, E>
+    requires std::is_enum_v<E> && std::predicate<Valid&, E>
   void field(std::string_view key, E& v, Valid&& valid);
 
   // A nested object with its own fields(); on load its fields are read one by one into `obj` as it is.
   template <HasFields T>
   void object(std::string_view key, T& obj) { io(key, obj); }
+  // A nested object whose fields a function lists, for objects known only at run time (a node of
+  // some kind). On load `fill` runs only when the key holds an object; returns whether it ran.
+  template <class F>
+    requires std::invocable<F&, FieldArchive&>
+  bool object(std::string_view key, F&& fill);
   // A list of any value that can be a field, nested objects included. On load each element starts as
   // a default-made T.
   template <Archivable T>
   void list(std::string_view key, std::vector<T>& v) { io(key, v); }
+  // A list of objects listed by a function: on save `count` of them, fill(i, sub) for each; on load
+  // fill(i, sub) for each object in the list, and a list holding anything but objects is refused
+  // whole. Returns how many objects were filled.
+  template <class F>
+    requires std::invocable<F&, size_t, FieldArchive&>
+  size_t objects(std::string_view key, size_t count, F&& fill);
   // A map from text to any value that can be a field.
   template <Archivable T>
   void map(std::string_view key, std::map<std::string, T>& m) { io(key, m); }
 
  private:
-  template <class T, class>
-  friend struct FieldCodec;
+  friend struct JsonSlotOut;
+  friend struct CborSlotOut;
+  friend struct JsonSlotIn;
+  friend struct CborSlotIn;
+  enum class Carrier : uint8_t { JsonOut, CborOut, JsonIn, CborIn };
+  struct Entry {
+    std::string_view key;
+    CborItem value;
+  };
 
-  FieldArchive(Mode m, json::object_t* out, const json::object_t* in, int* shared_refused)
-      : mode_(m), out_(out), in_(in), refused_(shared_refused ? shared_refused : &own_refused_) {}
-  // Where a value for `key` goes (Save) or comes from (Load; nullptr when absent).
-  json& slot(std::string_view key) { return (*out_)[std::string(key)]; }
-  const json* find(std::string_view key) {
-    if (in_) {
-      auto it = in_->find(key);
-      if (it != in_->end()) return &it->second;
+  FieldArchive(Carrier c, int* shared_refused, json::object_t* jout, CborWriter* cout, const json::object_t* jin,
+               CborItem cin)
+      : carrier_(c), jout_(jout), cout_(cout), jin_(jin), refused_(shared_refused ? shared_refused : &own_refused_) {
+    if (c == Carrier::CborIn) start_reading(cin);
+  }
+  void start_reading(CborItem map);
+
+  const json* find_json(std::string_view key) {
+    if (jin_) {
+      auto it = jin_->find(key);
+      if (it != jin_->end()) return &it->second;
     }
     ++missing_;
     return nullptr;
   }
+  // Fields are read back in the order they were written, so the next pair of the map is nearly
+  // always the one asked for: it is taken without any index, and a value is passed over only once.
+  // The first field asked out of order (an older save, a map written from json) indexes the whole
+  // map by key, and the rest of the object is looked up there.
+  CborItem find_cbor(std::string_view key) {
+    if (entries_.empty() && !indexed_) {
+      if (pending_) {
+        next_key_ = pending_value_.next();
+        pending_ = false;
+      }
+      if (open_ ? !next_key_.at_break() && next_key_.valid() : left_ > 0) {
+        std::string_view k;
+        if (next_key_.get_text(k) && k == key) {
+          pending_value_ = next_key_.next();
+          pending_ = true;
+          if (!open_) --left_;
+          return pending_value_;
+        }
+      }
+    }
+    return find_cbor_indexed(key);
+  }
+  CborItem find_cbor_indexed(std::string_view key);
 
-  template <class T>
-  void io(std::string_view key, T& v) {
-    if (mode_ == Mode::Save) {
-      FieldCodec<T>::save(v, slot(key));
-    } else if (const json* in = find(key)) {
-      if (!FieldCodec<T>::load(*in, v, *refused_)) ++*refused_;
+  // Calls out(slot) with the slot that `key` is written to.
+  template <class Out>
+  void visit_out(std::string_view key, Out&& out) {
+    if (carrier_ == Carrier::JsonOut) {
+      out(JsonSlotOut{(*jout_)[std::string(key)]});
+    } else {
+      cout_->text(key);
+      out(CborSlotOut{*cout_});
     }
   }
+  // Calls in(slot) when `key` is present, counting a false return as a refusal.
+  template <class In>
+  void visit_in(std::string_view key, In&& in) {
+    if (carrier_ == Carrier::JsonIn) {
+      if (const json* j = find_json(key))
+        if (!in(JsonSlotIn{*j})) ++*refused_;
+    } else if (CborItem c = find_cbor(key); c.valid()) {
+      if (!in(CborSlotIn{c})) ++*refused_;
+    }
+  }
+  template <class T>
+  void io(std::string_view key, T& v) {
+    if (saving()) visit_out(key, [&](auto out) { FieldCodec<T>::save(v, out); });
+    else visit_in(key, [&](auto in) { return FieldCodec<T>::load(in, v, *refused_); });
+  }
 
-  Mode mode_;
-  json::object_t* out_;
-  const json::object_t* in_;
+  Carrier carrier_;
+  json::object_t* jout_ = nullptr;
+  CborWriter* cout_ = nullptr;
+  const json::object_t* jin_ = nullptr;
+  // Reading CBOR: the map's first key, the in-order position, and the index once one is needed.
+  CborItem first_key_, next_key_, pending_value_;
+  size_t pairs_ = 0, left_ = 0;  // of a definite map: all its pairs, and those not yet passed
+  bool open_ = false, pending_ = false, indexed_ = false;
+  std::vector<Entry> entries_;    // every pair, once indexed
+  std::vector<uint32_t> sorted_;  // entries_ by key
+  size_t cursor_ = 0;             // in entries_: where the last hit was, plus one
   int own_refused_ = 0;
   int missing_ = 0;
   int* refused_;
 };
 
+// ---- nesting on each carrier ----------------------------------------------------------------------
+
+template <class F>
+void JsonSlotOut::object(F&& fill) {
+  FieldArchive sub = FieldArchive::saver(j);
+  fill(sub);
+}
+
+template <class F>
+void CborSlotOut::object(F&& fill) {
+  FieldArchive sub = FieldArchive::saver(w);
+  fill(sub);
+}
+
+template <class F>
+bool JsonSlotIn::object(F&& fill, int& refused) const {
+  const auto* o = j.get_ptr<const json::object_t*>();
+  if (!o) return false;
+  FieldArchive sub(FieldArchive::Carrier::JsonIn, &refused, nullptr, nullptr, o, {});
+  fill(sub);
+  return true;
+}
+
+template <class F>
+bool CborSlotIn::object(F&& fill, int& refused) const {
+  if (it.kind() != CborItem::Kind::Map) return false;
+  FieldArchive sub(FieldArchive::Carrier::CborIn, &refused, nullptr, nullptr, nullptr, it);
+  fill(sub);
+  return true;
+}
+
 // ---- codecs -------------------------------------------------------------------------------------
 
 namespace archive_detail {
 
-// A json number as a finite real of type R. Whole numbers are taken too (a hand-written 1 for 1.0).
-template <class R>
-inline bool read_real(const json& j, R& out) {
+// A finite real of type R. Whole numbers are taken too (a hand-written 1 for 1.0).
+template <class R, class In>
+inline bool read_real(const In& in, R& out) {
   double d;
-  switch (j.type()) {
-    case json::value_t::number_float: d = *j.get_ptr<const json::number_float_t*>(); break;
-    case json::value_t::number_integer: d = static_cast<double>(*j.get_ptr<const json::number_integer_t*>()); break;
-    case json::value_t::number_unsigned: d = static_cast<double>(*j.get_ptr<const json::number_unsigned_t*>()); break;
-    default: return false;
+  uint64_t u;
+  int64_t s;
+  if (in.get_real(d)) {
+  } else if (in.get_unsigned(u)) {
+    d = static_cast<double>(u);
+  } else if (in.get_signed(s)) {
+    d = static_cast<double>(s);
+  } else {
+    return false;
   }
-  R r = static_cast<R>(d);  // a double beyond float's range becomes infinite here and is refused
+  const R r = static_cast<R>(d);  // a double beyond float's range becomes infinite here and is refused
   if (!std::isfinite(r)) return false;
   out = r;
   return true;
 }
 
-// A json whole number that fits in I. Reals are refused, even 3.0: an integer field never saves one.
-template <class I>
-inline bool read_int(const json& j, I& out) {
-  if (j.type() == json::value_t::number_unsigned) {
-    auto u = *j.get_ptr<const json::number_unsigned_t*>();
+// A whole number that fits in I. Reals are refused, even 3.0: an integer field never saves one.
+template <class I, class In>
+inline bool read_int(const In& in, I& out) {
+  uint64_t u;
+  int64_t s;
+  if (in.get_unsigned(u)) {
     if (!std::in_range<I>(u)) return false;
     out = static_cast<I>(u);
     return true;
   }
-  if (j.type() == json::value_t::number_integer) {
-    auto i = *j.get_ptr<const json::number_integer_t*>();
-    if (!std::in_range<I>(i)) return false;
-    out = static_cast<I>(i);
+  if (in.get_signed(s)) {
+    if (!std::in_range<I>(s)) return false;
+    out = static_cast<I>(s);
     return true;
   }
   return false;
 }
 
-inline json::array_t& make_array(json& out, size_t n) {
-  out = json::array();
-  auto& a = *out.get_ptr<json::array_t*>();
-  a.reserve(n);
-  return a;
+template <class I, class Out>
+inline void write_int(Out& out, I v) {
+  if constexpr (std::is_unsigned_v<I>) out.unsigned_integer(v);
+  else out.integer(v);
 }
 
-// Reads an array of exactly N reals into `dst` (all or none).
-template <size_t N>
-inline bool read_reals(const json& j, float (&dst)[N]) {
-  const auto* a = j.get_ptr<const json::array_t*>();
-  if (!a || a->size() != N) return false;
+// Exactly N reals into `dst`, all or none.
+template <size_t N, class In>
+inline bool read_reals(const In& in, float (&dst)[N]) {
+  typename In::Array a;
+  if (!in.array(a) || a.size != N) return false;
   float tmp[N];
   for (size_t i = 0; i < N; ++i)
-    if (!read_real((*a)[i], tmp[i])) return false;
-  for (size_t i = 0; i < N; ++i) dst[i] = tmp[i];
+    if (!read_real(a.next(), tmp[i])) return false;
+  std::copy(tmp, tmp + N, dst);
   return true;
 }
 
-template <size_t N>
-inline void write_reals(json& out, const float (&src)[N]) {
-  auto& a = make_array(out, N);
-  for (size_t i = 0; i < N; ++i) a.emplace_back(static_cast<double>(src[i]));
+template <size_t N, class Out>
+inline void write_reals(Out& out, const float (&src)[N]) {
+  auto a = out.array(N);
+  for (size_t i = 0; i < N; ++i) a.next().real(src[i]);
 }
 
 }  // namespace archive_detail
 
 template <>
 struct FieldCodec<bool> {
-  static void save(bool& v, json& out) { out = v; }
-  static bool load(const json& in, bool& v, int&) {
-    if (!in.is_boolean()) return false;
-    v = *in.get_ptr<const json::boolean_t*>();
-    return true;
-  }
+  template <class Out>
+  static void save(bool& v, Out out) { out.boolean(v); }
+  template <class In>
+  static bool load(const In& in, bool& v, int&) { return in.get_bool(v); }
 };
 
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
-  static void save(I& v, json& out) { out = v; }
-  static bool load(const json& in, I& v, int&) { return archive_detail::read_int(in, v); }
+  template <class Out>
+  static void save(I& v, Out out) { archive_detail::write_int(out, v); }
+  template <class In>
+  static bool load(const In& in, I& v, int&) { return archive_detail::read_int(in, v); }
 };
 
 template <class R>
 struct FieldCodec<R, std::enable_if_t<std::is_floating_point_v<R>>> {
-  static void save(R& v, json& out) { out = static_cast<double>(v); }
-  static bool load(const json& in, R& v, int&) { return archive_detail::read_real(in, v); }
+  template <class Out>
+  static void save(R& v, Out out) { out.real(static_cast<double>(v)); }
+  template <class In>
+  static bool load(const In& in, R& v, int&) { return archive_detail::read_real(in, v); }
 };
 
 template <>
 struct FieldCodec<std::string> {
-  static void save(std::string& v, json& out) { out = v; }
-  static bool load(const json& in, std::string& v, int&) {
-    const auto* s = in.get_ptr<const json::string_t*>();
-    if (!s) return false;
-    v = *s;
+  template <class Out>
+  static void save(std::string& v, Out out) { out.text(v); }
+  template <class In>
+  static bool load(const In& in, std::string& v, int&) {
+    std::string_view s;
+    if (!in.get_text(s)) return false;
+    v.assign(s);
     return true;
   }
 };
 
 template <>
 struct FieldCodec<json> {
-  static void save(json& v, json& out) { out = v; }
-  static bool load(const json& in, json& v, int&) {
-    v = in;
+  template <class Out>
+  static void save(json& v, Out out) { out.raw(v); }
+  template <class In>
+  static bool load(const In& in, json& v, int&) {
+    v = in.to_json();
     return true;
   }
 };
 
 template <>
 struct FieldCodec<Vec2> {
-  static void save(Vec2& v, json& out) { archive_detail::write_reals(out, {v.x, v.y}); }
-  static bool load(const json& in, Vec2& v, int&) {
+  template <class Out>
+  static void save(Vec2& v, Out out) { archive_detail::write_reals(out, {v.x, v.y}); }
+  template <class In>
+  static bool load(const In& in, Vec2& v, int&) {
     float f[2];
     if (!archive_detail::read_reals(in, f)) return false;
     v = {f[0], f[1]};
@@ -277,15 +585,17 @@ struct FieldCodec<Vec2> {
 
 template <>
 struct FieldCodec<Vec2i> {
-  static void save(Vec2i& v, json& out) {
-    auto& a = archive_detail::make_array(out, 2);
-    a.emplace_back(v.x);
-    a.emplace_back(v.y);
+  template <class Out>
+  static void save(Vec2i& v, Out out) {
+    auto a = out.array(2);
+    a.next().integer(v.x);
+    a.next().integer(v.y);
   }
-  static bool load(const json& in, Vec2i& v, int&) {
-    const auto* a = in.get_ptr<const json::array_t*>();
+  template <class In>
+  static bool load(const In& in, Vec2i& v, int&) {
+    typename In::Array a;
     Vec2i t;
-    if (!a || a->size() != 2 || !archive_detail::read_int((*a)[0], t.x) || !archive_detail::read_int((*a)[1], t.y))
+    if (!in.array(a) || a.size != 2 || !archive_detail::read_int(a.next(), t.x) || !archive_detail::read_int(a.next(), t.y))
       return false;
     v = t;
     return true;
@@ -294,8 +604,10 @@ struct FieldCodec<Vec2i> {
 
 template <>
 struct FieldCodec<Color> {
-  static void save(Color& v, json& out) { archive_detail::write_reals(out, {v.r, v.g, v.b, v.a}); }
-  static bool load(const json& in, Color& v, int&) {
+  template <class Out>
+  static void save(Color& v, Out out) { archive_detail::write_reals(out, {v.r, v.g, v.b, v.a}); }
+  template <class In>
+  static bool load(const In& in, Color& v, int&) {
     float f[4];
     if (!archive_detail::read_reals(in, f)) return false;
     v = {f[0], f[1], f[2], f[3]};
@@ -305,10 +617,12 @@ struct FieldCodec<Color> {
 
 template <>
 struct FieldCodec<Rect2> {
-  static void save(Rect2& v, json& out) {
+  template <class Out>
+  static void save(Rect2& v, Out out) {
     archive_detail::write_reals(out, {v.position.x, v.position.y, v.size.x, v.size.y});
   }
-  static bool load(const json& in, Rect2& v, int&) {
+  template <class In>
+  static bool load(const In& in, Rect2& v, int&) {
     float f[4];
     if (!archive_detail::read_reals(in, f)) return false;
     v = Rect2(f[0], f[1], f[2], f[3]);
@@ -319,20 +633,21 @@ struct FieldCodec<Rect2> {
 // Paths and outlines are long lists of points: one flat array spares a small array per point.
 template <>
 struct FieldCodec<std::vector<Vec2>> {
-  static void save(std::vector<Vec2>& v, json& out) {
-    auto& a = archive_detail::make_array(out, v.size() * 2);
+  template <class Out>
+  static void save(std::vector<Vec2>& v, Out out) {
+    auto a = out.array(v.size() * 2);
     for (const Vec2& p : v) {
-      a.emplace_back(static_cast<double>(p.x));
-      a.emplace_back(static_cast<double>(p.y));
+      a.next().real(p.x);
+      a.next().real(p.y);
     }
   }
-  static bool load(const json& in, std::vector<Vec2>& v, int&) {
-    const auto* a = in.get_ptr<const json::array_t*>();
-    if (!a || a->size() % 2 != 0) return false;
-    std::vector<Vec2> tmp(a->size() / 2);
-    for (size_t i = 0; i < tmp.size(); ++i)
-      if (!archive_detail::read_real((*a)[2 * i], tmp[i].x) || !archive_detail::read_real((*a)[2 * i + 1], tmp[i].y))
-        return false;
+  template <class In>
+  static bool load(const In& in, std::vector<Vec2>& v, int&) {
+    typename In::Array a;
+    if (!in.array(a) || a.size % 2 != 0) return false;
+    std::vector<Vec2> tmp(a.size / 2);
+    for (Vec2& p : tmp)
+      if (!archive_detail::read_real(a.next(), p.x) || !archive_detail::read_real(a.next(), p.y)) return false;
     v = std::move(tmp);
     return true;
   }
@@ -340,16 +655,18 @@ struct FieldCodec<std::vector<Vec2>> {
 
 template <class T>
 struct FieldCodec<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Vec2> && !std::is_same_v<T, bool>>> {
-  static void save(std::vector<T>& v, json& out) {
-    auto& a = archive_detail::make_array(out, v.size());
-    for (T& e : v) FieldCodec<T>::save(e, a.emplace_back());
+  template <class Out>
+  static void save(std::vector<T>& v, Out out) {
+    auto a = out.array(v.size());
+    for (T& e : v) FieldCodec<T>::save(e, a.next());
   }
-  static bool load(const json& in, std::vector<T>& v, int& refused) {
-    const auto* a = in.get_ptr<const json::array_t*>();
-    if (!a) return false;
-    std::vector<T> tmp(a->size());
-    for (size_t i = 0; i < tmp.size(); ++i)
-      if (!FieldCodec<T>::load((*a)[i], tmp[i], refused)) return false;
+  template <class In>
+  static bool load(const In& in, std::vector<T>& v, int& refused) {
+    typename In::Array a;
+    if (!in.array(a)) return false;
+    std::vector<T> tmp(a.size);
+    for (T& e : tmp)
+      if (!FieldCodec<T>::load(a.next(), e, refused)) return false;
     v = std::move(tmp);
     return true;
   }
@@ -357,17 +674,18 @@ struct FieldCodec<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Vec2> && !
 
 template <class T>
 struct FieldCodec<std::map<std::string, T>> {
-  static void save(std::map<std::string, T>& m, json& out) {
-    out = json::object();
-    auto& o = *out.get_ptr<json::object_t*>();
-    for (auto& [k, e] : m) FieldCodec<T>::save(e, o.emplace_hint(o.end(), k, json())->second);
+  template <class Out>
+  static void save(std::map<std::string, T>& m, Out out) {
+    auto o = out.map(m.size());
+    for (auto& [k, e] : m) FieldCodec<T>::save(e, o.entry(k));
   }
-  static bool load(const json& in, std::map<std::string, T>& m, int& refused) {
-    const auto* o = in.get_ptr<const json::object_t*>();
-    if (!o) return false;
+  template <class In>
+  static bool load(const In& in, std::map<std::string, T>& m, int& refused) {
     std::map<std::string, T> tmp;
-    for (const auto& [k, e] : *o)
-      if (!FieldCodec<T>::load(e, tmp.emplace_hint(tmp.end(), k, T{})->second, refused)) return false;
+    if (!in.each_entry([&](std::string_view k, auto e) {
+          return FieldCodec<T>::load(e, tmp.emplace_hint(tmp.end(), std::string(k), T{})->second, refused);
+        }))
+      return false;
     m = std::move(tmp);
     return true;
   }
@@ -375,30 +693,69 @@ struct FieldCodec<std::map<std::string, T>> {
 
 template <HasFields T>
 struct FieldCodec<T> {
-  static void save(T& v, json& out) {
-    FieldArchive sub = FieldArchive::saver(out);
-    v.fields(sub);
+  template <class Out>
+  static void save(T& v, Out out) {
+    out.object([&](FieldArchive& sub) { v.fields(sub); });
   }
-  static bool load(const json& in, T& v, int& refused) {
-    const auto* o = in.get_ptr<const json::object_t*>();
-    if (!o) return false;
-    FieldArchive sub(FieldArchive::Mode::Load, nullptr, o, &refused);
-    v.fields(sub);
-    return true;
+  template <class In>
+  static bool load(const In& in, T& v, int& refused) {
+    return in.object([&](FieldArchive& sub) { v.fields(sub); }, refused);
   }
 };
 
+// ---- the templates of FieldArchive ---------------------------------------------------------------
+
 template <class E, class Valid>
-  requires std::is_enum_v<E> && std::predicate<Valid, E>
+  requires std::is_enum_v<E> && std::predicate<Valid&, E>
 void FieldArchive::field(std::string_view key, E& v, Valid&& valid) {
   using U = std::underlying_type_t<E>;
-  if (mode_ == Mode::Save) {
-    slot(key) = static_cast<int64_t>(static_cast<U>(v));
-  } else if (const json* in = find(key)) {
-    U u;
-    if (archive_detail::read_int(*in, u) && valid(static_cast<E>(u))) v = static_cast<E>(u);
-    else ++*refused_;
+  if (saving()) {
+    visit_out(key, [&](auto out) { archive_detail::write_int(out, static_cast<U>(v)); });
+  } else {
+    visit_in(key, [&](auto in) {
+      U u;
+      if (!archive_detail::read_int(in, u) || !valid(static_cast<E>(u))) return false;
+      v = static_cast<E>(u);
+      return true;
+    });
   }
+}
+
+template <class F>
+  requires std::invocable<F&, FieldArchive&>
+bool FieldArchive::object(std::string_view key, F&& fill) {
+  bool ran = false;
+  if (saving()) {
+    visit_out(key, [&](auto out) { out.object(fill); });
+    ran = true;
+  } else {
+    visit_in(key, [&](auto in) { return ran = in.object(fill, *refused_); });
+  }
+  return ran;
+}
+
+template <class F>
+  requires std::invocable<F&, size_t, FieldArchive&>
+size_t FieldArchive::objects(std::string_view key, size_t count, F&& fill) {
+  size_t done = 0;
+  if (saving()) {
+    visit_out(key, [&](auto out) {
+      auto a = out.array(count);
+      for (; done < count; ++done) a.next().object([&](FieldArchive& sub) { fill(done, sub); });
+    });
+  } else {
+    visit_in(key, [&](auto in) {
+      typename decltype(in)::Array a;
+      if (!in.array(a)) return false;
+      std::vector<decltype(a.next())> items;  // found once: finding an element means passing the ones before
+      items.reserve(a.size);
+      for (size_t i = 0; i < a.size; ++i)
+        if (!items.emplace_back(a.next()).is_object()) return false;
+      for (; done < items.size(); ++done) items[done].object([&](FieldArchive& sub) { fill(done, sub); }, *refused_);
+      return true;
+    });
+  }
+  return done;
 }
 
 }  // namespace eng

@@ -1,67 +1,400 @@
 #include "engine/cbor.h"
 
+#include <cmath>
+#include <cstring>
 #include <exception>
+#include <limits>
 
 namespace eng {
 namespace {
 
-// The library's own tree builder, with a cap on nesting: the decoder recurses once per level, so a
-// crafted file of nested one-element arrays would otherwise crash the game instead of being refused.
-class BoundedDomBuilder {
- public:
-  explicit BoundedDomBuilder(json& root) : dom_(root, false) {}
-
-  bool null() { return dom_.null(); }
-  bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
-  bool string(json::string_t& v) { return dom_.string(v); }
-  bool binary(json::binary_t& v) { return dom_.binary(v); }
-  bool key(json::string_t& v) { return dom_.key(v); }
-  bool start_object(std::size_t n) { return enter() && dom_.start_object(n); }
-  bool end_object() { --depth_; return dom_.end_object(); }
-  bool start_array(std::size_t n) { return enter() && dom_.start_array(n); }
-  bool end_array() { --depth_; return dom_.end_array(); }
-  bool parse_error(std::size_t pos, const std::string& token, const nlohmann::detail::exception& ex) {
-    error_ = ex.what();
-    return dom_.parse_error(pos, token, ex);
-  }
-
-  bool too_deep() const { return too_deep_; }
-  const std::string& error() const { return error_; }
-
- private:
-  bool enter() {
-    if (++depth_ > kMaxCborDepth) too_deep_ = true;
-    return !too_deep_;
-  }
-  nlohmann::detail::json_sax_dom_parser<json> dom_;
-  int depth_ = 0;
-  bool too_deep_ = false;
-  std::string error_;
+// The initial byte of an item and its argument (a count, a length or the value itself).
+struct Head {
+  unsigned major = 0;
+  unsigned info = 0;
+  uint64_t arg = 0;
+  bool indefinite = false;
+  const uint8_t* body = nullptr;  // first byte after the head
 };
 
+// Reads a head, or fails when the bytes end inside it or it uses a reserved form.
+bool read_head(const uint8_t* p, const uint8_t* end, Head& h) {
+  if (p >= end) return false;
+  const uint8_t ib = *p++;
+  h.major = ib >> 5;
+  h.info = ib & 31;
+  h.indefinite = false;
+  if (h.info < 24) {
+    h.arg = h.info;
+  } else if (h.info <= 27) {
+    const size_t n = size_t{1} << (h.info - 24);
+    if (static_cast<size_t>(end - p) < n) return false;
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v = (v << 8) | p[i];
+    p += n;
+    h.arg = v;
+  } else if (h.info == 31) {
+    h.indefinite = true;
+    h.arg = 0;
+  } else {
+    return false;  // 28-30 are reserved
+  }
+  h.body = p;
+  return true;
+}
+
+constexpr uint8_t kBreak = 0xFF;
+
+double half_to_double(uint16_t half) {
+  const int exp = (half >> 10) & 0x1F;
+  const int mant = half & 0x3FF;
+  double v;
+  if (exp == 0) v = std::ldexp(mant, -24);
+  else if (exp == 31) v = mant == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
+  else v = std::ldexp(mant + 1024, exp - 25);
+  return (half & 0x8000) ? -v : v;
+}
+
+// The value of a real's head: half, single or double precision.
+bool real_of(const Head& h, double& v) {
+  switch (h.info) {
+    case 25: v = half_to_double(static_cast<uint16_t>(h.arg)); return true;
+    case 26: {
+      const auto bits = static_cast<uint32_t>(h.arg);
+      float f;
+      std::memcpy(&f, &bits, sizeof f);
+      v = f;
+      return true;
+    }
+    case 27: std::memcpy(&v, &h.arg, sizeof v); return true;
+  }
+  return false;
+}
+
+class Checker {
+ public:
+  Checker(const uint8_t* end) : end_(end) {}
+  std::string why;
+
+  // Checks one item at p; on success p is after it.
+  bool item(const uint8_t*& p, int depth) {
+    Head h;
+    if (!read_head(p, end_, h)) return fail(p >= end_ ? "data ends inside an item" : "reserved item form");
+    switch (h.major) {
+      case 0:
+      case 1:
+        if (h.indefinite) return fail("malformed integer");
+        if (h.major == 1 && h.arg > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+          return fail("negative integer out of range");
+        break;
+      case 2:
+      case 3:
+        if (h.indefinite) return fail("chunked strings are not taken");
+        if (h.arg > static_cast<uint64_t>(end_ - h.body)) return fail("data ends inside a string");
+        p = h.body + h.arg;
+        return true;
+      case 4:
+      case 5: {
+        if (depth >= kMaxCborDepth) return fail("nested deeper than " + std::to_string(kMaxCborDepth) + " levels");
+        const bool is_map = h.major == 5;
+        p = h.body;
+        if (h.indefinite) {
+          for (;;) {
+            if (p >= end_) return fail("data ends inside a container");
+            if (*p == kBreak) {
+              ++p;
+              return true;
+            }
+            if (!entry(p, depth, is_map)) return false;
+          }
+        }
+        // Every item takes a byte at least: a count beyond the bytes left is a lie.
+        if (h.arg > static_cast<uint64_t>(end_ - p)) return fail("container larger than the data");
+        for (uint64_t i = 0; i < h.arg; ++i)
+          if (!entry(p, depth, is_map)) return false;
+        return true;
+      }
+      case 6: return fail("tagged items are not taken");
+      case 7:
+        if (h.info == 20 || h.info == 21 || h.info == 22 || h.info == 25 || h.info == 26 || h.info == 27) break;
+        return fail(h.indefinite ? "break outside a container" : "unknown simple value");
+    }
+    p = h.body;
+    return true;
+  }
+
+ private:
+  bool entry(const uint8_t*& p, int depth, bool is_map) {
+    if (is_map) {
+      if (p >= end_ || (*p >> 5) != 3) return fail("map key that is not a text");
+      if (!item(p, depth + 1)) return false;
+    }
+    return item(p, depth + 1);
+  }
+  bool fail(std::string w) {
+    why = std::move(w);
+    return false;
+  }
+  const uint8_t* end_;
+};
+
+// The end of the item at p, without recursion: `todo` counts the items still to pass at the current
+// run, and each open indefinite container keeps the count of its parent run on a stack.
+const uint8_t* skip(const uint8_t* p, const uint8_t* end) {
+  uint64_t todo = 1;
+  uint64_t stack[kMaxCborDepth + 1];
+  int sp = 0;
+  while (p < end) {
+    if (todo == 0) {
+      if (sp == 0) return p;
+      if (*p == kBreak) {  // the open container ends
+        ++p;
+        todo = stack[--sp];
+        continue;
+      }
+      todo = 1;  // one more item of the open container
+    }
+    --todo;
+    const uint8_t ib = *p++;
+    const unsigned major = ib >> 5, info = ib & 31;
+    uint64_t arg = info;
+    if (info >= 24 && info <= 27) {
+      const size_t n = size_t{1} << (info - 24);
+      if (static_cast<size_t>(end - p) < n) return end;
+      arg = 0;
+      for (size_t i = 0; i < n; ++i) arg = (arg << 8) | p[i];
+      p += n;
+    }
+    const bool open = info == 31;
+    switch (major) {
+      case 2:
+      case 3:
+        if (arg > static_cast<uint64_t>(end - p)) return end;
+        p += arg;
+        break;
+      case 4:
+      case 5:
+        if (open) {
+          if (sp > kMaxCborDepth) return end;
+          stack[sp++] = todo;
+          todo = 0;
+        } else {
+          todo += major == 5 ? 2 * arg : arg;
+        }
+        break;
+      default: break;
+    }
+    if (todo == 0 && sp == 0) return p;
+  }
+  return end;
+}
+
+json build(const uint8_t*& p, const uint8_t* end) {
+  Head h;
+  read_head(p, end, h);
+  p = h.body;
+  switch (h.major) {
+    case 0: return json(static_cast<json::number_unsigned_t>(h.arg));
+    case 1: return json(static_cast<json::number_integer_t>(-1 - static_cast<int64_t>(h.arg)));
+    case 2: {
+      json j = json::binary(json::binary_t::container_type(p, p + h.arg));
+      p += h.arg;
+      return j;
+    }
+    case 3: {
+      json j(std::string(reinterpret_cast<const char*>(p), h.arg));
+      p += h.arg;
+      return j;
+    }
+    case 4: {
+      json j = json::array();
+      auto& a = *j.get_ptr<json::array_t*>();
+      if (h.indefinite) {
+        while (*p != kBreak) a.push_back(build(p, end));
+        ++p;
+      } else {
+        a.reserve(h.arg);
+        for (uint64_t i = 0; i < h.arg; ++i) a.push_back(build(p, end));
+      }
+      return j;
+    }
+    case 5: {
+      json j = json::object();
+      auto& o = *j.get_ptr<json::object_t*>();
+      auto pair = [&] {
+        Head k;
+        read_head(p, end, k);
+        std::string key(reinterpret_cast<const char*>(k.body), k.arg);
+        p = k.body + k.arg;
+        json v = build(p, end);
+        // Keys written by to_cbor come sorted, so the hint makes each insert constant time.
+        o.emplace_hint(o.end(), std::move(key), std::move(v));
+      };
+      if (h.indefinite) {
+        while (*p != kBreak) pair();
+        ++p;
+      } else {
+        for (uint64_t i = 0; i < h.arg; ++i) pair();
+      }
+      return j;
+    }
+    default:
+      switch (h.info) {
+        case 20: return json(false);
+        case 21: return json(true);
+        case 22: return json(nullptr);
+        default: {
+          double d = 0;
+          real_of(h, d);
+          return json(d);
+        }
+      }
+  }
+}
+
 }  // namespace
+
+void CborWriter::long_head(unsigned major, uint64_t v) {
+  char buf[9];
+  const auto m = static_cast<char>(major << 5);
+  int n;
+  if (v <= 0xFF) buf[0] = static_cast<char>(m | 24), n = 1;
+  else if (v <= 0xFFFF) buf[0] = static_cast<char>(m | 25), n = 2;
+  else if (v <= 0xFFFFFFFF) buf[0] = static_cast<char>(m | 26), n = 4;
+  else buf[0] = static_cast<char>(m | 27), n = 8;
+  for (int i = 0; i < n; ++i) buf[1 + i] = static_cast<char>((v >> (8 * (n - 1 - i))) & 0xFF);
+  out_.append(buf, static_cast<size_t>(1 + n));
+}
+
+void CborWriter::real(double d) {
+  if (std::isnan(d)) {
+    out_.append("\xF9\x7E\x00", 3);
+    return;
+  }
+  if (std::isinf(d)) {
+    out_.append(d > 0 ? "\xF9\x7C\x00" : "\xF9\xFC\x00", 3);
+    return;
+  }
+  char buf[9];
+  const auto f = static_cast<float>(d);
+  if (d >= std::numeric_limits<float>::lowest() && d <= std::numeric_limits<float>::max() && static_cast<double>(f) == d) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    buf[0] = static_cast<char>(0xFA);
+    for (int i = 0; i < 4; ++i) buf[1 + i] = static_cast<char>((bits >> (8 * (3 - i))) & 0xFF);
+    out_.append(buf, 5);
+  } else {
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    buf[0] = static_cast<char>(0xFB);
+    for (int i = 0; i < 8; ++i) buf[1 + i] = static_cast<char>((bits >> (8 * (7 - i))) & 0xFF);
+    out_.append(buf, 9);
+  }
+}
+
+CborItem::Kind CborItem::kind() const {
+  if (!valid()) return Kind::None;
+  const uint8_t ib = *p_;
+  switch (ib >> 5) {
+    case 0: return Kind::Unsigned;
+    case 1: return Kind::Negative;
+    case 2: return Kind::Bytes;
+    case 3: return Kind::Text;
+    case 4: return Kind::Array;
+    case 5: return Kind::Map;
+    case 7:
+      switch (ib & 31) {
+        case 20: return Kind::False;
+        case 21: return Kind::True;
+        case 22: return Kind::Null;
+        case 25:
+        case 26:
+        case 27: return Kind::Real;
+      }
+  }
+  return Kind::None;
+}
+
+bool CborItem::get_unsigned(uint64_t& v) const {
+  Head h;
+  if (!valid() || (*p_ >> 5) != 0 || !read_head(p_, end_, h)) return false;
+  v = h.arg;
+  return true;
+}
+
+bool CborItem::get_negative(int64_t& v) const {
+  Head h;
+  if (!valid() || (*p_ >> 5) != 1 || !read_head(p_, end_, h) || h.arg > uint64_t(std::numeric_limits<int64_t>::max()))
+    return false;
+  v = -1 - static_cast<int64_t>(h.arg);
+  return true;
+}
+
+bool CborItem::get_real(double& v) const {
+  Head h;
+  if (!valid() || (*p_ >> 5) != 7 || !read_head(p_, end_, h)) return false;
+  return real_of(h, v);
+}
+
+bool CborItem::get_text(std::string_view& v) const {
+  Head h;
+  if (!valid() || (*p_ >> 5) != 3 || !read_head(p_, end_, h) || h.indefinite) return false;
+  if (h.arg > static_cast<uint64_t>(end_ - h.body)) return false;
+  v = std::string_view(reinterpret_cast<const char*>(h.body), h.arg);
+  return true;
+}
+
+bool CborItem::get_array(CborItem& first, size_t& count) const {
+  Head h;
+  if (!valid() || (*p_ >> 5) != 4 || !read_head(p_, end_, h)) return false;
+  first = CborItem(h.body, end_);
+  if (!h.indefinite) {
+    count = h.arg;
+    return true;
+  }
+  count = 0;
+  for (const uint8_t* p = h.body; p < end_ && *p != kBreak; p = skip(p, end_)) ++count;
+  return true;
+}
+
+bool CborItem::get_map(CborItem& first_key, size_t& pairs, bool& open) const {
+  Head h;
+  if (!valid() || (*p_ >> 5) != 5 || !read_head(p_, end_, h)) return false;
+  first_key = CborItem(h.body, end_);
+  open = h.indefinite;
+  pairs = h.indefinite ? 0 : h.arg;
+  return true;
+}
+
+json CborItem::to_json() const {
+  if (!valid()) return json();
+  const uint8_t* p = p_;
+  return build(p, end_);
+}
+
+CborItem CborItem::next() const { return valid() ? CborItem(skip(p_, end_), end_) : *this; }
+
+bool check_cbor(std::string_view bytes, std::string* why) {
+  auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  auto* end = p + bytes.size();
+  Checker c(end);
+  if (bytes.empty()) c.why = "no CBOR data";
+  else if (c.item(p, 0) && p != end) c.why = std::to_string(end - p) + " bytes after the value";
+  else if (c.why.empty()) return true;
+  if (why) *why = c.why;
+  return false;
+}
 
 void append_cbor(const json& value, std::string& out) { json::to_cbor(value, out); }
 
 std::optional<json> decode_cbor(std::string_view bytes, std::string* why) {
-  auto fail = [&](std::string reason) -> std::optional<json> {
-    if (why) *why = std::move(reason);
-    return std::nullopt;
-  };
-  if (bytes.empty()) return fail("no CBOR data");
+  if (!check_cbor(bytes, why)) return std::nullopt;
   try {
-    json out;
-    BoundedDomBuilder sax(out);
-    const auto* first = reinterpret_cast<const unsigned char*>(bytes.data());
-    bool ok = json::sax_parse(first, first + bytes.size(), &sax, json::input_format_t::cbor, true);
-    if (sax.too_deep()) return fail("CBOR nested deeper than " + std::to_string(kMaxCborDepth) + " levels");
-    if (!ok || out.is_discarded()) return fail(sax.error().empty() ? "malformed CBOR" : sax.error());
-    return out;
-  } catch (const std::exception& e) {
-    return fail(std::string("malformed CBOR: ") + e.what());
+    auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    return build(p, p + bytes.size());
+  } catch (const std::exception& e) {  // out of memory for a huge tree
+    if (why) *why = e.what();
+    return std::nullopt;
   }
 }
 

@@ -1,22 +1,103 @@
-// CBOR coding of json values for the save files, with a decoder that can be handed any bytes at all.
+// CBOR for the save files: a writer that streams values straight into bytes, a checker that any
+// bytes at all can be handed to, a light view over checked bytes, and json conversion both ways.
+//
+// What the checker takes: everything json::to_cbor and CborWriter produce (definite and indefinite
+// arrays and maps, maps keyed by text, integers, half/single/double reals, false, true, null, byte and
+// text strings of definite length). It refuses tags, "undefined", other simple values, chunked
+// strings, negative integers below INT64_MIN, nesting deeper than kMaxCborDepth, truncation and
+// trailing bytes.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 namespace eng {
 
 using json = nlohmann::json;
 
-// Appends the CBOR form of `value` to `out`. The same value always gives the same bytes (object keys
-// are kept sorted), so a world saved, loaded and saved again is byte-identical.
+inline constexpr int kMaxCborDepth = 256;
+
+class CborWriter {
+ public:
+  explicit CborWriter(std::string& out) : out_(out) {}
+  void null() { out_.push_back(static_cast<char>(0xF6)); }
+  void boolean(bool b) { out_.push_back(static_cast<char>(b ? 0xF5 : 0xF4)); }
+  void integer(int64_t v) {
+    if (v >= 0) head(0, static_cast<uint64_t>(v));
+    else head(1, static_cast<uint64_t>(-(v + 1)));
+  }
+  void unsigned_integer(uint64_t v) { head(0, v); }
+  // As json::to_cbor writes a real: single precision when that is exact, NaN and infinities as halves.
+  void real(double d);
+  void text(std::string_view s) {
+    head(3, s.size());
+    out_.append(s);
+  }
+  void array(size_t n) { head(4, n); }  // n items follow
+  void map(size_t n) { head(5, n); }    // n key/value pairs follow
+  void begin_map() { out_.push_back(static_cast<char>(0xBF)); }  // key/value pairs until end_map()
+  void end_map() { out_.push_back(static_cast<char>(0xFF)); }
+  void value(const json& j) { json::to_cbor(j, out_); }
+
+ private:
+  void head(unsigned major, uint64_t v) {
+    if (v < 24) out_.push_back(static_cast<char>((major << 5) | v));  // most heads are one byte
+    else long_head(major, v);
+  }
+  void long_head(unsigned major, uint64_t v);
+  std::string& out_;
+};
+
+// One item inside bytes that passed check_cbor. Reads never leave those bytes.
+class CborItem {
+ public:
+  enum class Kind : uint8_t { Unsigned, Negative, Bytes, Text, Array, Map, False, True, Null, Real, None };
+
+  CborItem() = default;
+  CborItem(const uint8_t* p, const uint8_t* end) : p_(p), end_(end) {}
+
+  Kind kind() const;
+  bool valid() const { return p_ && p_ < end_; }
+  // Values; each is false when the item is of another kind.
+  bool get_unsigned(uint64_t& v) const;
+  bool get_negative(int64_t& v) const;  // the value itself, below zero
+  bool get_real(double& v) const;       // Real items only
+  bool get_text(std::string_view& v) const;
+  // An array's first element and count (an indefinite array, which our writers never make, is
+  // counted by a pass over it).
+  bool get_array(CborItem& first, size_t& count) const;
+  // A map's first key and its number of pairs; or, for an indefinite map (as CborWriter writes
+  // them), `open` and the pairs run until at_break().
+  bool get_map(CborItem& first_key, size_t& pairs, bool& open) const;
+  bool at_break() const { return valid() && *p_ == 0xFF; }
+  // The item after this one.
+  CborItem next() const;
+  // This item (and all inside it) as json.
+  json to_json() const;
+  const uint8_t* begin() const { return p_; }
+
+ private:
+  const uint8_t* p_ = nullptr;
+  const uint8_t* end_ = nullptr;
+};
+
+// Checks that `bytes` hold exactly one well-formed value (see above); `why` gets the reason when not.
+bool check_cbor(std::string_view bytes, std::string* why = nullptr);
+// The first item of checked bytes.
+inline CborItem cbor_root(std::string_view checked) {
+  auto* p = reinterpret_cast<const uint8_t*>(checked.data());
+  return CborItem(p, p + checked.size());
+}
+
+// Appends the CBOR form of `value` to `out` (json::to_cbor: object keys in sorted order, so one
+// value always gives the same bytes).
 void append_cbor(const json& value, std::string& out);
 
-// Decodes exactly one CBOR value filling all of `bytes`. Never throws: malformed bytes, trailing
-// bytes, absurd sizes and nesting deeper than kMaxCborDepth (which would otherwise exhaust the stack)
-// give nothing, with the reason in `why` when given.
-inline constexpr int kMaxCborDepth = 256;
+// Checks and converts to json. Never throws; nothing, with the reason in `why`, for bytes that do
+// not pass check_cbor. Of a key repeated in one map the first counts.
 std::optional<json> decode_cbor(std::string_view bytes, std::string* why = nullptr);
 
 }  // namespace eng

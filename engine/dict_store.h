@@ -1,6 +1,5 @@
 // A small file that holds one stored value, kept whole: usually a dictionary of flags and numbers, but
-// any value will do (older files of the game hold a single true/false). The file is a magic and the
-// CBOR of the value.
+// any value will do, a single true/false included. The file is a magic and the CBOR of the value.
 #pragma once
 #include <filesystem>
 #include <string>

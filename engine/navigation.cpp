@@ -1,10 +1,11 @@
 #include "engine/navigation.h"
 
+#include "engine/navigation_search.h"
+
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
-#include <DetourNode.h>
 #include <DetourStatus.h>
 #include <Recast.h>
 
@@ -68,25 +69,26 @@ bool has_unassigned_span(const rcCompactHeightfield& chf) {
 }  // namespace
 
 struct NavigationMap::Scratch {
-  std::vector<dtPolyRef> polys;
-  std::vector<float> straight;
-  std::vector<unsigned char> straight_flags;
-  std::vector<dtPolyRef> straight_refs;
   std::vector<uint8_t> cell_walkable;  // the cells under one tile and its border, row by row
   std::vector<uint8_t> tile_marked;
-  std::vector<Vec2i> tiles;
   int max_polys_per_tile = 0;
 };
 
+struct NavigationMap::Graph {
+  navsearch::Mesh mesh;
+  navsearch::Search search;
+};
+
 NavigationMap::NavigationMap(const NavigationSettings& settings)
-    : settings_(settings), filter_(std::make_unique<dtQueryFilter>()), scratch_(std::make_unique<Scratch>()) {
+    : settings_(settings),
+      filter_(std::make_unique<dtQueryFilter>()),
+      scratch_(std::make_unique<Scratch>()),
+      graph_(std::make_unique<Graph>()) {
   settings_.cell_size = settings_.cell_size > 0 ? settings_.cell_size : 1;
   settings_.tile_cells = std::max(1, settings_.tile_cells);
   settings_.voxels_per_cell = std::max(1, settings_.voxels_per_cell);
   settings_.cells.size.x = std::max(0, settings_.cells.size.x);
   settings_.cells.size.y = std::max(0, settings_.cells.size.y);
-  settings_.max_path_polygons = std::max(16, settings_.max_path_polygons);
-  settings_.max_search_nodes = std::clamp(settings_.max_search_nodes, 64, 65535);
 
   tiles_x_ = std::max(1, ceil_div_pos(settings_.cells.size.x, settings_.tile_cells));
   tiles_y_ = std::max(1, ceil_div_pos(settings_.cells.size.y, settings_.tile_cells));
@@ -107,14 +109,13 @@ NavigationMap::NavigationMap(const NavigationSettings& settings)
   params.maxPolys = scratch_->max_polys_per_tile;
   mesh_ = dtAllocNavMesh();
   query_ = dtAllocNavMeshQuery();
-  if (mesh_) mesh_->init(&params);
-  if (query_ && mesh_) query_->init(mesh_, settings_.max_search_nodes);
+  if (mesh_ && dtStatusFailed(mesh_->init(&params))) {
+    dtFreeNavMesh(mesh_);
+    mesh_ = nullptr;
+  }
+  // Detour's own search is not used, so its node pool stays small.
+  if (query_ && mesh_) query_->init(mesh_, 64);
 
-  const size_t max_polys = static_cast<size_t>(settings_.max_path_polygons);
-  scratch_->polys.resize(max_polys);
-  scratch_->straight.resize(3 * (max_polys + 2));
-  scratch_->straight_flags.resize(max_polys + 2);
-  scratch_->straight_refs.resize(max_polys + 2);
   scratch_->tile_marked.assign(static_cast<size_t>(tiles_x_ * tiles_y_), 0);
 }
 
@@ -139,15 +140,13 @@ int NavigationMap::polygon_count() const {
   return n;
 }
 
-int NavigationMap::last_search_nodes() const { return query_ ? query_->getNodePool()->getNodeCount() : 0; }
-
 bool NavigationMap::bake_all(CellPredicate walkable) {
   if (!mesh_) return false;
   bool ok = true;
   for (int ty = 0; ty < tiles_y_; ++ty)
     for (int tx = 0; tx < tiles_x_; ++tx) ok = build_tile({tx, ty}, walkable) && ok;
   ready_ = true;
-  fit_search_nodes();
+  rebuild_graph();
   return ok;
 }
 
@@ -155,7 +154,7 @@ bool NavigationMap::rebake_tile(Vec2i tile, CellPredicate walkable) {
   if (!mesh_ || tile.x < 0 || tile.y < 0 || tile.x >= tiles_x_ || tile.y >= tiles_y_) return false;
   bool ok = build_tile(tile, walkable);
   ready_ = true;
-  fit_search_nodes();
+  rebuild_graph();
   return ok;
 }
 
@@ -193,19 +192,15 @@ int NavigationMap::rebake_tiles_marked(CellPredicate walkable) {
     }
   if (n > 0) {
     ready_ = true;
-    fit_search_nodes();
+    rebuild_graph();
   }
   return n;
 }
 
-void NavigationMap::fit_search_nodes() {
-  // A search toward an unreachable goal visits every polygon it can reach; give it room for the whole
-  // mesh (Detour's node pool tops out at 65535).
-  const int want = std::clamp(polygon_count() + 16, settings_.max_search_nodes, 65535);
-  if (want > settings_.max_search_nodes) {
-    settings_.max_search_nodes = want;
-    query_->init(mesh_, want);
-  }
+void NavigationMap::rebuild_graph() {
+  graph_->mesh.build(*mesh_, static_cast<double>(settings_.cells.position.x) * settings_.cell_size,
+                     static_cast<double>(settings_.cells.position.y) * settings_.cell_size, settings_.cell_size,
+                     settings_.cells.size.x, settings_.cells.size.y);
 }
 
 bool NavigationMap::build_tile(Vec2i tile, CellPredicate walkable) {
@@ -264,7 +259,7 @@ bool NavigationMap::build_tile(Vec2i tile, CellPredicate walkable) {
   hf.reset();
   // No erosion and no span filters: the agent has no radius, and every walkable cell must stay walkable.
   if (!partition_regions(ctx, *chf, settings_.partition, settings_.merge_region_area)) return false;
-  if (settings_.partition == NavigationPartition::Watershed && has_unassigned_span(*chf) &&
+  if (settings_.fallback_partition != settings_.partition && has_unassigned_span(*chf) &&
       !partition_regions(ctx, *chf, settings_.fallback_partition, settings_.merge_region_area))
     return false;
 
@@ -355,57 +350,37 @@ std::vector<Vec2> NavigationMap::find_path(Vec2 from, Vec2 to) {
 
 bool NavigationMap::find_path(Vec2 from, Vec2 to, std::vector<Vec2>& out) {
   out.clear();
-  Scratch& s = *scratch_;
-  dtPolyRef start_ref = 0, end_ref = 0;
-  float start[3], end[3];
-  if (!nearest_poly(from, start_ref, start) || !nearest_poly(to, end_ref, end)) return false;
-
-  const int max_polys = settings_.max_path_polygons;
-  int npolys = 0;
-  dtStatus st = query_->findPath(start_ref, end_ref, start, end, filter_.get(), s.polys.data(), &npolys, max_polys);
-  if (dtStatusFailed(st) || npolys <= 0) return false;
-
-  const float goal[3] = {to.x, 0, to.y};
-  if (dtStatusDetail(st, DT_PARTIAL_RESULT)) {
-    // The goal's part of the mesh cannot be reached from here. The search has visited every polygon
-    // that can be; walk to the one whose nearest point lies closest to the goal.
-    const dtNodePool* pool = query_->getNodePool();
-    const dtNode* best = nullptr;
-    float best_d = 0;
-    float pt[3];
-    for (int i = 1; i <= pool->getNodeCount(); ++i) {
-      const dtNode* node = pool->getNodeAtIdx(static_cast<unsigned>(i));
-      if (!node || !node->id) continue;
-      bool over = false;
-      if (dtStatusFailed(query_->closestPointOnPoly(node->id, goal, pt, &over))) continue;
-      const float dx = pt[0] - goal[0], dz = pt[2] - goal[2];
-      const float d = dx * dx + dz * dz;
-      if (!best || d < best_d) best = node, best_d = d;
-    }
-    if (best) {
-      int length = 0;
-      for (const dtNode* n = best; n; n = pool->getNodeAtIdx(n->pidx)) ++length;
-      // A corridor longer than the buffer keeps its start; the walker re-plans before it runs out.
-      const dtNode* n = best;
-      for (; length > max_polys; --length) n = pool->getNodeAtIdx(n->pidx);
-      npolys = length;
-      for (int i = length - 1; i >= 0; --i, n = pool->getNodeAtIdx(n->pidx)) s.polys[static_cast<size_t>(i)] = n->id;
+  if (!ready_) return false;
+  const navsearch::Mesh& mesh = graph_->mesh;
+  // Points on walkable ground are found in the cell grid; a point off the mesh goes to Detour for the
+  // nearest point of the mesh.
+  auto place = [&](Vec2 p, navsearch::Point& at) {
+    at = {p.x, p.y};
+    int poly = mesh.locate(at);
+    if (poly >= 0) return poly;
+    dtPolyRef ref = 0;
+    float q[3];
+    if (!nearest_poly(p, ref, q)) return -1;
+    at = {q[0], q[2]};
+    return mesh.dense(*mesh_, ref);
+  };
+  navsearch::Point start, goal;
+  const int sp = place(from, start);
+  int gp = sp >= 0 ? place(to, goal) : -1;
+  if (sp < 0 || gp < 0) return false;
+  const int component = mesh.polys[static_cast<size_t>(sp)].component;
+  if (mesh.polys[static_cast<size_t>(gp)].component != component) {
+    // The goal's ground cannot be reached from here: walk to the reachable point nearest the goal.
+    const navsearch::Point want{to.x, to.y};
+    double best = 1e300;
+    for (int p = 0; p < static_cast<int>(mesh.polys.size()); ++p) {
+      if (mesh.polys[static_cast<size_t>(p)].component != component) continue;
+      navsearch::Point q;
+      const double d = mesh.closest_on_polygon(p, want, q);
+      if (d < best) best = d, gp = p, goal = q;
     }
   }
-  if (s.polys[static_cast<size_t>(npolys - 1)] != end_ref) {
-    // The corridor stops short of the goal's polygon: end at its point nearest the goal.
-    bool over = false;
-    query_->closestPointOnPoly(s.polys[static_cast<size_t>(npolys - 1)], goal, end, &over);
-    end[1] = 0;
-  }
-
-  int count = 0;
-  st = query_->findStraightPath(start, end, s.polys.data(), npolys, s.straight.data(), s.straight_flags.data(),
-                                s.straight_refs.data(), &count, max_polys + 2, 0);
-  if (dtStatusFailed(st) || count <= 0) return false;
-  out.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) out.push_back({s.straight[static_cast<size_t>(3 * i)], s.straight[static_cast<size_t>(3 * i + 2)]});
-  return true;
+  return graph_->search.run(mesh, sp, start, gp, goal, out);
 }
 
 }  // namespace eng

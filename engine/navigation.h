@@ -11,6 +11,10 @@
 // nearest the start to the point nearest the goal, string-pulled into straight segments. When the goal
 // lies on a blocked cell, or on a part of the mesh the start cannot reach, the path ends at the reachable
 // point nearest the goal instead of failing. Only an empty mesh gives an empty path.
+//
+// Detour finds the polygons under the two points; the path between them is the truly shortest one
+// through the mesh (engine/navigation_search.h), not Detour's own polygon search, which follows
+// portal midpoints and so now and then picks a corridor far longer than the way a player would walk.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -43,8 +47,9 @@ class CellPredicate {
   bool (*call_)(void*, Vec2i);
 };
 
-// How Recast cuts the walkable ground into regions before they become polygons. Watershed gives the
-// fewest, roundest polygons (the fastest searches); monotone and layers never drop a walkable span.
+// How Recast cuts the walkable ground into regions before they become polygons. Layers gives the
+// fewest polygons on our maps (fewer polygons, shorter searches) and bakes fastest; watershed gives
+// rounder ones; monotone is the quickest to compute and makes long thin ones.
 enum class NavigationPartition { Watershed, Monotone, Layers };
 
 struct NavigationSettings {
@@ -58,12 +63,11 @@ struct NavigationSettings {
   // Regions smaller than this (voxels) merge into a neighbour: fewer, larger polygons, faster searches.
   // Islands are never dropped, however small.
   int merge_region_area = 400;
-  // Watershed leaves ground without a region where every span touches a wall (a tile holding nothing
-  // but one-cell corridors); such a tile is cut again with `fallback_partition`, so no corridor is lost.
-  NavigationPartition partition = NavigationPartition::Watershed;
+  // A tile where `partition` leaves walkable ground out of every region is cut again with
+  // `fallback_partition`, so no corridor is lost. (Watershed does that where every span touches a wall,
+  // as in a tile holding nothing but one-cell corridors.)
+  NavigationPartition partition = NavigationPartition::Layers;
   NavigationPartition fallback_partition = NavigationPartition::Monotone;
-  int max_path_polygons = 4096;  // longest polygon corridor a query follows
-  int max_search_nodes = 8192;   // polygons one search may visit (raised after a bake to the mesh's size)
 };
 
 class NavigationMap {
@@ -97,14 +101,14 @@ class NavigationMap {
   Vec2i tile_count() const { return {tiles_x_, tiles_y_}; }
   // Polygons of the current mesh, summed over tiles.
   int polygon_count() const;
-  int last_search_nodes() const;
 
  private:
   struct Scratch;
+  struct Graph;
   bool nearest_poly(Vec2 p, uint32_t& ref, float out[3]) const;
   bool build_tile(Vec2i tile, CellPredicate walkable);
-  void fit_search_nodes();
   int rebake_tiles_marked(CellPredicate walkable);
+  void rebuild_graph();
 
   NavigationSettings settings_;
   int tiles_x_ = 0, tiles_y_ = 0;
@@ -114,6 +118,7 @@ class NavigationMap {
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;
   std::unique_ptr<Scratch> scratch_;
+  std::unique_ptr<Graph> graph_;
 };
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/scene_archive.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "engine/archive.h"
 
@@ -56,73 +58,111 @@ std::optional<std::string> path_below(const Node& scene, const Node* n) {
   return out;
 }
 
-void collect(Node& scene, Node& n, std::string_view mark, json& out) {
+struct Listed {
+  Node* node;
+  std::string parent;
+  size_t index;
+};
+
+void collect(Node& scene, Node& n, std::string_view mark, std::vector<Listed>& out) {
   for (size_t i = 0; i < n.child_count(); ++i) {
     Node* c = n.child(i);
-    if (c->has_mark(mark) && !c->prefab_key().empty() && !c->is_queued_for_deletion()) {
-      json e = json::object();
-      e["prefab"] = c->prefab_key();
-      e["parent"] = *path_below(scene, &n);
-      e["index"] = i;
-      e["name"] = c->name();
-      e["state"] = pack_node_state(*c);
-      out.push_back(std::move(e));
-    }
+    if (c->has_mark(mark) && !c->prefab_key().empty() && !c->is_queued_for_deletion())
+      out.push_back({c, *path_below(scene, &n), i});
     collect(scene, *c, mark, out);
   }
 }
 }  // namespace
 
-json pack_node_state(Node& n) {
-  json j = json::object();
+// One function lists a node's own state, for saving and for loading, on either carrier.
+void archive_node_state(FieldArchive& ar, Node& n) {
   if (auto* n2 = dynamic_cast<Node2D*>(&n)) {
-    j["position"] = {n2->position.x, n2->position.y};
-    j["rotation"] = n2->rotation;
-    j["scale"] = {n2->scale.x, n2->scale.y};
+    ar.field("position", n2->position);
+    ar.field("rotation", n2->rotation);
+    ar.field("scale", n2->scale);
   }
   if (auto* ci = dynamic_cast<CanvasItem*>(&n)) {
-    j["visible"] = ci->visible;
-    j["modulate"] = {ci->modulate.r, ci->modulate.g, ci->modulate.b, ci->modulate.a};
+    ar.field("visible", ci->visible);
+    ar.field("modulate", ci->modulate);
   }
-  json marks = json::object();
-  for (auto& [k, v] : n.marks()) marks[k] = v;
-  j["marks"] = std::move(marks);
-  json fields;
-  FieldArchive ar = FieldArchive::saver(fields);
-  n.saved_fields(ar);
-  j["fields"] = std::move(fields);
+  std::map<std::string, int64_t> marks;
+  if (ar.saving())
+    for (auto& [k, v] : n.marks()) marks[k] = v;
+  ar.map("marks", marks);
+  if (ar.loading())
+    for (auto& [k, v] : marks) n.set_mark(k, v);
+  ar.object("fields", [&](FieldArchive& f) { n.saved_fields(f); });
+}
+
+void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::string_view mark) {
+  if (ar.saving()) {
+    std::vector<Listed> listed;
+    collect(scene, scene, mark, listed);
+    ar.objects("nodes", listed.size(), [&](size_t i, FieldArchive& e) {
+      Listed& l = listed[i];
+      std::string prefab = l.node->prefab_key(), name = l.node->name();
+      int64_t index = static_cast<int64_t>(l.index);
+      e.field("prefab", prefab);
+      e.field("parent", l.parent);
+      e.field("index", index);
+      e.field("name", name);
+      e.object("state", [&](FieldArchive& st) { archive_node_state(st, *l.node); });
+    });
+    return;
+  }
+  UnpackResult local;
+  UnpackResult& r = result ? *result : local;
+  ar.objects("nodes", 0, [&](size_t, FieldArchive& e) {
+    std::string prefab, parent_path, name;
+    int64_t index = -1;
+    e.field("prefab", prefab);
+    e.field("parent", parent_path);
+    e.field("index", index);
+    e.field("name", name);
+    if (prefab.empty() || index < 0) {
+      ++r.skipped;
+      r.problems.push_back("a saved node without prefab or place");
+      return;
+    }
+    Node* parent = parent_path.empty() ? &scene : scene.get_node(parent_path);
+    if (!parent) {
+      ++r.skipped;
+      r.problems.push_back("no parent " + parent_path + " for " + prefab);
+      return;
+    }
+    std::unique_ptr<Node> n = instantiate(prefab);
+    if (!n) {
+      ++r.skipped;
+      r.problems.push_back("unknown prefab " + prefab);
+      return;
+    }
+    if (!name.empty()) n->set_name(name);
+    // The saved state is in place before the node enters the world, so its start-up sees it.
+    e.object("state", [&](FieldArchive& st) { archive_node_state(st, *n); });
+    Node* raw = n.get();
+    parent->add_child_node(std::move(n));
+    parent->move_child(raw, static_cast<size_t>(index));
+    ++r.restored;
+  });
+}
+
+json pack_node_state(Node& n) {
+  json j;
+  FieldArchive ar = FieldArchive::saver(j);
+  archive_node_state(ar, n);
   return j;
 }
 
 void unpack_node_state(Node& n, const json& j) {
-  if (!j.is_object()) return;
-  json base;
-  {
-    // The node's own base state goes through the same checked reader as its fields.
-    FieldArchive ar = FieldArchive::loader(j);
-    if (auto* n2 = dynamic_cast<Node2D*>(&n)) {
-      ar.field("position", n2->position);
-      ar.field("rotation", n2->rotation);
-      ar.field("scale", n2->scale);
-    }
-    if (auto* ci = dynamic_cast<CanvasItem*>(&n)) {
-      ar.field("visible", ci->visible);
-      ar.field("modulate", ci->modulate);
-    }
-  }
-  if (auto it = j.find("marks"); it != j.end() && it->is_object())
-    for (auto& [k, v] : it->items())
-      if (v.is_number_integer()) n.set_mark(k, v.get<int64_t>());
-  if (auto it = j.find("fields"); it != j.end()) {
-    FieldArchive ar = FieldArchive::loader(*it);
-    n.saved_fields(ar);
-  }
+  FieldArchive ar = FieldArchive::loader(j);
+  archive_node_state(ar, n);
 }
 
 json pack_nodes(Node& scene, std::string_view mark) {
-  json out = json::array();
-  collect(scene, scene, mark, out);
-  return out;
+  json j;
+  FieldArchive ar = FieldArchive::saver(j);
+  archive_nodes(ar, scene, nullptr, mark);
+  return std::move(j["nodes"]);
 }
 
 bool packed_nodes_valid(const json& packed) {
@@ -143,30 +183,10 @@ UnpackResult unpack_nodes(Node& scene, const json& packed) {
     r.problems.push_back("saved node list is damaged");
     return r;
   }
-  for (auto& e : packed) {
-    const std::string& key = e["prefab"].get_ref<const std::string&>();
-    const std::string& parent_path = e["parent"].get_ref<const std::string&>();
-    Node* parent = parent_path.empty() ? &scene : scene.get_node(parent_path);
-    if (!parent) {
-      ++r.skipped;
-      r.problems.push_back("no parent " + parent_path + " for " + key);
-      continue;
-    }
-    std::unique_ptr<Node> n = instantiate(key);
-    if (!n) {
-      ++r.skipped;
-      r.problems.push_back("unknown prefab " + key);
-      continue;
-    }
-    if (auto it = e.find("name"); it != e.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
-      n->set_name(it->get<std::string>());
-    if (auto it = e.find("state"); it != e.end()) unpack_node_state(*n, *it);
-    const size_t index = e["index"].get<size_t>();
-    Node* raw = n.get();
-    parent->add_child_node(std::move(n));
-    parent->move_child(raw, index);
-    ++r.restored;
-  }
+  json wrapped = json::object();
+  wrapped["nodes"] = packed;
+  FieldArchive ar = FieldArchive::loader(wrapped);
+  archive_nodes(ar, scene, &r);
   return r;
 }
 

@@ -59,6 +59,12 @@ bool packed_nodes_valid(const nlohmann::json& packed);
 // Makes the packed nodes and adds them under their parents in `scene`, in saved order.
 UnpackResult unpack_nodes(Node& scene, const nlohmann::json& packed);
 
+// The same, on any archive carrier (json or straight CBOR): saving lists the marked nodes under
+// "nodes"; loading makes them under their parents in `scene` and counts into `result`.
+class FieldArchive;
+void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result = nullptr, std::string_view mark = kDynamicMark);
+void archive_node_state(FieldArchive& ar, Node& n);
+
 // One node's own state (transform, visibility, tint, marks, saved fields) to and from json.
 nlohmann::json pack_node_state(Node& n);
 void unpack_node_state(Node& n, const nlohmann::json& j);

@@ -253,8 +253,17 @@ void SceneTree::dispatch_ui(InputEvent& ev) {
       top->mouse_entered.emit();
     }
   }
-  // A release goes to the control that took the press, wherever the pointer is now.
-  const bool release = (ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch) && !ev.pressed;
+  const bool wheel = ev.type == InputEvent::Type::MouseButton && ev.button >= MouseButton::WheelUp;
+  // While a control holds a press, motion and the release go to it wherever the pointer is now
+  // (a slider or a log being dragged).
+  const bool motion = ev.type == InputEvent::Type::MouseMotion || ev.type == InputEvent::Type::Drag;
+  if (motion) {
+    if (Control* p = static_cast<Control*>(Object::lookup(pressed_))) {
+      p->gui_input(ev);
+      return;
+    }
+  }
+  const bool release = (ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch) && !ev.pressed && !wheel;
   if (release) {
     if (Control* p = static_cast<Control*>(Object::lookup(pressed_))) {
       pressed_ = {};
@@ -262,11 +271,13 @@ void SceneTree::dispatch_ui(InputEvent& ev) {
       return;
     }
   }
+  // A wheel notch scrolls what is under the pointer; it neither holds a press nor moves the focus.
+  const bool press = (ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch) && ev.pressed && !wheel;
   if (!top) {
-    if ((ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch) && ev.pressed) set_focus(nullptr);
+    if (press) set_focus(nullptr);
     return;
   }
-  if ((ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch) && ev.pressed) {
+  if (press) {
     pressed_ = top->object_id();
     set_focus(top->focusable ? top : nullptr);
   }
@@ -288,7 +299,11 @@ bool Control::has_focus() const { return tree() && tree()->focused_control() == 
 
 void Control::gui_input(InputEvent& ev) {
   const bool button = ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch;
-  if (!button || disabled) return;
+  if (!button) return;
+  if (disabled) {
+    pressed_ = false;  // a control disabled while held lets go of the press
+    return;
+  }
   if (ev.type == InputEvent::Type::MouseButton && ev.button != MouseButton::Left) {
     if (mouse_filter == MouseFilter::Stop) ev.handled = true;
     return;

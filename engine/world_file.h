@@ -10,9 +10,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/archive.h"
 #include "engine/cbor.h"
 #include "engine/files.h"
 
@@ -52,5 +54,13 @@ WorldReadResult decode_world(std::string_view bytes);
 
 WriteResult write_world_file(const std::filesystem::path& path, const json& payload);
 WorldReadResult read_world_file(const std::filesystem::path& path);
+
+// The direct path for a whole world, with no json tree in between: `fill` lists the payload's
+// fields into an archive that writes CBOR straight into the file's bytes. The file is the same
+// container, so read_world_file reads it too.
+WriteResult write_world_fields(const std::filesystem::path& path, const std::function<void(FieldArchive&)>& fill);
+// Checks the whole file first (header, checksum, every CBOR item) and calls `fill` to read the
+// payload's fields only when it passed; `payload` in the result stays null either way.
+WorldReadResult read_world_fields(const std::filesystem::path& path, const std::function<void(FieldArchive&)>& fill);
 
 }  // namespace eng

@@ -1,1 +1,96 @@
-int main() { return 0; }
+// qingping-sim: the shipped world without a window.
+//   qingping-sim --seed N [--data-dir D] [--script FILE] [--seconds S] [--dump FILE]
+// Builds the world exactly as the game does (headless platform, silent audio), feeds the script's
+// inputs through the player's input path, runs S more seconds and writes the dump.
+#include <charconv>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/files.h"
+#include "engine/services.h"
+#include "game/world/world.h"
+#include "tools/sim_driver.h"
+
+namespace {
+int usage(const char* why) {
+  std::fprintf(stderr, "qingping-sim: %s\nusage: qingping-sim --seed N [--data-dir D] [--script FILE] [--seconds S] [--dump FILE]\n", why);
+  return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint64_t seed = 1;
+  std::string data_dir, script_path, dump_path;
+  double seconds = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) return nullptr;
+      (void)what;
+      return argv[++i];
+    };
+    const char* v = nullptr;
+    if (a == "--seed") {
+      if (!(v = value("seed"))) return usage("--seed needs a number");
+      auto [p, ec] = std::from_chars(v, v + std::strlen(v), seed);
+      if (ec != std::errc() || *p) return usage("--seed needs a whole number");
+    } else if (a == "--data-dir") {
+      if (!(v = value("dir"))) return usage("--data-dir needs a folder");
+      data_dir = v;
+    } else if (a == "--script") {
+      if (!(v = value("file"))) return usage("--script needs a file");
+      script_path = v;
+    } else if (a == "--seconds") {
+      if (!(v = value("seconds"))) return usage("--seconds needs a number");
+      char* end = nullptr;
+      seconds = std::strtod(v, &end);
+      if (*end || !(seconds >= 0)) return usage("--seconds needs a number >= 0");
+    } else if (a == "--dump") {
+      if (!(v = value("file"))) return usage("--dump needs a file");
+      dump_path = v;
+    } else {
+      return usage("unknown option");
+    }
+  }
+  if (!data_dir.empty()) setenv("QINGPING_DATA_DIR", data_dir.c_str(), 1);
+
+  std::vector<nlohmann::json> ops;
+  if (!script_path.empty()) {
+    auto text = eng::read_file(eng::path_from_utf8(script_path));
+    if (!text.ok()) {
+      std::fprintf(stderr, "qingping-sim: cannot read script %s\n", script_path.c_str());
+      return 2;
+    }
+    sim::ScriptError err;
+    if (!sim::parse_script(text.bytes, ops, err)) {
+      std::fprintf(stderr, "qingping-sim: %s:%d: %s\n", script_path.c_str(), err.line, err.message.c_str());
+      return 2;
+    }
+  }
+
+  eng::SceneTree tree;
+  tree.rng().seed(seed);
+  game::build_world(tree);
+  sim::Driver driver(tree);
+  driver.advance(sim::kStep);  // the frame in which the world starts up
+  for (size_t i = 0; i < ops.size(); ++i) {
+    std::string error;
+    if (!driver.run(ops[i], error)) {
+      std::fprintf(stderr, "qingping-sim: script step %zu: %s\n", i + 1, error.c_str());
+      return 3;
+    }
+  }
+  driver.advance(seconds);
+  if (!dump_path.empty()) {
+    std::string out = sim::dump_world(tree).dump(1);
+    auto r = eng::atomic_write(eng::path_from_utf8(dump_path), out);
+    if (!r.ok) {
+      std::fprintf(stderr, "qingping-sim: cannot write %s\n", dump_path.c_str());
+      return 4;
+    }
+  }
+  return 0;
+}

@@ -15,20 +15,15 @@ namespace {
 // Cells as far out as this are still told apart; beyond it a point is pinned to the last cell, so
 // that an object flung to 1e30 cannot overflow the cell arithmetic.
 constexpr int kFarCell = 1 << 29;
+// Flat cells the slow sweep looks at on every new listing.
+constexpr int kSweepCells = 2;
 
 int cell_coord(float v) {
   if (std::isnan(v)) return kFarCell;  // nowhere: a cell no query near the map reaches
   const double c = std::floor(static_cast<double>(v) / static_cast<double>(SpatialGrid::格子大小));
-  if (c > kFarCell) return kFarCell;
-  if (c < -kFarCell) return -kFarCell;
+  if (c >= kFarCell) return kFarCell;
+  if (c <= -kFarCell) return -kFarCell;
   return static_cast<int>(c);
-}
-
-// A world object's position in the world. Most of them hang straight under the spawner or the scene
-// root, both at the origin, so the walk up the parents is short.
-Vec2 world_position(const Node2D* n) {
-  if (!n->parent()) return n->position;
-  return n->global_position();
 }
 }  // namespace
 
@@ -68,42 +63,50 @@ const SpatialGrid::Record* SpatialGrid::record_of(ObjectId id) const {
   return &records_[id.index];
 }
 
-void SpatialGrid::unlist(Vec2i c, ObjectId id) {
-  const int di = dense_index(c);
-  Cell* cell = nullptr;
-  std::map<std::pair<int, int>, Cell>::iterator sit;
-  if (di >= 0) {
-    cell = &dense_cells_[static_cast<size_t>(di)];
-  } else {
-    sit = sparse_.find({c.x, c.y});
-    if (sit == sparse_.end()) return;
-    cell = &sit->second;
-  }
-  auto it = std::find_if(cell->begin(), cell->end(), [&](const Entry& e) { return e.id == id; });
-  if (it != cell->end()) {
-    cell->erase(it);  // keeps the listing order of the others
-    --listings_;
-  }
-  // An empty cell off the map is dropped: wanderers beyond the edge leave no trail of cells.
-  if (di < 0 && cell->empty()) sparse_.erase(sit);
+void SpatialGrid::drop(Cell& cell, size_t i) {
+  const ObjectId id = cell.who[i].id;
+  if (Record* r = record_of(id); r && r->listed && r->gen == id.gen) r->listed = false;
+  // The others keep their order.
+  cell.pos.erase(cell.pos.begin() + static_cast<std::ptrdiff_t>(i));
+  cell.who.erase(cell.who.begin() + static_cast<std::ptrdiff_t>(i));
+  --listings_;
+  // The entries after it moved up by one.
+  for (size_t j = i; j < cell.size(); ++j)
+    if (Record* r = record_of(cell.who[j].id); r && r->gen == cell.who[j].id.gen) r->at = static_cast<uint32_t>(j);
 }
 
-void SpatialGrid::list(Node2D* unit, ObjectId id, Vec2i c) {
-  cell_make(c).push_back({id, unit});
+void SpatialGrid::unlist(uint32_t index, Record& r) {
+  const ObjectId id{index, r.gen};
+  r.listed = false;
+  Cell* cell = cell_at(r.cell);
+  if (!cell) return;
+  size_t i = r.at;
+  if (i >= cell->size() || !(cell->who[i].id == id)) {
+    auto it = std::find_if(cell->who.begin(), cell->who.end(), [&](const Listed& e) { return e.id == id; });
+    if (it == cell->who.end()) return;
+    i = static_cast<size_t>(it - cell->who.begin());
+  }
+  drop(*cell, i);
+  // An empty cell off the map is dropped: wanderers beyond the edge leave no trail of cells.
+  if (cell->empty() && dense_index(r.cell) < 0) sparse_.erase({r.cell.x, r.cell.y});
+}
+
+void SpatialGrid::list(Node2D* unit, ObjectId id, Vec2i c, Vec2 pos) {
+  Cell& cell = cell_make(c);
+  cell.pos.push_back(pos);
+  cell.who.push_back({id, unit});
   ++listings_;
   if (id.index >= records_.size()) records_.resize(static_cast<size_t>(id.index) + 1);
-  records_[id.index] = {id.gen, true, c};
+  records_[id.index] = {id.gen, true, static_cast<uint32_t>(cell.size() - 1), c};
+  sweep_some();
 }
 
 void SpatialGrid::add_unit(Node2D* unit, Vec2 position) {
   if (!unit) return;
   const ObjectId id = unit->object_id();
-  if (Record* r = record_of(id); r && r->listed) {
-    // Either this object's own listing, or one left by the slot's earlier, freed occupant.
-    unlist(r->cell, ObjectId{id.index, r->gen});
-    r->listed = false;
-  }
-  list(unit, id, cell_of(position));
+  // Either this object's own listing, or one left by the slot's earlier, freed occupant.
+  if (Record* r = record_of(id); r && r->listed) unlist(id.index, *r);
+  list(unit, id, cell_of(position), position);
 }
 
 void SpatialGrid::remove_unit(Node2D* unit) {
@@ -111,41 +114,74 @@ void SpatialGrid::remove_unit(Node2D* unit) {
   const ObjectId id = unit->object_id();
   Record* r = record_of(id);
   if (!r || !r->listed || r->gen != id.gen) return;
-  unlist(r->cell, id);
-  r->listed = false;
+  unlist(id.index, *r);
 }
 
 void SpatialGrid::update_unit_position(Node2D* unit, Vec2 new_position) {
   if (!unit) return;
   const ObjectId id = unit->object_id();
   const Vec2i c = cell_of(new_position);
-  Record* r = record_of(id);
-  if (r && r->listed) {
-    if (r->gen == id.gen && r->cell == c) return;
-    unlist(r->cell, ObjectId{id.index, r->gen});
-    r->listed = false;
+  if (Record* r = record_of(id); r && r->listed) {
+    if (r->gen == id.gen && r->cell == c) {
+      const int di = dense_index(c);
+      Cell* cell = di >= 0 ? &dense_cells_[static_cast<size_t>(di)] : cell_at(c);
+      if (cell && r->at < cell->size() && cell->who[r->at].id == id) {
+        cell->pos[r->at] = new_position;
+        return;
+      }
+    }
+    unlist(id.index, *r);
   }
-  list(unit, id, c);
+  list(unit, id, c, new_position);
+}
+
+void SpatialGrid::refresh_unit(Node2D* unit) {
+  if (unit) update_unit_position(unit, unit->global_position());
 }
 
 void SpatialGrid::scan(Cell& cell, Vec2 at, float r2, std::vector<Node2D*>& out) {
-  size_t w = 0;
-  const size_t n = cell.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Entry e = cell[i];
-    if (!eng::Object::lookup(e.id)) {
-      // Freed without leaving: forget it here and now.
-      if (Record* r = record_of(e.id); r && r->listed && r->gen == e.id.gen) r->listed = false;
-      --listings_;
+  // Distance first: only a hit is looked up in the object table, so a query touches the table once
+  // per object it takes, not once per object it passes over.
+  for (size_t i = 0; i < cell.pos.size();) {
+    const float dx = cell.pos[i].x - at.x, dy = cell.pos[i].y - at.y;
+    if (!(dx * dx + dy * dy <= r2)) {
+      ++i;
       continue;
     }
-    if (w != i) cell[w] = e;
-    ++w;
-    const Vec2 p = world_position(e.node);
-    const float dx = p.x - at.x, dy = p.y - at.y;
-    if (dx * dx + dy * dy <= r2) out.push_back(e.node);
+#ifndef NOLOOK
+    if (!eng::Object::lookup(cell.who[i].id)) {
+#else
+    if (false) {
+#endif
+      drop(cell, i);  // freed without leaving: forget it here and now
+      continue;
+    }
+    out.push_back(cell.who[i].node);
+    ++i;
   }
-  if (w != n) cell.resize(w);
+}
+
+void SpatialGrid::sweep(Cell& cell) {
+  for (size_t i = 0; i < cell.size();) {
+    if (!eng::Object::lookup(cell.who[i].id)) drop(cell, i);
+    else ++i;
+  }
+}
+
+void SpatialGrid::sweep_some() {
+  if (dense_cells_.empty()) return;
+  for (int k = 0; k < kSweepCells; ++k) {
+    if (sweep_cursor_ >= dense_cells_.size()) {
+      sweep_cursor_ = 0;
+      // Once per round of the flat block, the cells off the map too.
+      for (auto it = sparse_.begin(); it != sparse_.end();) {
+        sweep(it->second);
+        it = it->second.empty() ? sparse_.erase(it) : std::next(it);
+      }
+    }
+    Cell& cell = dense_cells_[sweep_cursor_++];
+    if (!cell.empty()) sweep(cell);
+  }
 }
 
 std::vector<Node2D*> SpatialGrid::get_nearby_units(Vec2 position, float radius) {
@@ -181,13 +217,13 @@ void SpatialGrid::get_nearby_units(Vec2 at, float radius, std::vector<Node2D*>& 
   const int64_t dy0 = std::max(y0, by0), dy1 = std::min(y1, by1);
   if (dx0 <= dx1 && dy0 <= dy1) {
     for (int64_t x = dx0; x <= dx1; ++x) {
-      sparse_before(x, dy0);
+      if (sit != sparse_.end()) sparse_before(x, dy0);
       Cell* col = &dense_cells_[static_cast<size_t>((x - bx0) * dense_.size.y + (dy0 - by0))];
       for (int64_t y = dy0; y <= dy1; ++y, ++col)
         if (!col->empty()) scan(*col, at, r2, out);
     }
   }
-  sparse_before(x1, y1 + 1);
+  if (sit != sparse_.end()) sparse_before(x1, y1 + 1);
 }
 
 std::optional<Vec2i> SpatialGrid::listed_cell(const Node2D* unit) const {
@@ -212,12 +248,10 @@ size_t SpatialGrid::cell_listing_count(Vec2i c) const {
 
 size_t SpatialGrid::purge_freed() {
   const size_t before = listings_;
-  std::vector<Node2D*> none;
-  // A scan with an impossible radius drops the stale listings and takes nothing.
   for (Cell& cell : dense_cells_)
-    if (!cell.empty()) scan(cell, {}, -1.f, none);
+    if (!cell.empty()) sweep(cell);
   for (auto it = sparse_.begin(); it != sparse_.end();) {
-    scan(it->second, {}, -1.f, none);
+    sweep(it->second);
     it = it->second.empty() ? sparse_.erase(it) : std::next(it);
   }
   return before - listings_;

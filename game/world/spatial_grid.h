@@ -2,15 +2,20 @@
 // them without walking every object of the world.
 //
 // A uniform grid of 100-unit cells. Each listed object sits in exactly one cell's list, once; a cell's
-// list keeps the order in which objects were listed. The grid remembers the cell an object was listed
-// in (where it stood when it was listed or last moved), but a query reads each object's position from
-// the object itself, so an object that moved without telling the grid is still judged where it truly
-// stands. The square of cells a query walks has a margin of one cell for exactly that lag.
+// list keeps the order in which objects were listed. A query walks the square of cells around the
+// point, one cell wider than the circle, column by column, and takes every living object within the
+// radius (distance <= radius).
+//
+// Where an object stands, for the grid, is the position it last reported: the one it was listed with
+// (add_unit) or last moved to (update_unit_position). Everything that moves reports its position on
+// every step, so this is where it truly stands; keeping the reported point beside the listing spares
+// the query a visit to every object it passes over, which at ten thousand objects is most of the
+// frame. An object put somewhere without reporting is found where it last reported until it does.
 //
 // The grid does not own what it lists. Objects vanish without leaving it (the terrain brush takes them
-// outright, a load frees the whole world): a freed object is recognised by its id, skipped by every
-// operation, and its listing is dropped the first time a query or a new listing meets it, so stale
-// listings never come back and never pile up.
+// outright, a load frees the whole world): a freed object is recognised by its id and never returned;
+// its listing is dropped when a query meets it, when its object slot is reused, or by the grid's own
+// slow sweep (a few cells on every listing), so stale listings never pile up.
 //
 // Cells over the world map (with a margin) sit in one flat block, column by column, so the hot query
 // is array walks only; cells off the map live in an ordered side table.
@@ -38,9 +43,13 @@ class SpatialGrid {
   void add_unit(eng::Node2D* unit, eng::Vec2 position);
   // Takes the object out of the grid; an object that is not listed is left alone.
   void remove_unit(eng::Node2D* unit);
-  // Moves the object's listing when its cell changed; an unlisted object becomes listed.
+  // Records the object's new position and moves its listing when its cell changed; an unlisted
+  // object becomes listed.
   void update_unit_position(eng::Node2D* unit, eng::Vec2 new_position);
-  // The listed, living objects whose current world position lies within `radius` of `position`
+  // update_unit_position with the object's own world position now (for one that was put in place
+  // after it listed itself).
+  void refresh_unit(eng::Node2D* unit);
+  // The listed, living objects whose reported position lies within `radius` of `position`
   // (distance <= radius), the asker included: cells column by column (x ascending, then y ascending),
   // listing order within a cell. The pointers are good for this frame only.
   std::vector<eng::Node2D*> get_nearby_units(eng::Vec2 position, float radius);
@@ -61,15 +70,23 @@ class SpatialGrid {
   size_t purge_freed();
 
  private:
-  struct Entry {
+  // One cell's listings, in listing order. The reported points sit apart from the rest, so the
+  // distance test of a query reads a short run of packed points and nothing else.
+  struct Listed {
     eng::ObjectId id;
-    eng::Node2D* node;  // only dereferenced after `id` was found alive
+    eng::Node2D* node;  // handed out only after `id` was found alive
   };
-  using Cell = std::vector<Entry>;
+  struct Cell {
+    std::vector<eng::Vec2> pos;  // the position each object last reported
+    std::vector<Listed> who;
+    size_t size() const { return pos.size(); }
+    bool empty() const { return pos.empty(); }
+  };
   // Where an object is listed, by its object slot: the slot's generation tells a reused slot apart.
   struct Record {
     uint32_t gen = 0;
     bool listed = false;
+    uint32_t at = 0;  // index of its entry in the cell's list
     eng::Vec2i cell;
   };
   static uint64_t key(eng::Vec2i c) {
@@ -85,10 +102,16 @@ class SpatialGrid {
   const Cell* cell_at(eng::Vec2i c) const;
   Record* record_of(eng::ObjectId id);
   const Record* record_of(eng::ObjectId id) const;
-  void unlist(eng::Vec2i cell, eng::ObjectId id);
-  void list(eng::Node2D* unit, eng::ObjectId id, eng::Vec2i cell);
+  // Takes out the listing that `r` (the record of slot `index`) points at.
+  void unlist(uint32_t index, Record& r);
+  void list(eng::Node2D* unit, eng::ObjectId id, eng::Vec2i cell, eng::Vec2 pos);
+  // Erases entry `i` of `cell` (keeping the others' order) and forgets its record.
+  void drop(Cell& cell, size_t i);
   // Reads one cell into `out`, dropping stale listings met on the way.
   void scan(Cell& cell, eng::Vec2 at, float r2, std::vector<eng::Node2D*>& out);
+  // Drops the stale listings of one cell; and of the next few, a little on every listing.
+  void sweep(Cell& cell);
+  void sweep_some();
 
   eng::Rect2i dense_;
   std::vector<Cell> dense_cells_;
@@ -96,6 +119,7 @@ class SpatialGrid {
   std::map<std::pair<int, int>, Cell> sparse_;
   std::vector<Record> records_;  // indexed by object slot
   size_t listings_ = 0;
+  size_t sweep_cursor_ = 0;  // next flat cell the slow sweep visits
 };
 
 }  // namespace game

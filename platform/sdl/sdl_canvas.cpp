@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace plat {
 
@@ -60,6 +61,8 @@ eng::TextureId SdlCanvas::create_texture(const eng::Image& img) {
     std::vector<uint32_t> argb(size_t(img.width) * img.height);
     for (size_t i = 0; i < argb.size(); ++i) argb[i] = to_argb(img.pixels[i]);
     t.tex = make_texture(renderer_, img.width, img.height, argb);
+    if (!t.tex)  // too large for the renderer, most likely: the picture stays invisible
+      std::fprintf(stderr, "qingping: cannot make a %dx%d texture: %s\n", img.width, img.height, SDL_GetError());
     // The software renderer flips through its rotation path, which builds a temporary surface per
     // draw; half the units face left, so it gets a mirrored copy instead.
     if (software_) {

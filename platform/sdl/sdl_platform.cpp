@@ -43,6 +43,27 @@ SDL_Renderer* make_renderer(SDL_Window* w, bool vsync) {
   return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// One message on stderr when the world has to go without its font.
+void load_font(TextCache& text) {
+  std::string why, tried;
+  for (bool use_env : {true, false}) {
+    auto font = find_cjk_font(&why, use_env);
+    tried += why;
+    if (!font) break;
+    if (text.load_font(*font, &why)) {
+      if (!tried.empty())  // the player's own choice was passed over: say so once
+        std::fprintf(stderr, "qingping: %susing %s\n", tried.c_str(), font->path.c_str());
+      return;
+    }
+    tried += font->source + " font " + font->path + " does not open (" + why + "); ";
+    if (font->source != "QINGPING_FONT") break;  // the environment's font failed: try fontconfig's
+  }
+  std::fprintf(stderr,
+               "qingping: no usable Chinese font (%s); install the Debian package fonts-wqy-microhei "
+               "or set QINGPING_FONT to a font file; texts will not be drawn\n",
+               tried.c_str());
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const PlatformOptions& opt, std::string* error) {
@@ -84,19 +105,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const PlatformOptions& opt, std
   impl->window = std::make_unique<SdlWindow>(impl->sdl_window);
   impl->canvas = std::make_unique<SdlCanvas>(impl->renderer);
 
-  std::string why;
-  if (auto font = find_cjk_font(&why)) {
-    if (!impl->canvas->text().load_font(*font, &why)) {
-      std::fprintf(stderr, "qingping: cannot open the font %s (from %s): %s; texts will not be drawn\n",
-                   font->path.c_str(), font->source.c_str(), why.c_str());
-    }
-  } else {
-    std::fprintf(stderr,
-                 "qingping: no Chinese font found (%s); install the Debian package fonts-wqy-microhei "
-                 "or set QINGPING_FONT to a font file; texts will not be drawn\n",
-                 why.c_str());
-  }
+  load_font(impl->canvas->text());
 
+  std::string why;
   if (opt.audio) {
     impl->sound = impl->output.open(impl->mixer, &why);
     if (!impl->sound) std::fprintf(stderr, "qingping: no sound device (%s); playing silently\n", why.c_str());

@@ -68,16 +68,16 @@ uint64_t mix(uint64_t h, uint64_t v) {
 
 }  // namespace
 
-std::optional<FontLocation> find_cjk_font(std::string* why) {
+std::optional<FontLocation> find_cjk_font(std::string* why, bool use_env) {
   std::string tried;
-  if (const char* env = std::getenv("QINGPING_FONT"); env && *env) {
+  if (const char* env = use_env ? std::getenv("QINGPING_FONT") : nullptr; env && *env) {
     if (readable(env)) return FontLocation{env, 0, "QINGPING_FONT"};
     tried += std::string("QINGPING_FONT=") + env + " cannot be read; ";
   }
-  if (auto f = fontconfig_font()) return f;
-  tried += "fontconfig knows no font with Chinese characters";
+  auto f = fontconfig_font();
+  if (!f) tried += "fontconfig knows no font with Chinese characters";
   if (why) *why = tried;
-  return std::nullopt;
+  return f;
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, Limits limits) : renderer_(renderer), limits_(limits) {}

@@ -24,9 +24,10 @@ struct FontLocation {
 };
 
 // The font to use: the file named by the environment variable QINGPING_FONT when it is set and
-// readable, else the best font fontconfig offers for simplified Chinese ("WenQuanYi Micro Hei"
-// first). nullopt when no font covering Chinese is installed; `why` then says what was tried.
-std::optional<FontLocation> find_cjk_font(std::string* why = nullptr);
+// readable (unless `use_env` is false), else the best font fontconfig offers for simplified
+// Chinese ("WenQuanYi Micro Hei" first). nullopt when no font covering Chinese is installed.
+// `why` tells what was passed over on the way (empty when the first choice was taken).
+std::optional<FontLocation> find_cjk_font(std::string* why = nullptr, bool use_env = true);
 
 class TextCache {
  public:

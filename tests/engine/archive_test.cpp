@@ -109,12 +109,44 @@ json save(Record& r) {
   return j;
 }
 
+// The same fields written straight as CBOR.
+std::string save_cbor(Record& r) {
+  std::string bytes;
+  CborWriter w(bytes);
+  {
+    FieldArchive ar = FieldArchive::saver(w);
+    r.fields(ar);
+  }
+  return bytes;
+}
+
 struct Loaded {
   Record r;
   int refused, missing;
 };
-Loaded load(const json& j, Record start = {}) {
-  FieldArchive ar = FieldArchive::loader(j);
+
+enum class Carrier { Json, Cbor };
+const char* name(Carrier c) { return c == Carrier::Json ? "json" : "cbor"; }
+
+// Loads through either carrier; for CBOR the json is encoded first (to_cbor orders keys by name, not
+// as the field list does, so the out-of-order lookup is what runs).
+Loaded load(const json& j, Carrier via = Carrier::Json, Record start = {}) {
+  if (via == Carrier::Json) {
+    FieldArchive ar = FieldArchive::loader(j);
+    start.fields(ar);
+    return {start, ar.refused(), ar.missing()};
+  }
+  std::string bytes;
+  append_cbor(j, bytes);
+  EXPECT_TRUE(check_cbor(bytes));
+  FieldArchive ar = FieldArchive::loader(cbor_root(bytes));
+  start.fields(ar);
+  return {start, ar.refused(), ar.missing()};
+}
+
+Loaded load_cbor_bytes(const std::string& bytes, Record start = {}) {
+  EXPECT_TRUE(check_cbor(bytes));
+  FieldArchive ar = FieldArchive::loader(cbor_root(bytes));
   start.fields(ar);
   return {start, ar.refused(), ar.missing()};
 }
@@ -123,8 +155,9 @@ class Archive : public TempDataDir {};
 
 }  // namespace
 
-TEST(FieldArchive, EveryKindRoundTripsThroughCbor) {
+TEST(FieldArchive, EveryKindRoundTripsThroughEitherCarrier) {
   Record r = changed();
+  // json tree, through CBOR bytes and back.
   json j = save(r);
   std::string bytes;
   append_cbor(j, bytes);
@@ -134,6 +167,17 @@ TEST(FieldArchive, EveryKindRoundTripsThroughCbor) {
   EXPECT_EQ(l.r, r);
   EXPECT_EQ(l.refused, 0);
   EXPECT_EQ(l.missing, 0);
+  // Straight CBOR, read in the order written.
+  const std::string direct = save_cbor(r);
+  Loaded d = load_cbor_bytes(direct);
+  EXPECT_EQ(d.r, r);
+  EXPECT_EQ(d.refused, 0);
+  EXPECT_EQ(d.missing, 0);
+  // Both carriers write the same forms: each reads what the other wrote.
+  auto direct_as_json = decode_cbor(direct);
+  ASSERT_TRUE(direct_as_json.has_value());
+  EXPECT_EQ(*direct_as_json, j);
+  EXPECT_EQ(json::from_cbor(direct), j) << "the library's own reader agrees";
 }
 
 // Each row damages one place in a good save; loading must take everything else and leave the field
@@ -196,29 +240,87 @@ TEST(FieldArchive, WrongKindsOutOfRangeAndNonFiniteLeaveStartValues) {
     json want = good;
     const json::json_pointer reverts(c.reverts ? c.reverts : c.at);
     want[reverts] = start[reverts];
-    Loaded l = load(damaged);
-    EXPECT_EQ(save(l.r), want) << c.at << " = " << c.bad.dump();
-    EXPECT_EQ(l.refused, 1) << c.at << " = " << c.bad.dump();
+    for (Carrier via : {Carrier::Json, Carrier::Cbor}) {
+      Loaded l = load(damaged, via);
+      EXPECT_EQ(save(l.r), want) << name(via) << ": " << c.at << " = " << c.bad.dump();
+      EXPECT_EQ(l.refused, 1) << name(via) << ": " << c.at << " = " << c.bad.dump();
+    }
   }
 }
 
 TEST(FieldArchive, AbsentKeysKeepTheCurrentValues) {
-  Loaded empty = load(json::object());
-  EXPECT_EQ(empty.r, Record{});
-  EXPECT_EQ(empty.missing, Record::kFieldCount);
-  EXPECT_EQ(empty.refused, 0);
+  for (Carrier via : {Carrier::Json, Carrier::Cbor}) {
+    Loaded empty = load(json::object(), via);
+    EXPECT_EQ(empty.r, Record{}) << name(via);
+    EXPECT_EQ(empty.missing, Record::kFieldCount) << name(via);
+    EXPECT_EQ(empty.refused, 0) << name(via);
 
-  // Not only the start values of a fresh object: whatever the field holds when the load runs.
-  Loaded partial = load({{"血量", 5}}, changed());
-  Record want = changed();
-  want.血量 = 5;
-  EXPECT_EQ(partial.r, want);
+    // Not only the start values of a fresh object: whatever the field holds when the load runs.
+    Loaded partial = load({{"血量", 5}, {"未知", 1}}, via, changed());
+    Record want = changed();
+    want.血量 = 5;
+    EXPECT_EQ(partial.r, want) << name(via);
+    EXPECT_EQ(partial.missing, Record::kFieldCount - 1) << name(via);
 
-  for (const json& not_an_object : {json(), json(5), json::array({1, 2}), json("x")}) {
-    Loaded l = load(not_an_object, changed());
-    EXPECT_EQ(l.r, changed()) << not_an_object.dump();
+    for (const json& not_an_object : {json(), json(5), json::array({1, 2}), json("x")}) {
+      Loaded l = load(not_an_object, via, changed());
+      EXPECT_EQ(l.r, changed()) << name(via) << ": " << not_an_object.dump();
+    }
   }
 }
+
+namespace {
+// A scene in miniature: nodes of different kinds, each saved with its kind first so a loader can
+// make the right object before reading its fields.
+struct Scene {
+  std::vector<std::pair<std::string, json>> nodes;  // kind and a stand-in for the node's own fields
+  int 年份 = 0;
+  void fields(FieldArchive& ar) {
+    ar.field("年份", 年份);
+    size_t n = ar.objects("nodes", nodes.size(), [&](size_t i, FieldArchive& sub) {
+      if (ar.loading()) nodes.emplace_back();
+      sub.field("prefab", nodes[i].first);
+      sub.object("fields", [&](FieldArchive& f) { f.field("raw", nodes[i].second); });
+    });
+    if (ar.loading()) nodes.resize(n);
+  }
+};
+}  // namespace
+
+TEST(FieldArchive, ListsOfObjectsListedByFunctions) {
+  Scene scene;
+  scene.年份 = 12;
+  scene.nodes = {{"单位/剑修", {{"血量", 3}}}, {"建筑/主建筑", json::array({1, 2})}, {"云", nullptr}};
+  std::string bytes;
+  CborWriter w(bytes);
+  {
+    FieldArchive ar = FieldArchive::saver(w);
+    scene.fields(ar);
+  }
+  json tree;
+  {
+    FieldArchive ar = FieldArchive::saver(tree);
+    scene.fields(ar);
+  }
+  ASSERT_TRUE(check_cbor(bytes));
+  EXPECT_EQ(*decode_cbor(bytes), tree);
+
+  Scene back;
+  FieldArchive ar = FieldArchive::loader(cbor_root(bytes));
+  back.fields(ar);
+  EXPECT_EQ(back.nodes, scene.nodes);
+  EXPECT_EQ(back.年份, 12);
+
+  // One element that is not an object spoils the list: none is loaded.
+  tree["nodes"][1] = 5;
+  Scene spoiled;
+  FieldArchive bad = FieldArchive::loader(tree);
+  spoiled.fields(bad);
+  EXPECT_TRUE(spoiled.nodes.empty());
+  EXPECT_EQ(bad.refused(), 1);
+  EXPECT_EQ(spoiled.年份, 12);
+}
+
 
 TEST_F(Archive, SaveLoadSaveThroughTheWorldFileIsByteIdentical) {
   std::vector<Record> world(200);
@@ -245,4 +347,37 @@ TEST_F(Archive, SaveLoadSaveThroughTheWorldFileIsByteIdentical) {
   EXPECT_EQ(back, world);
   ASSERT_TRUE(write_world_file(path, save_all(back)));
   EXPECT_EQ(get(path), first);
+}
+
+TEST_F(Archive, DirectWorldSaveLoadSaveIsByteIdenticalAndReadableAsJson) {
+  std::vector<Record> world(50);
+  for (size_t i = 0; i < world.size(); ++i) {
+    world[i] = changed();
+    world[i].编号 = static_cast<int64_t>(i) - 25;
+  }
+  auto fill_with = [](std::vector<Record>& recs) {
+    return [&recs](FieldArchive& ar) {
+      size_t n = ar.objects("nodes", recs.size(), [&](size_t i, FieldArchive& sub) {
+        if (ar.loading()) recs.emplace_back();
+        recs[i].fields(sub);
+      });
+      if (ar.loading()) recs.resize(n);
+    };
+  };
+  const auto path = *user_data_file("游戏存档");
+  ASSERT_TRUE(write_world_fields(path, fill_with(world)));
+  const std::string first = get(path);
+
+  std::vector<Record> back;
+  WorldReadResult r = read_world_fields(path, fill_with(back));
+  ASSERT_EQ(r.status, WorldReadResult::Ok) << r.message;
+  EXPECT_EQ(back, world);
+  ASSERT_TRUE(write_world_fields(path, fill_with(back)));
+  EXPECT_EQ(get(path), first);
+
+  // The same container: the json reader takes it as well.
+  WorldReadResult as_json = read_world_file(path);
+  ASSERT_EQ(as_json.status, WorldReadResult::Ok) << as_json.message;
+  ASSERT_EQ(as_json.payload["nodes"].size(), world.size());
+  EXPECT_EQ(load(as_json.payload["nodes"][7]).r, world[7]);
 }

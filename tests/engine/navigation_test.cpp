@@ -49,8 +49,10 @@ struct AsciiMap {
     return {(static_cast<float>(origin.x) + cx) * kCell, (static_cast<float>(origin.y) + cy) * kCell};
   }
   static Vec2 centre(Vec2i c) { return {(static_cast<float>(c.x) + 0.5f) * kCell, (static_cast<float>(c.y) + 0.5f) * kCell}; }
-  NavigationSettings settings(int tile_cells) const {
+  NavigationSettings settings(int tile_cells,
+                              eng::NavigationPartition partition = NavigationSettings{}.partition) const {
     NavigationSettings s;
+    s.partition = partition;
     s.cell_size = kCell;
     s.cells = Rect2i{origin, {w(), h()}};
     s.tile_cells = tile_cells;
@@ -114,13 +116,13 @@ const PathCase kPathCases[] = {
      d(1.5f, 1.5f, 4, 4) + d(4, 4, 6.5f, 4.5f)},
 };
 
-class PathTable : public ::testing::TestWithParam<std::tuple<PathCase, int>> {};
+class PathTable : public ::testing::TestWithParam<std::tuple<PathCase, int, eng::NavigationPartition>> {};
 
 TEST_P(PathTable, ShortestPathStaysOnWalkableCells) {
-  const auto& [c, tile_cells] = GetParam();
+  const auto& [c, tile_cells, partition] = GetParam();
   AsciiMap map{c.rows};
   auto walkable = [&](Vec2i cell) { return map.walkable(cell); };
-  NavigationMap nav(map.settings(tile_cells));
+  NavigationMap nav(map.settings(tile_cells, partition));
   ASSERT_FALSE(nav.is_ready());
   ASSERT_TRUE(nav.bake_all(walkable));
   ASSERT_TRUE(nav.is_ready());
@@ -137,12 +139,19 @@ TEST_P(PathTable, ShortestPathStaysOnWalkableCells) {
   EXPECT_NEAR(path_length(nav.find_path(map.goal(), map.start())), c.expected_cells * kCell, 1e-2f);
 }
 
+std::string path_case_name(const ::testing::TestParamInfo<PathTable::ParamType>& info) {
+  static const char* const kPartition[] = {"watershed", "monotone", "layers"};
+  return std::string(std::get<0>(info.param).name) + "_tiles" + std::to_string(std::get<1>(info.param)) + "_" +
+         kPartition[static_cast<int>(std::get<2>(info.param))];
+}
+
+// Every way of cutting the ground into regions must keep one-cell corridors and give the same paths.
 INSTANTIATE_TEST_SUITE_P(Maps, PathTable,
-                         ::testing::Combine(::testing::ValuesIn(kPathCases), ::testing::Values(32, 3)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_tiles" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kPathCases), ::testing::Values(32, 3),
+                                            ::testing::Values(eng::NavigationPartition::Layers,
+                                                              eng::NavigationPartition::Watershed,
+                                                              eng::NavigationPartition::Monotone)),
+                         path_case_name);
 
 TEST(Navigation, EmptyMapGivesNoPath) {
   AsciiMap map{{"###", "#S#", "###"}};

@@ -104,6 +104,15 @@ TEST_F(WorldFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
       {"checksum fine, two CBOR values", framed("\x01\x02"), S::Corrupt},
       {"checksum fine, absurd array size", framed("\x9b\xff\xff\xff\xff\xff\xff\xff\xff"), S::Corrupt},
       {"checksum fine, nested a million deep", framed(std::string(1000000, '\x81') + '\x01'), S::Corrupt},
+      {"checksum fine, tagged item", framed("\xc1\x01"), S::Corrupt},
+      {"checksum fine, undefined", framed("\xf7"), S::Corrupt},
+      {"checksum fine, map keyed by a number", framed("\xa1\x01\x02"), S::Corrupt},
+      {"checksum fine, chunked text", framed("\x7f\x61\x61\xff"), S::Corrupt},
+      {"checksum fine, integer below int64", framed("\x3b\xff\xff\xff\xff\xff\xff\xff\xff"), S::Corrupt},
+      {"checksum fine, lone break", framed("\xff"), S::Corrupt},
+      {"checksum fine, reserved head", framed("\x1c"), S::Corrupt},
+      {"checksum fine, integer of open length", framed("\x1f"), S::Corrupt},
+      {"checksum fine, open map", framed("\xbf\x61\x61\x01"), S::Corrupt},
   };
   const fs::path p = *user_data_file("游戏存档");
   for (const Case& c : cases) {
@@ -112,6 +121,11 @@ TEST_F(WorldFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
     EXPECT_EQ(r.status, c.want) << c.what << ": " << to_string(r.status) << " (" << r.message << ")";
     EXPECT_TRUE(r.payload.is_null()) << c.what;
     EXPECT_FALSE(r.message.empty()) << c.what;
+    // The direct reader refuses the same files, before the caller's field list runs at all.
+    bool ran = false;
+    WorldReadResult d = read_world_fields(p, [&](FieldArchive&) { ran = true; });
+    EXPECT_EQ(d.status, c.want) << c.what << " (direct): " << d.message;
+    EXPECT_FALSE(ran) << c.what;
   }
 }
 

@@ -42,6 +42,8 @@ class SdlPlatformTest : public ::testing::Test {
   std::unique_ptr<SdlPlatform> platform;
 };
 
+const Color kNoOutline{0, 0, 0, 0};  // Color{} is opaque white
+
 uint32_t rgb(uint32_t rgba) { return rgba >> 8; }
 
 bool near_rgb(uint32_t got, uint32_t want, int tol = 3) {
@@ -116,7 +118,7 @@ TEST_F(SdlPlatformTest, TextLightsPixelsOnlyInsideItsMeasuredBox) {
   EXPECT_GE(size.y, 24);
 
   c.begin_frame({0, 0, 0, 1});
-  c.draw_text(at, text, {24, {1, 1, 1, 1}, {0, 0, 0, 0}});
+  c.draw_text(at, text, {24, {1, 1, 1, 1}, kNoOutline});
   eng::Image px = canvas().read_pixels({{0, 0}, {400, 120}});
   c.end_frame();
 
@@ -137,15 +139,15 @@ TEST_F(SdlPlatformTest, TheSameStringIsRasterisedOnceAndFadingCostsNothing) {
   auto& c = platform->canvas();
   const auto& stats = platform->text_cache().stats();
   c.begin_frame({0, 0, 0, 1});
-  c.draw_text({0, 0}, "修士", {16, {1, 1, 0, 1}, {}});
+  c.draw_text({0, 0}, "修士", {16, {1, 1, 0, 1}, kNoOutline});
   int64_t misses = stats.misses, hits = stats.hits;
   for (int frame = 0; frame < 5; ++frame)
-    c.draw_text({0, 0}, "修士", {16, {1, 1, 0, 1.f - frame * 0.2f}, {}});  // a fade: alpha only
+    c.draw_text({0, 0}, "修士", {16, {1, 1, 0, 1.f - frame * 0.2f}, kNoOutline});  // a fade: alpha only
   EXPECT_EQ(stats.misses, misses);
   EXPECT_EQ(stats.hits, hits + 5);
-  c.draw_text({0, 0}, "修士", {16, {1, 0, 0, 1}, {}});  // another colour is another picture
+  c.draw_text({0, 0}, "修士", {16, {1, 0, 0, 1}, kNoOutline});  // another colour is another picture
   c.draw_text({0, 0}, "修士", {16, {1, 1, 0, 1}, {0, 0, 0, 1}});  // so is an outline
-  c.draw_text({0, 0}, "修士", {20, {1, 1, 0, 1}, {}});  // and another size
+  c.draw_text({0, 0}, "修士", {20, {1, 1, 0, 1}, kNoOutline});  // and another size
   EXPECT_EQ(stats.misses, misses + 3);
   c.end_frame();
 

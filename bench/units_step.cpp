@@ -1,0 +1,127 @@
+// 800 area-magic cultivators on the shipped map, two sects at war, wandering and fighting: the cost of
+// one world step of 1/60 s, and what the step allocates once the world has settled.
+//
+// Units are given health enough never to die, so the crowd stays at 800 through the measurement.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+
+#include "engine/scene_archive.h"
+#include "engine/tile_layer.h"
+#include "engine/tree.h"
+#include "game/units/cultivator.h"
+#include "game/units/schools/area_magic.h"
+#include "game/world/lan.h"
+#include "game/world/shipped_map.h"
+#include "game/world/terrain.h"
+#include "game/world/world_navigation.h"
+
+// ---- allocation count ---------------------------------------------------------------------------
+namespace {
+std::atomic<int64_t> g_allocs{0};
+}
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct 战场 {
+  std::unique_ptr<eng::SceneTree> tree;
+  game::Lan* lan = nullptr;
+  eng::Node2D* spawner = nullptr;
+  std::filesystem::path data;
+
+  explicit 战场(int count, bool war) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qp-bench-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) data = tmpl;
+    setenv("QINGPING_DATA_DIR", data.c_str(), 1);
+
+    tree = std::make_unique<eng::SceneTree>();
+    tree->rng().seed(7);
+    lan = static_cast<game::Lan*>(tree->add_singleton(std::make_unique<game::Lan>()));
+    auto* nav = static_cast<game::世界导航*>(tree->add_singleton(std::make_unique<game::世界导航>()));
+
+    auto* scene = static_cast<eng::Node2D*>(tree->set_scene(std::make_unique<eng::Node2D>("根节点")));
+    const game::出厂地图& map = game::出厂地图数据();
+    auto* wall = scene->make_child<eng::TileMapLayer>("WallLayer");
+    wall->grid = map.墙体;
+    auto* deco = scene->make_child<eng::TileMapLayer>("装饰层");
+    deco->grid = map.装饰;
+    lan->墙体图层 = eng::Ref<eng::TileMapLayer>(wall);
+    lan->装饰层 = eng::Ref<eng::TileMapLayer>(deco);
+    nav->从地图烘焙();
+    game::设置单位导航地图(&nav->地图());
+    spawner = scene->make_child<eng::Node2D>("单位根节点");
+
+    game::注册范围法修预制体();
+    auto& rng = tree->rng();
+    int placed = 0;
+    while (placed < count) {
+      const eng::Vec2i cell{static_cast<int>(rng.randi_range(game::kMapCells.position.x,
+                                                             game::kMapCells.position.x + game::kMapCells.size.x - 1)),
+                            static_cast<int>(rng.randi_range(game::kMapCells.position.y,
+                                                             game::kMapCells.position.y + game::kMapCells.size.y - 1))};
+      if (lan->has_wall(cell)) continue;
+      auto u = eng::instantiate_as<game::Unit>(game::k01号范围法修预制);
+      u->position = eng::Vec2{cell.x * 16.f + 8, cell.y * 16.f + 8};
+      game::Unit* raw = spawner->add_child(std::move(u));
+      raw->set_mark(eng::kDynamicMark);
+      const bool first = placed % 2 == 0;
+      raw->add_to_group(first ? "一号势力单位" : "二号势力单位");
+      raw->add_to_group("全局好人");
+      raw->add_to_group("全局单位");
+      if (war && first) raw->被势力宣战(2, "二号势力单位");
+      if (war && !first) raw->被势力宣战(1, "一号势力单位");
+      raw->血量 = raw->最大血量 = 1e12;
+      ++placed;
+    }
+  }
+  ~战场() {
+    tree.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+  void 走(double seconds) {
+    for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) tree->step(1.0 / 60);
+  }
+};
+
+void BM_UnitsStep(benchmark::State& state) {
+  战场 w(static_cast<int>(state.range(0)), state.range(1) != 0);
+  w.走(12);  // born, found their sects' enemies, walked into range
+  int64_t steps = 0;
+  const int64_t allocs_before = g_allocs.load();
+  for (auto _ : state) {
+    w.tree->step(1.0 / 60);
+    ++steps;
+  }
+  const int64_t allocs = g_allocs.load() - allocs_before;
+  size_t fighting = 0, walking = 0;
+  for (auto& c : w.spawner->children())
+    if (auto* u = dynamic_cast<game::Unit*>(c.get())) {
+      fighting += u->附近敌人存在 ? 1 : 0;
+      walking += u->当前状态 == game::状态组::移动 ? 1 : 0;
+    }
+  state.counters["allocs/step"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0;
+  state.counters["fighting"] = static_cast<double>(fighting);
+  state.counters["walking"] = static_cast<double>(walking);
+}
+
+}  // namespace
+
+// {800, 1}: two sects of 400 at war; {800, 0}: the same crowd at peace, living its days.
+BENCHMARK(BM_UnitsStep)->Args({800, 1})->Args({800, 0})->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -1,0 +1,163 @@
+// Animation clips: named timelines of keyframes that set properties of nodes (visibility, tint,
+// position, scale, rotation, sprite frame, any value through a setter) and call functions at given
+// times. An AnimationPlayer plays one clip at a time and says when a clip that does not loop ends.
+//
+// Starting:  play(name) of the clip already running lets it run on; of a clip that has ended (or
+//            was stopped) starts it again from its beginning; of another clip switches to it at its
+//            beginning. A started clip shows its state at time 0 at once, and first moves on the next
+//            frame, so it ends `length` seconds of world time after it began.
+// Tracks:    a track targets a node by a path relative to the player's parent ("" is the parent
+//            itself) or by a Ref. Linear tracks set their value on every frame the clip moves;
+//            step tracks (visibility, sprite frame, and any track made with Interp::Step) set a value
+//            only when the play head passes its key, so a game that shows or hides the same node
+//            between keys is not overridden. Method keys run once as the play head passes them (keys
+//            at 0 as the clip starts, keys at the end before `animation_finished`).
+// Targets:   missing targets (never there, or freed) are skipped; a clip keeps playing.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/node.h"
+#include "engine/signal.h"
+
+namespace eng {
+
+enum class TrackKind : uint8_t { Visible, Modulate, SelfModulate, Position, Scale, Rotation, Frame, Property, Method };
+enum class Interp : uint8_t { Step, Linear };
+using TrackValue = std::variant<bool, int, float, Vec2, Color>;
+
+// Where a track points: a path relative to the player's parent, or a node held by Ref.
+struct TrackTarget {
+  std::string path;
+  Ref<Node> ref;
+  TrackTarget() = default;
+  TrackTarget(const char* p) : path(p) {}
+  TrackTarget(std::string p) : path(std::move(p)) {}
+  TrackTarget(std::string_view p) : path(p) {}
+  TrackTarget(Node* n) : ref(n) {}
+  template <class T>
+    requires std::is_base_of_v<Node, T>
+  TrackTarget(Ref<T> r) : ref(r) {}
+};
+
+struct Track {
+  struct Key {
+    double time;
+    TrackValue value;
+  };
+  struct Call {
+    double time;
+    std::function<void(Node&)> fn;  // gets the track's target
+  };
+
+  TrackKind kind = TrackKind::Property;
+  TrackTarget target;
+  Interp interp = Interp::Linear;
+  std::vector<Key> keys;    // by time (add_animation sorts them)
+  std::vector<Call> calls;  // method tracks
+  std::function<void(Node&, const TrackValue&)> setter;  // property tracks
+
+  // Builders. Values: visible bool; modulate, self_modulate Color; position, scale Vec2; rotation
+  // float (radians); frame int (the target is a Sprite2D or an AnimatedSprite2D).
+  static Track visible(TrackTarget t, std::vector<std::pair<double, bool>> keys);
+  static Track modulate(TrackTarget t, std::vector<std::pair<double, Color>> keys, Interp i = Interp::Linear);
+  static Track self_modulate(TrackTarget t, std::vector<std::pair<double, Color>> keys, Interp i = Interp::Linear);
+  static Track position(TrackTarget t, std::vector<std::pair<double, Vec2>> keys, Interp i = Interp::Linear);
+  static Track scale(TrackTarget t, std::vector<std::pair<double, Vec2>> keys, Interp i = Interp::Linear);
+  static Track rotation(TrackTarget t, std::vector<std::pair<double, float>> keys, Interp i = Interp::Linear);
+  static Track frame(TrackTarget t, std::vector<std::pair<double, int>> keys);
+  // Calls at times, each given the target (the player's parent when no target is named).
+  static Track method(std::vector<std::pair<double, std::function<void(Node&)>>> calls);
+  static Track method(TrackTarget t, std::vector<std::pair<double, std::function<void(Node&)>>> calls);
+  // Any value through a setter; V is bool, int, float, Vec2 or Color (bool and int always step).
+  template <class V, class T = Node>
+  static Track property(TrackTarget t, std::type_identity_t<std::function<void(T&, V)>> set,
+                        std::vector<std::pair<double, V>> keys, Interp i = Interp::Linear) {
+    Track tr;
+    tr.kind = TrackKind::Property;
+    tr.target = std::move(t);
+    tr.interp = i;
+    for (auto& [time, v] : keys) tr.keys.push_back({time, TrackValue(v)});
+    tr.setter = [set = std::move(set)](Node& n, const TrackValue& v) {
+      if (auto* typed = dynamic_cast<T*>(&n)) set(*typed, std::get<V>(v));
+    };
+    return tr;
+  }
+
+  // The value at `time` (keys clamp at both ends; step tracks hold the last key passed). false
+  // when the track has no key at or before `time` and steps, or has no keys.
+  bool value_at(double time, TrackValue& out) const;
+};
+
+struct Animation {
+  std::string name;
+  double length = 1;
+  bool loop = false;
+  std::vector<Track> tracks;
+};
+
+class AnimationPlayer : public Node {
+ public:
+  explicit AnimationPlayer(std::string name = "AnimationPlayer");
+
+  // Adds a clip, replacing one of the same name (a running one stops). A shared clip may serve many
+  // players: its tracks name their targets by path and its calls get their target passed in.
+  void add_animation(Animation a);
+  void add_animation(std::shared_ptr<const Animation> a);
+  bool has_animation(std::string_view name) const;
+  const Animation* get_animation(std::string_view name) const;
+  std::vector<std::string> animation_names() const;
+
+  void play(std::string_view name);
+  // Stops and goes back to the beginning; properties keep what the clip last set.
+  void stop();
+  // Holds the play head; play() of the same clip continues from it.
+  void pause();
+  // Moves the play head and shows the clip's state there (no method keys run).
+  void seek(double time);
+
+  bool is_playing() const { return playing_; }
+  // The clip that is playing, "" when none is.
+  const std::string& current_animation() const;
+  // The clip last played (also once it has ended or was stopped).
+  const std::string& assigned_animation() const;
+  double current_position() const { return position_; }
+  double current_length() const;
+
+  double speed_scale = 1;  // 0 holds the clip; below 0 is taken as 0
+  std::string autoplay;    // played as the player starts up, when set
+
+  // A clip that does not loop reached its end; carries the clip's name.
+  Signal<std::string> animation_finished;
+
+  void enter_tree() override;
+  void ready() override;
+  void process(double dt) override;
+
+ private:
+  int index_of(std::string_view name) const;
+  const Animation* current() const;
+  Node* resolve(size_t track);
+  void resolve_all();
+  void apply_values(double time, bool steps_too);
+  // Runs step keys and calls with times in (from, to]; with `from_start` also those at `from`.
+  void pass(double from, double to, bool from_start);
+  void start_from_beginning();
+
+  std::vector<std::shared_ptr<const Animation>> clips_;
+  int current_ = -1;
+  double position_ = 0;
+  bool playing_ = false;
+  bool paused_ = false;
+  int64_t started_frame_ = -1;
+  std::vector<Ref<Node>> targets_;  // per track of the current clip
+  uint32_t play_serial_ = 0;        // bumps whenever the playing clip changes or restarts
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#include "game/ui/textures.h"
+
+#include <map>
+#include <tuple>
+
+#include "engine/services.h"
+
+namespace game {
+
+namespace {
+// Keyed by canvas as well: a test that swaps the canvas must not draw with another canvas's ids.
+std::map<std::pair<const eng::Canvas*, const eng::Image*>, eng::TextureId>& texture_cache() {
+  static std::map<std::pair<const eng::Canvas*, const eng::Image*>, eng::TextureId> m;
+  return m;
+}
+std::map<std::tuple<const eng::Canvas*, const art::SpriteSheet*, std::string>, std::shared_ptr<const eng::SpriteFrames>>&
+frames_cache() {
+  static std::map<std::tuple<const eng::Canvas*, const art::SpriteSheet*, std::string>,
+                  std::shared_ptr<const eng::SpriteFrames>>
+      m;
+  return m;
+}
+}  // namespace
+
+eng::TextureId 贴图(const eng::Image& img) {
+  eng::Canvas& canvas = eng::canvas();
+  auto key = std::make_pair(static_cast<const eng::Canvas*>(&canvas), &img);
+  auto& cache = texture_cache();
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  const eng::TextureId id = canvas.create_texture(img);
+  cache.emplace(key, id);
+  return id;
+}
+
+std::shared_ptr<const eng::SpriteFrames> 帧组(const art::SpriteSheet& sheet, std::string_view clip) {
+  const eng::Canvas* canvas = &eng::canvas();
+  auto key = std::make_tuple(canvas, &sheet, std::string(clip));
+  auto& cache = frames_cache();
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  auto f = std::make_shared<eng::SpriteFrames>();
+  f->add_sheet(std::string(clip), 贴图(sheet.image), {float(sheet.frame_w), float(sheet.frame_h)}, sheet.frames,
+               sheet.fps > 0 ? sheet.fps : 10, sheet.loop);
+  cache.emplace(key, f);
+  return f;
+}
+
+}  // namespace game

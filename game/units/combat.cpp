@@ -1,0 +1,390 @@
+// The cultivator in a fight: its animation state and clips, the target search and who counts as an
+// enemy, the walk into range and the cast, the blow it takes with its push, tint and floating number,
+// its two deaths, the reward a kill of its own blast brings, and the self-destruct of a brave 金丹.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene_archive.h"
+#include "engine/tree.h"
+#include "game/units/cultivator.h"
+#include "game/world/lan.h"
+
+namespace game {
+
+using eng::Node;
+using eng::Node2D;
+using eng::Vec2;
+
+namespace {
+
+// Clip names by facing: 0 up, 1 down, 2 left, 3 right. Upward walkers show the right-facing clips.
+using 朝向表 = std::array<std::string_view, 4>;
+constexpr 朝向表 k身体移动 = {"角色身体移动右", "角色身体移动左", "角色身体移动左", "角色身体移动右"};
+constexpr 朝向表 k走路 = {"走路动画右", "走路动画左", "走路动画左", "走路动画右"};
+constexpr 朝向表 k祥云 = {"单位祥云动画(右)", "单位祥云动画(左)", "单位祥云动画(左)", "单位祥云动画(右)"};
+constexpr 朝向表 k身体待机 = {"角色待机右", "角色待机左", "角色待机左", "角色待机右"};
+constexpr 朝向表 k武器待机 = {"武器待机右动画", "武器待机左动画", "武器待机左动画", "武器待机右动画"};
+constexpr 朝向表 k武器攻击 = {"武器攻击右动画", "武器攻击左动画", "武器攻击左动画", "武器攻击右动画"};
+constexpr std::string_view k打坐 = "角色打坐修炼(右)";
+
+std::string_view 按朝向(const 朝向表& t, int facing) { return t[static_cast<size_t>(std::clamp(facing, 0, 3))]; }
+
+bool 有(eng::AnimationPlayer* p, std::string_view clip) { return p && p->has_animation(clip); }
+
+void 显隐(eng::CanvasItem* n, bool on) {
+  if (n) n->visible = on;
+}
+
+const eng::GroupId k全局敌人 = eng::intern_group("全局敌人");
+const eng::GroupId k宝箱 = eng::intern_group("宝箱");
+
+constexpr const char* k伤害飘字 = "一次性伤害场景/伤害飘字/float";
+constexpr const char* k自爆金丹 = "红色/普通修士功能性节点/自爆金丹";
+
+}  // namespace
+
+// ---- the state machine and its clips ---------------------------------------------------------------
+
+void Unit::更新单位状态(状态组 新状态) {
+  if (新状态 == 当前状态) return;
+  const 状态组 旧 = 当前状态;
+  当前状态 = 新状态;
+  switch (新状态) {
+    case 状态组::移动:
+      // A cast's clips play out: leaving 攻击 changes no clip until the next change after it.
+      if (旧 != 状态组::攻击) play_移动动画();
+      break;
+    case 状态组::攻击:
+      档案().攻击形式().play_攻击动画(*this);
+      break;
+    case 状态组::待机:
+      if (旧 != 状态组::攻击) {
+        play_待机动画();
+        play_更新武器朝向动画();
+      }
+      break;
+    case 状态组::打坐:
+      if (旧 != 状态组::攻击) play_打坐动画();
+      break;
+    case 状态组::攻击结束:
+      play_待机动画();
+      play_更新武器朝向动画();
+      break;
+    case 状态组::被击退:
+      显隐(节点.待机时, true);
+      显隐(节点.角色移动时, false);
+      break;
+  }
+}
+
+void Unit::play_移动动画() {
+  const auto body = 按朝向(k身体移动, 当前朝向), steps = 按朝向(k走路, 当前朝向);
+  if (!有(节点.角色动画, body) || !有(节点.角色走路动画, steps)) return;
+  当移动时可见性();
+  节点.角色动画->play(body);
+  节点.武器动画->play(按朝向(k武器待机, 当前朝向));
+  if (当前境界 != "元婴" && 当前境界 != "化神") {
+    节点.角色走路动画->play(steps);
+  } else {
+    // Elders fly on their cloud.
+    显隐(节点.角色阴影, false);
+    节点.角色走路动画->play(按朝向(k祥云, 当前朝向));
+  }
+}
+
+void Unit::play_待机动画() {
+  const auto clip = 按朝向(k身体待机, 当前朝向);
+  if (!有(节点.角色动画, clip)) return;
+  当待机时可见性();
+  节点.角色动画->play(clip);
+  节点.角色走路动画->stop();
+}
+
+void Unit::play_更新武器朝向动画() {
+  const auto clip = 按朝向(k武器待机, 当前朝向);
+  if (!有(节点.武器动画, clip)) return;
+  当待机时可见性();
+  节点.武器动画->play(clip);
+}
+
+void Unit::play_攻击动画() { 档案().攻击形式().play_攻击动画(*this); }
+
+void Unit::核心攻击动画() {
+  const auto idle = 按朝向(k身体待机, 当前朝向);
+  if (!有(节点.角色动画, idle)) return;
+  节点.角色动画->play(idle);
+  节点.角色走路动画->stop();
+  const auto cast = 按朝向(k武器攻击, 当前朝向);
+  if (有(节点.武器动画, cast)) {
+    当攻击时可见性();
+    节点.武器动画->play(cast);
+  }
+}
+
+void Unit::play_打坐动画() {
+  当打坐时可见性();
+  节点.角色动画->play(k打坐);
+  节点.角色走路动画->stop();
+}
+
+void Unit::当移动时可见性() {
+  显隐(节点.待机时, false);
+  显隐(节点.角色移动时, true);
+  显隐(节点.移动时, true);
+  显隐(节点.打坐时, false);
+  显隐(节点.角色阴影, true);
+  显隐(节点.攻击时, false);
+}
+
+void Unit::当待机时可见性() {
+  显隐(节点.待机时, true);
+  显隐(节点.角色移动时, false);
+  显隐(节点.移动时, false);
+  显隐(节点.打坐时, false);
+  显隐(节点.角色阴影, true);
+}
+
+void Unit::当打坐时可见性() {
+  显隐(节点.待机时, false);
+  显隐(节点.角色移动时, false);
+  显隐(节点.移动时, false);
+  显隐(节点.打坐时, true);
+  显隐(节点.角色阴影, false);
+  显隐(节点.攻击时, false);
+}
+
+void Unit::当攻击时可见性() {
+  显隐(节点.待机时, true);
+  显隐(节点.角色移动时, false);
+  显隐(节点.移动时, false);
+  显隐(节点.攻击时, true);
+}
+
+void Unit::_on_武器动画_animation_finished(const std::string&) { play_更新武器朝向动画(); }
+
+// ---- the attack layers' defaults --------------------------------------------------------------------
+
+void 攻击层::play_攻击动画(Unit& u) const { u.核心攻击动画(); }
+void 攻击层::move(Unit& u, double dt) const { u.核心移动(dt); }
+
+void 范围爆破层::发射攻击(Unit& u) const { u.发射范围爆破(); }
+
+const 攻击层& 范围爆破() {
+  static const 范围爆破层 layer;
+  return layer;
+}
+
+// ---- the stance: who is prey --------------------------------------------------------------------------
+
+bool 宗门立场层::is_in_same_group(const Unit& u, const Node* other) const {
+  if (!other) return true;
+  if (other->is_in_group(k全局敌人) || other->is_in_group(k宝箱)) return false;
+  for (eng::GroupId g : u.宣战分组())
+    if (other->is_in_group(g)) return false;
+  return true;
+}
+
+void 宗门立场层::重建分组(Unit& u) const {
+  u.add_to_group(u.炸弹单位当前势力单位);  // an empty name joins nothing
+  u.add_to_group("全局好人");
+  u.add_to_group("全局单位");
+}
+
+const 立场层& 宗门立场() {
+  static const 宗门立场层 layer;
+  return layer;
+}
+
+bool Unit::is_in_same_group(Node* other) const { return 档案().立场形式().is_in_same_group(*this, other); }
+
+// ---- the target search ----------------------------------------------------------------------------------
+
+void Unit::find_target() {
+  宣战分组有效_ = false;  // the war slots may have been written since the last search
+  double best = 搜索半径;
+  目标单位.reset();
+  附近敌人存在 = false;
+  bool found = false;
+  const Vec2 me = 世界位置();
+  for (const 邻居& e : get_nearby_units()) {
+    if (e.节点 == this || !e.存在()) continue;
+    if (is_in_same_group(e.节点)) continue;
+    附近敌人存在 = true;
+    寻路建筑.clear();  // an enemy in sight ends the errand
+    const double d = me.distance_to(世界位置(e.节点));
+    if (d < best) {
+      best = d;
+      目标单位 = e.节点;
+      目标建筑锁定 = false;
+      当前目标建筑.reset();
+      found = true;
+    }
+  }
+  if (!found) {
+    附近敌人存在 = false;
+    选择寻路建筑();
+  }
+}
+
+void Unit::选择寻路建筑() {
+  if (目标建筑锁定) {
+    if (Node2D* b = 当前目标建筑.get()) {
+      if (世界位置().distance_to(世界位置(b)) < 到达距离阈值) {
+        目标建筑锁定 = false;
+        当前目标建筑.reset();
+      } else {
+        目标单位 = b;
+        return;
+      }
+    }
+  }
+  eng::SceneTree* t = tree();
+  if (!t) return;
+  const double now = t->time();
+  if (now - 建筑列表缓存时间 > 建筑列表缓存有效期) {
+    缓存的建筑列表.clear();
+    for (Node* n : t->members(寻路建筑))
+      if (auto* b = dynamic_cast<Node2D*>(n)) 缓存的建筑列表.emplace_back(b);
+    建筑列表缓存时间 = now;
+  }
+  size_t live = 0;
+  for (auto& r : 缓存的建筑列表)
+    if (r.get()) ++live;
+  if (live == 0) return;
+  size_t pick = t->rng().pick(live);
+  for (auto& r : 缓存的建筑列表) {
+    Node2D* b = r.get();
+    if (!b) continue;
+    if (pick-- == 0) {
+      目标单位 = b;
+      当前目标建筑 = b;
+      目标建筑锁定 = true;
+      return;
+    }
+  }
+}
+
+// ---- the step and the cast ---------------------------------------------------------------------------------
+
+void Unit::move(double dt) { 档案().攻击形式().move(*this, dt); }
+
+void Unit::核心移动(double dt) {
+  if (Node2D* t = 目标单位.get()) {
+    // Both stand under the spawner: their own positions compare.
+    const double d = position.distance_to(t->position);
+    if (d < 攻击范围 && 附近敌人存在) {
+      发射攻击();
+      刹车(dt);
+      路径.clear();
+      路径索引 = 0;
+      更新单位状态(状态组::待机);
+    } else if (d < 单独建筑范围 && !附近敌人存在) {
+      刹车(dt);
+      路径.clear();
+      路径索引 = 0;
+      更新单位状态(状态组::待机);
+    }
+  }
+  沿路径移动(dt);
+}
+
+void Unit::发射攻击() { 档案().攻击形式().发射攻击(*this); }
+
+void Unit::发射范围爆破() {
+  eng::SceneTree* t = tree();
+  if (!t) return;
+  const double now = t->time();
+  if (now - 上次发射时间 < 发射间隔) {
+    更新单位状态(状态组::待机);
+    return;
+  }
+  上次发射时间 = now;
+  更新单位状态(状态组::攻击);
+  Node2D* target = 目标单位.get();
+  if (武器槽 && target && parent()) {
+    std::unique_ptr<Node> blast = 武器槽();
+    if (blast) {
+      if (auto* co = dynamic_cast<CombatObject*>(blast.get())) {
+        co->排除分组 = {炸弹单位当前势力单位, 炸弹单位当前势力建筑};
+        co->攻击力 = 攻击力;
+        co->发射单位 = eng::Ref<Node>(this);
+        co->敌人被击败.connect(this, [this](const std::string& name, int64_t v) { _on_炸弹_敌人被击败(name, v); });
+      }
+      if (auto* b2 = dynamic_cast<Node2D*>(blast.get())) {
+        const Vec2 at = 世界位置(target);
+        auto* p2 = dynamic_cast<Node2D*>(parent());
+        b2->position = p2 ? at - 世界位置(p2) : at;
+      }
+      parent()->add_child_node(std::move(blast));
+    }
+  }
+  攻击目标 = 目标单位;
+}
+
+// ---- a blow ------------------------------------------------------------------------------------------------
+
+eng::Task<bool> Unit::take_damage(double value, Node* attacker) {
+  if (血量 <= 0) co_return false;
+  开始击退(attacker);
+  血量 -= value;
+  ++受击音效次数;
+  if (eng::SceneTree* t = tree()) {
+    if (std::unique_ptr<Node> n = eng::instantiate(k伤害飘字)) {
+      if (auto* f = dynamic_cast<伤害飘字字段*>(n.get())) {
+        f->伤害数值 = value;
+        f->速度 = {static_cast<float>(t->rng().randf_range(-10, 10)), -5};
+        f->重力 = {0, 0.1f};
+        f->质量 = 20;
+      }
+      if (auto* n2 = dynamic_cast<Node2D*>(n.get())) n2->position = {0, -14};
+      add_child_node(std::move(n));
+    }
+  }
+  开始受击变色();
+  if (血量 <= 0) co_return co_await 被击杀();
+  co_return true;
+}
+
+eng::Task<bool> Unit::被击杀() {
+  // A unit already dying of age is killed all the same, but counted out only once.
+  if (离世 != 离世状态::渡劫) 离世 = 离世状态::阵亡;
+  离开网格();
+  计出一次();
+  金丹自爆();
+  离开所有分组();
+  co_await 等待死亡动画();
+  queue_free();
+  co_return false;
+}
+
+void Unit::金丹自爆() {
+  if (当前境界 != "金丹" || 性格 != "勇敢" || 血量 > 40) return;
+  eng::SceneTree* t = tree();
+  if (!t) return;
+  Node* root = t->current_scene();
+  if (!root) return;
+  std::unique_ptr<Node> n = eng::instantiate(k自爆金丹);
+  if (!n) return;
+  if (auto* co = dynamic_cast<CombatObject*>(n.get())) co->排除分组 = {炸弹单位当前势力单位, 炸弹单位当前势力建筑};
+  n->set_mark(eng::kDynamicMark);
+  Node* added = root->add_child_node(std::move(n));
+  if (auto* b = dynamic_cast<Node2D*>(added)) b->set_global_position(世界位置());
+}
+
+// ---- the kill reward ---------------------------------------------------------------------------------------
+
+void Unit::_on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌方总灵石) {
+  if (!敌人.empty()) {
+    const int64_t gain = static_cast<int64_t>(std::floor(static_cast<double>(敌方总灵石) / 4.0));
+    总灵石 += gain;
+    添加日志("击败敌人 " + 敌人 + " 获得" + std::to_string(gain) + "块灵石");
+  } else {
+    获得机缘();
+  }
+  目标单位.reset();
+  寻路建筑.clear();
+  更新单位状态(状态组::攻击结束);
+}
+
+}  // namespace game

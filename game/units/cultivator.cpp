@@ -1,0 +1,493 @@
+// The cultivator's scene, start-up and saved record.
+//
+// A unit is born once in its life. Its birth (the rolls, the gear bonuses, the first log line) is
+// marked in the saved record the moment it is done, so a world saved at any moment, the placement
+// clip included, brings the same unit back: same name, stats, gear, groups and log. The groups are not
+// part of a node's saved state, so the unit lists the ones it holds in its own record when it is
+// saved and joins them again when it comes back.
+
+#include "game/units/cultivator.h"
+
+#include <memory>
+
+#include "engine/area.h"
+#include "engine/archive.h"
+#include "engine/tree.h"
+#include "engine/utf8.h"
+#include "game/world/lan.h"
+
+namespace game {
+
+using eng::Animation;
+using eng::AnimationPlayer;
+using eng::Color;
+using eng::Interp;
+using eng::Node;
+using eng::Node2D;
+using eng::Sprite2D;
+using eng::Track;
+using eng::Vec2;
+
+std::function<eng::TextureId(std::string_view)> 皮肤贴图查找;
+std::function<eng::TextureId(std::string_view)> 头顶图标贴图查找;
+
+void 皮肤精灵::设置图集(const std::string& path) {
+  图集路径 = path;
+  if (皮肤贴图查找) texture = 皮肤贴图查找(path);
+}
+
+namespace {
+
+// ---- clips ------------------------------------------------------------------------------------------
+// The clips are shared by every cultivator: their tracks name their targets by path below the unit.
+
+using Clip = std::shared_ptr<const Animation>;
+
+// A pose's frames, stepped across every sprite of that pose, with the sprites mirrored for the
+// left-facing clips.
+Clip 姿势动画(std::string name, std::vector<std::string> sprites, int frames, double fps, bool left) {
+  Animation a;
+  a.name = std::move(name);
+  a.loop = true;
+  a.length = frames / fps;
+  for (auto& s : sprites) {
+    std::vector<std::pair<double, int>> keys;
+    for (int i = 0; i < frames; ++i) keys.push_back({i / fps, i});
+    a.tracks.push_back(Track::frame(s, keys));
+    a.tracks.push_back(Track::property<bool, Sprite2D>(
+        s, [](Sprite2D& sp, bool f) { sp.flip_h = f; }, {{0.0, left}}, Interp::Step));
+  }
+  return std::make_shared<const Animation>(std::move(a));
+}
+
+Clip 空动画(std::string name, double length, bool loop) {
+  Animation a;
+  a.name = std::move(name);
+  a.length = length;
+  a.loop = loop;
+  return std::make_shared<const Animation>(std::move(a));
+}
+
+// A clip that shows a node for its length.
+Clip 显示动画(std::string name, double length, std::string target) {
+  Animation a;
+  a.name = std::move(name);
+  a.length = length;
+  a.tracks.push_back(Track::visible(target, {{0.0, true}, {length, false}}));
+  return std::make_shared<const Animation>(std::move(a));
+}
+
+Clip 淡出动画(std::string name, double length, std::string target) {
+  Animation a;
+  a.name = std::move(name);
+  a.length = length;
+  a.tracks.push_back(Track::modulate(target, {{0.0, Color{1, 1, 1, 1}}, {length, Color{1, 1, 1, 0}}}));
+  return std::make_shared<const Animation>(std::move(a));
+}
+
+struct 动画库 {
+  std::vector<Clip> 角色动画, 角色走路动画, 武器动画, 单位死亡动画, 单位提升修为动画, 单位突破动画, 渡劫动画,
+      表情系统动画, 角色点击动画;
+};
+
+const 动画库& 修士动画() {
+  static const 动画库 lib = [] {
+    动画库 l;
+    const std::string pack = "../角色图包/";
+    const std::vector<std::string> idle = {pack + "待机时/待机1", pack + "待机时/待机2", pack + "待机时/待机3"};
+    const std::vector<std::string> walk = {pack + "角色移动时/角色移动1", pack + "角色移动时/角色移动2",
+                                           pack + "角色移动时/角色移动3", pack + "角色移动时/角色移动4"};
+    const std::vector<std::string> sit = {pack + "打坐时/打坐人物/打坐1", pack + "打坐时/打坐人物/打坐2",
+                                          pack + "打坐时/打坐人物/打坐3"};
+    l.角色动画 = {姿势动画("角色待机右", idle, 4, 6, false), 姿势动画("角色待机左", idle, 4, 6, true),
+                  姿势动画("角色身体移动右", walk, 6, 10, false), 姿势动画("角色身体移动左", walk, 6, 10, true),
+                  姿势动画("角色打坐修炼(右)", sit, 4, 5, false)};
+    {
+      Animation right{"单位祥云动画(右)", 0.4, true, {}}, left{"单位祥云动画(左)", 0.4, true, {}};
+      right.tracks.push_back(Track::visible(pack + "单位祥云", {{0.0, true}}));
+      left.tracks.push_back(Track::visible(pack + "单位祥云", {{0.0, true}}));
+      l.角色走路动画 = {空动画("走路动画右", 0.6, true), 空动画("走路动画左", 0.6, true),
+                        std::make_shared<const Animation>(std::move(right)),
+                        std::make_shared<const Animation>(std::move(left))};
+    }
+    l.武器动画 = {空动画("武器待机右动画", 1.0, true), 空动画("武器待机左动画", 1.0, true),
+                  空动画("武器攻击右动画", 0.4, false), 空动画("武器攻击左动画", 0.4, false)};
+    l.单位死亡动画 = {淡出动画("单位死亡", 0.8, "../角色图包")};
+    l.单位提升修为动画 = {空动画("放置单位", 0.5, false),
+                          显示动画("单位提升修为", 0.8, pack + "单位提升修为图包")};
+    l.单位突破动画 = {显示动画("单位突破境界", 1.0, pack + "单位突破图包"), 空动画("单位突破失败", 0.8, false),
+                      显示动画("单位突破境界(金丹以上)", 1.2, pack + "单位突破图包"),
+                      空动画("单位未突破境界(金丹以上)", 0.8, false), 显示动画("回血", 0.8, pack + "单位回血图包"),
+                      空动画("赚钱", 0.8, false), 显示动画("增寿", 0.8, pack + "单位增寿图包")};
+    l.渡劫动画 = {淡出动画("渡劫成功", 2.0, "../角色图包")};
+    l.表情系统动画 = {显示动画("显示表情动画", 1.5, pack + "表情包"),
+                      显示动画("头顶图标动画", 1.5, pack + "单位头顶图标")};
+    l.角色点击动画 = {空动画("角色点击", 0.3, false)};
+    return l;
+  }();
+  return lib;
+}
+
+AnimationPlayer* 加播放器(Node& parent, const char* name, const std::vector<Clip>& clips) {
+  auto* p = parent.make_child<AnimationPlayer>(name);
+  for (const Clip& c : clips) p->add_animation(c);
+  return p;
+}
+
+template <class T = Node2D>
+T* 加节点(Node& parent, const char* name) {
+  return parent.make_child<T>(name);
+}
+
+// The unit's own timers. Periods are a little different per unit, so that a crowd placed in one
+// frame does not do its slow work in one frame ever after.
+struct 计时器设定 {
+  const char* name;
+  double period;
+  bool one_shot;
+};
+constexpr 计时器设定 k确认组{"确认组", 1.0, false};
+constexpr 计时器设定 k随机行为{"随机行为", 5.0, false};
+constexpr 计时器设定 k元婴化神攻击逻辑{"元婴化神攻击逻辑", 3.0, false};  // after the first faction check
+constexpr 计时器设定 k寿命消耗{"寿命消耗", 10.0, false};              // one year of the unit's life
+constexpr 计时器设定 k初始化属性{"初始化属性", 2.0, true};
+constexpr 计时器设定 k扩大检测敌人范围{"扩大检测敌人范围", 5.0, false};
+
+}  // namespace
+
+// ---- the scene --------------------------------------------------------------------------------------
+
+Unit::Unit(const 流派档案& 档案) : UnitBase(std::string(档案.名称)), 档案_(&档案) {
+  血量 = 档案.血量;
+  最大血量 = 档案.最大血量;
+  攻击力 = 档案.攻击力;
+  攻击范围 = 档案.攻击范围;
+  搜索半径 = 档案.搜索半径;
+  总灵石 = 档案.总灵石;
+  当前门派 = std::string(档案.当前门派);
+  目前职位 = std::string(档案.目前职位);
+  当前武器名称 = std::string(档案.当前武器名称);
+  武器路径 = std::string(档案.武器路径);
+  武器攻击力值 = 档案.武器攻击力值;
+  旧武器攻击值 = 档案.武器攻击力值;
+  法袍防御值 = 档案.法袍防御值;
+  法靴防御值 = 档案.法靴防御值;
+  搭建场景();
+}
+
+Unit::~Unit() = default;
+
+void Unit::搭建场景() {
+  const 动画库& lib = 修士动画();
+
+  // What blasts and hazards find: the body directly under the root.
+  auto* body = make_child<eng::CollisionBody>("碰撞体");
+  body->shape = eng::Shape2D::circle(6);
+  加节点(*this, "角色点击框");
+
+  Node* npc = make_child<Node>("npc动画");
+  节点.角色动画 = 加播放器(*npc, "角色动画", lib.角色动画);
+  节点.角色走路动画 = 加播放器(*npc, "角色走路动画", lib.角色走路动画);
+  节点.武器动画 = 加播放器(*npc, "武器动画", lib.武器动画);
+  节点.单位死亡动画 = 加播放器(*npc, "单位死亡动画", lib.单位死亡动画);
+  节点.单位提升修为动画 = 加播放器(*npc, "单位提升修为动画", lib.单位提升修为动画);
+  节点.单位突破动画 = 加播放器(*npc, "单位突破动画", lib.单位突破动画);
+  节点.渡劫动画 = 加播放器(*npc, "渡劫动画", lib.渡劫动画);
+  节点.表情系统动画 = 加播放器(*npc, "表情系统动画", lib.表情系统动画);
+  节点.角色点击动画 = 加播放器(*npc, "角色点击动画", lib.角色点击动画);
+
+  auto* pack = 加节点(*this, "角色图包");
+  auto* idle = 加节点(*pack, "待机时");
+  for (int i = 0; i < 3; ++i) {
+    auto* s = idle->add_child(std::make_unique<皮肤精灵>("待机" + std::to_string(i + 1), 姿势::待机));
+    s->hframes = 4;
+    待机时皮肤[static_cast<size_t>(i)] = s;
+  }
+  auto* walk = 加节点(*pack, "角色移动时");
+  for (int i = 0; i < 4; ++i) {
+    auto* s = walk->add_child(std::make_unique<皮肤精灵>("角色移动" + std::to_string(i + 1), 姿势::移动));
+    s->hframes = 6;
+    角色移动时皮肤[static_cast<size_t>(i)] = s;
+  }
+  auto* steps = 加节点(*pack, "移动时");
+  加节点<Sprite2D>(*steps, "脚步");
+  auto* sit = 加节点(*pack, "打坐时");
+  auto* sitter = 加节点(*sit, "打坐人物");
+  for (int i = 0; i < 3; ++i) {
+    auto* s = sitter->add_child(std::make_unique<皮肤精灵>("打坐" + std::to_string(i + 1), 姿势::打坐));
+    s->hframes = 4;
+    打坐时皮肤[static_cast<size_t>(i)] = s;
+  }
+  auto* shadow = 加节点<Sprite2D>(*pack, "角色阴影");
+  auto* gear = 加节点(*pack, "装备及攻击时");
+  auto* flash = 加节点<Sprite2D>(*gear, "攻击时");
+  auto* worn = 加节点(*gear, "装备时");
+  auto* pivot = 加节点(*worn, "武器轴心");
+  节点.主武器槽 = 加节点<Sprite2D>(*pivot, "武器");
+  节点.主武器虚影 = 加节点<Sprite2D>(*pivot, "武器虚影");
+  节点.星标 = 加节点<Sprite2D>(*pack, "星标");
+  节点.单位祥云 = 加节点<Sprite2D>(*pack, "单位祥云");
+  节点.脚底光环 = 加节点(*pack, "脚底光环");
+  节点.光环 = 加节点<Sprite2D>(*节点.脚底光环, "光环");
+  节点.单位提升修为图包 = 加节点<Sprite2D>(*pack, "单位提升修为图包");
+  节点.单位突破图包 = 加节点<Sprite2D>(*pack, "单位突破图包");
+  节点.单位回血图包 = 加节点<Sprite2D>(*pack, "单位回血图包");
+  节点.单位增寿图包 = 加节点<Sprite2D>(*pack, "单位增寿图包");
+  节点.单位头顶图标 = 加节点(*pack, "单位头顶图标");
+  节点.头顶图标 = 节点.单位头顶图标->add_child(std::make_unique<头顶图标精灵>("头顶图标"));
+  节点.表情包 = 加节点(*pack, "表情包");
+  for (int i = 0; i < 8; ++i) 加节点<Sprite2D>(*节点.表情包, ("表情" + std::to_string(i + 1)).c_str());
+  节点.输入框 = pack->add_child(std::make_unique<改名输入框>("输入框"));
+  auto* sounds = 加节点<Node>(*pack, "单位音效");
+  节点.人物受击音效 = 加节点<Node>(*sounds, "人物受击音效");
+
+  节点.待机时 = idle;
+  节点.角色移动时 = walk;
+  节点.移动时 = steps;
+  节点.打坐时 = sit;
+  节点.角色阴影 = shadow;
+  节点.攻击时 = flash;
+
+  部件.角色动画 = 节点.角色动画;
+  部件.角色走路动画 = 节点.角色走路动画;
+  部件.武器动画 = 节点.武器动画;
+  部件.单位死亡动画 = 节点.单位死亡动画;
+  部件.星标 = 节点.星标;
+
+  auto timer = [this](const 计时器设定& s, void (Unit::*handler)()) {
+    auto* t = make_child<eng::Timer>(s.name, s.period, s.one_shot, true);
+    t->timeout.connect(this, [this, handler] { (this->*handler)(); });
+    return t;
+  };
+  节点.确认组 = timer(k确认组, &Unit::_on_确认组_timeout);
+  节点.随机行为 = timer(k随机行为, &Unit::_on_随机行为_timeout);
+  节点.元婴化神攻击逻辑 = timer(k元婴化神攻击逻辑, &Unit::_on_元婴化神攻击逻辑_timeout);
+  节点.寿命消耗 = timer(k寿命消耗, &Unit::_on_寿命消耗_timeout);
+  节点.初始化属性 = timer(k初始化属性, &Unit::_on_初始化属性_timeout);
+  节点.扩大检测敌人范围 = timer(k扩大检测敌人范围, &Unit::_on_扩大检测敌人范围_timeout);
+
+  节点.武器动画->animation_finished.connect(this, [this](std::string n) { _on_武器动画_animation_finished(n); });
+  节点.渡劫动画->animation_finished.connect(this, [this](std::string n) { _on_渡劫动画_animation_finished(n); });
+  节点.输入框->text_submitted.connect(this, [this](const std::string& t) { _on_输入框_text_submitted(t); });
+}
+
+// ---- start-up ----------------------------------------------------------------------------------------
+
+void Unit::ready() {
+  // Staggered periods: the same settings for every unit, each a little off its neighbour's.
+  auto& rng = tree()->rng();
+  for (eng::Timer* t : {节点.确认组, 节点.随机行为, 节点.元婴化神攻击逻辑, 节点.寿命消耗, 节点.扩大检测敌人范围}) {
+    t->start(t->wait_time * rng.randf_range(0.9, 1.1));
+  }
+  启动流程();
+}
+
+eng::Task<> Unit::启动流程() {
+  eng::SceneTree* t = tree();
+  场景根节点 = t->first_in_group("主场景");
+  // A unit that finished its start-up was born, whatever an older save says about its birth.
+  if (已初始化) 已出生 = true;
+  const bool 重载 = 已出生;
+  const 立场层& 立场 = 档案().立场形式();
+
+  if (重载 && 离世 != 离世状态::在世) {
+    co_await 完成离世();
+    co_return;
+  }
+  if (重载) {
+    进入网格();
+    if (!存档分组.empty()) {
+      for (const std::string& g : 存档分组) add_to_group(g);
+      存档分组.clear();
+    } else {
+      立场.重建分组(*this);
+    }
+    modulate = Color{1, 1, 1, 1};  // no hit tint carried over from the moment of the save
+    重新应用皮肤();
+    恢复书卷武器();
+  } else {
+    随机皮肤();
+    随机性格();
+    随机寿命();
+    随机资质();
+    随机购物倾向属性();
+    随机姓名();
+    随机道号();
+    战斗力计算();  // the first ranking report: attack and health before the gear
+    攻击力 += 武器攻击力值;
+    血量 += 法袍防御值;
+    血量 += 法靴防御值;
+    最大血量 = 血量;
+    添加日志("开启了修仙之路");
+    已出生 = true;
+  }
+  立场.启动分组(*this);
+
+  更新碰撞矩形();
+  导航地图 = 单位导航地图();
+  武器槽 = nullptr;
+  if (eng::PrefabRegistry::instance().has(武器路径)) {
+    武器槽 = [key = 武器路径] { return eng::instantiate(key); };
+  }
+  if (立场.启动时重置搜索半径()) 搜索半径 = 250;
+  当移动时可见性();
+  if (立场.属于宗门()) 检查所属势力();
+  节点.角色动画->play("角色待机右");
+  节点.武器动画->play("武器待机右动画");
+  下次路径更新时间 = t->rng().randf() * 路径更新间隔;
+
+  表情列表.clear();
+  for (auto& c : 节点.表情包->children())
+    if (auto* ci = dynamic_cast<eng::CanvasItem*>(c.get())) 表情列表.push_back(ci);
+  for (eng::CanvasItem* n : {节点.表情包, 节点.单位祥云, 节点.星标, 节点.单位提升修为图包, 节点.单位突破图包,
+                             节点.单位回血图包, 节点.单位头顶图标, 节点.单位增寿图包,
+                             static_cast<eng::CanvasItem*>(节点.输入框)})
+    n->hide();
+  if (auto* s = dynamic_cast<Node2D*>(节点.角色阴影)) s->position = {0, -0.4f};
+  节点.脚底光环->position = {0, 1};
+  初始化星标();
+
+  // The placement clip; the unit is in the world meanwhile (its loop and timers run, blows reach it).
+  节点.单位提升修为动画->play("放置单位");
+  进入网格();
+  co_await 播放并等待(节点.单位提升修为动画, "放置单位");
+
+  random_move();
+  设置LOD模式(LOD模式::近处);
+  // Registering with the level-of-detail pass tags the unit once with its own id.
+  if (!has_mark("LOD_ID")) {
+    const eng::ObjectId id = object_id();
+    set_mark("LOD_ID", (static_cast<int64_t>(id.gen) << 32) | id.index);
+  }
+  已初始化 = true;
+}
+
+eng::Task<> Unit::完成离世() {
+  // A unit saved on its way out goes on out: it is not listed in the grid again and not counted out
+  // again; a unit that died without a blow, or was ascending, keeps its groups until it is gone.
+  if (离世 != 离世状态::阵亡)
+    for (const std::string& g : 存档分组) add_to_group(g);
+  存档分组.clear();
+  已计出 = true;
+  重新应用皮肤();
+  if (离世 == 离世状态::渡劫) co_await 播放并等待(节点.渡劫动画, "渡劫成功");
+  else co_await 等待死亡动画();
+  queue_free();
+}
+
+// ---- the saved record ----------------------------------------------------------------------------------
+
+void Unit::皮肤记录::fields(eng::FieldArchive& ar) {
+  ar.field("待机", 待机);
+  ar.field("移动", 移动);
+  ar.field("打坐", 打坐);
+}
+
+void Unit::saved_fields(eng::FieldArchive& ar) {
+  if (ar.saving()) {
+    存档分组.clear();
+    for (eng::GroupId g : groups()) 存档分组.push_back(eng::group_name(g));
+  }
+  // record
+  ar.field("血量", 血量);
+  ar.field("最大血量", 最大血量);
+  ar.field("攻击力", 攻击力);
+  ar.field("攻击范围", 攻击范围);
+  ar.field("搜索半径", 搜索半径);
+  ar.field("当前境界", 当前境界);
+  ar.field("修为", 修为);
+  ar.field("总灵石", 总灵石);
+  ar.field("角色名", 角色名);
+  ar.field("性格", 性格);
+  ar.field("资质", 资质);
+  ar.field("寿命", 寿命);
+  ar.field("寿命上限", 寿命上限);
+  ar.field("单位当前势力", 单位当前势力);
+  ar.field("所属势力", 所属势力);
+  ar.field("炸弹单位当前势力单位", 炸弹单位当前势力单位);
+  ar.field("炸弹单位当前势力建筑", 炸弹单位当前势力建筑);
+  ar.field("当前门派", 当前门派);
+  ar.field("成为散修", 成为散修);
+  for (size_t i = 0; i < 8; ++i) {
+    const std::string n = "宣战势力" + std::string(势力数字[i]) + "号";
+    ar.field(n, 宣战势力[i]);
+    ar.field(n + "建筑", 宣战势力建筑[i]);
+  }
+  ar.field("寻路建筑", 寻路建筑);
+  ar.field("武器路径", 武器路径);
+  ar.field("武器攻击力值", 武器攻击力值);
+  ar.field("法袍防御值", 法袍防御值);
+  ar.field("法靴防御值", 法靴防御值);
+  ar.field("日志记录数组", 日志记录数组);
+  ar.field("显示星标", 显示星标);
+  ar.field("已初始化", 已初始化);
+  // life
+  ar.field("已出生", 已出生);
+  ar.field("武器加成已生效", 武器加成已生效);
+  ar.field("存档分组", 存档分组);
+  ar.field("离世状态", 离世, 离世状态::在世, 离世状态::渡劫);
+  ar.field("已计出", 已计出);
+  // skins
+  ar.object("选择的皮肤包", 选择的皮肤包);
+  // daily life
+  ar.field("上缴灵石", 上缴灵石);
+  ar.field("找不到家", 找不到家);
+  ar.field("随机建筑", 随机建筑);
+  ar.field("散修随机数组", 散修随机数组);
+  // cultivation
+  ar.field("单位灵根", 单位灵根);
+  ar.field("资质已确定", 资质已确定);
+  ar.field("灵根突破次数", 灵根突破次数);
+  ar.field("当前为练气", 当前为练气);
+  ar.field("已突破筑基", 已突破筑基);
+  ar.field("已突破金丹", 已突破金丹);
+  ar.field("已突破元婴", 已突破元婴);
+  ar.field("已突破化神", 已突破化神);
+  ar.field("已突破渡劫", 已突破渡劫);
+  ar.field("当前瓶颈", 当前瓶颈);
+  ar.field("破阶丹加成", 破阶丹加成);
+  ar.field("稳妥起见", 稳妥起见);
+  // personality and position
+  ar.field("性格已确定", 性格已确定);
+  ar.field("目前职位", 目前职位);
+  // gear and market
+  ar.field("当前武器名称", 当前武器名称);
+  ar.field("旧武器攻击值", 旧武器攻击值);
+  ar.field("法袍槽", 法袍槽);
+  ar.field("法靴槽", 法靴槽);
+  ar.field("戒指槽", 戒指槽);
+  ar.field("戒指血量加成", 戒指血量加成);
+  ar.field("当前饰品", 当前饰品);
+  static constexpr std::array<std::string_view, 4> slots = {"武器", "法袍", "法靴", "戒指"};
+  for (size_t r = 0; r < 5; ++r)
+    for (size_t s = 0; s < 4; ++s)
+      ar.field(std::string(境界名[r]) + std::string(slots[s]) + "已购买", 已购买[r][s]);
+  ar.field("购物倾向", 购物倾向);
+  ar.field("购物倾向已选择", 购物倾向已选择);
+  ar.field("选中物品", 选中物品);
+  // fortune
+  ar.map("功法触发记录", 功法触发记录);
+  ar.map("陨铁上限", 陨铁上限);
+  ar.field("破阶丹丹毒", 破阶丹丹毒);
+  ar.field("已洗髓", 已洗髓);
+  // identity
+  ar.field("角色道号", 角色道号);
+  ar.field("道心", 道心);
+  // sect
+  ar.field("检查当前主建筑", 检查当前主建筑);
+  ar.field("当前和平状态", 当前和平状态);
+  // click tools
+  ar.field("血量百分比", 血量百分比);
+  ar.field("增加寿命次数", 增加寿命次数);
+  if (ar.loading()) 宣战分组有效_ = false;
+}
+
+// ---- prefabs -------------------------------------------------------------------------------------------
+
+std::unique_ptr<Unit> 创建修士(const 流派档案& 档案) {
+  auto u = std::make_unique<Unit>(档案);
+  u->set_prefab_key(std::string(档案.预制键));
+  return u;
+}
+
+}  // namespace game

@@ -1,0 +1,149 @@
+// Who a cultivator is: its name from three character tables, the rename box, the Dao title it takes at
+// 金丹, the Dao-heart verse it finds at 元婴, and the faces and work icons above its head.
+
+#include "engine/tree.h"
+#include "engine/utf8.h"
+#include "game/units/cultivator.h"
+
+namespace game {
+
+namespace {
+std::string_view 抽取(eng::SceneTree* t, 字表 table) {
+  if (table.empty() || !t) return {};
+  return table[t->rng().pick(table.size())];
+}
+
+// A name as typed into the box: line breaks and other control characters out, at most 最大字数
+// characters. Everything else, "%" included, stays as typed.
+std::string 整理名字(std::string_view typed) {
+  std::string clean = eng::utf8::remove_controls(typed);
+  return std::string(eng::utf8::truncate(clean, 改名输入框::最大字数));
+}
+}  // namespace
+
+// ---- the name -------------------------------------------------------------------------------------------
+
+void Unit::随机姓名() {
+  eng::SceneTree* t = tree();
+  std::string name;
+  name += 抽取(t, 档案().姓);
+  name += 抽取(t, 档案().前名);
+  name += 抽取(t, 档案().后名);
+  角色名 = std::move(name);
+  if (节点.输入框) 节点.输入框->text = 角色名;
+}
+
+void Unit::_on_输入框_text_submitted(const std::string& 新名) {
+  const std::string name = 整理名字(新名);
+  if (eng::utf8::is_blank_only(name)) {
+    if (节点.输入框) 节点.输入框->text = 角色名;
+    return;
+  }
+  const std::string old = 角色名;
+  角色名 = name;
+  if (节点.输入框) {
+    节点.输入框->text = 角色名;
+    节点.输入框->释放焦点();
+  }
+  // The names are joined in as text: a "%" in a name is a character of the name and nothing more.
+  添加日志("昔名「" + old + "」已弃，今名「" + 角色名 + "」新生。");
+}
+
+// ---- titles and verses ----------------------------------------------------------------------------------
+
+void Unit::随机道号() {
+  if (当前境界 != "金丹") return;
+  eng::SceneTree* t = tree();
+  std::string title;
+  title += 抽取(t, 档案().前道号);
+  title += 抽取(t, 档案().中道号);
+  title += 抽取(t, 档案().后道号);
+  角色道号 = std::move(title);
+  添加日志("随着境界进入金丹，逐渐在修真界中有了自己的名号" + 角色道号);
+}
+
+void Unit::随机道心() {
+  if (当前境界 != "元婴") return;
+  道心 = std::string(抽取(tree(), 档案().道心列表));
+  添加日志("修为臻至大成，感悟到了道心");
+}
+
+// ---- emotes and head icons -------------------------------------------------------------------------------
+
+void Unit::随机表情() {
+  for (eng::CanvasItem* e : 表情列表) e->hide();
+  if (表情列表.empty() || !tree()) return;
+  表情列表[tree()->rng().pick(表情列表.size())]->show();
+}
+
+void Unit::播放表情动画() {
+  随机表情();
+  if (节点.表情系统动画) 节点.表情系统动画->play("显示表情动画");
+}
+
+void Unit::播放高兴表情动画() {
+  if (!表情列表.empty()) 表情列表[0]->show();
+  if (节点.表情系统动画) 节点.表情系统动画->play("显示表情动画");
+}
+
+void Unit::设置图标并播放动画(std::string_view 图标名) {
+  if (节点.头顶图标) {
+    节点.头顶图标->图标名 = std::string(图标名);
+    if (头顶图标贴图查找) 节点.头顶图标->texture = 头顶图标贴图查找(图标名);
+  }
+  播放头顶图标动画();
+}
+
+void Unit::播放头顶图标动画() {
+  if (节点.表情系统动画) 节点.表情系统动画->play("头顶图标动画");
+}
+
+// ---- the rename box ---------------------------------------------------------------------------------------
+
+namespace {
+eng::Ref<改名输入框>& 焦点框() {
+  static eng::Ref<改名输入框> r;
+  return r;
+}
+}  // namespace
+
+改名输入框::改名输入框(std::string name) : Node2D(std::move(name)) { set_process_input(true); }
+
+void 改名输入框::获得焦点() {
+  if (改名输入框* old = 焦点框().get(); old && old != this) old->有焦点 = false;
+  焦点框() = eng::Ref<改名输入框>(this);
+  有焦点 = true;
+}
+
+void 改名输入框::输入文字(std::string_view typed) {
+  text += eng::utf8::remove_controls(typed);
+  text = std::string(eng::utf8::truncate(text, 最大字数));
+}
+
+void 改名输入框::退格() {
+  if (text.empty()) return;
+  text.erase(eng::utf8::prev(text, text.size()));
+}
+
+void 改名输入框::提交() {
+  const std::string submitted = text;  // a handler may rewrite the box
+  text_submitted.emit(submitted);
+}
+
+void 改名输入框::input(eng::InputEvent& ev) {
+  // The box takes the keyboard while it is shown and holds the focus; the world's other handlers and
+  // the interface never see those keys.
+  if (!visible || !有焦点 || ev.handled) return;
+  if (ev.type == eng::InputEvent::Type::Text) {
+    输入文字(ev.text);
+    ev.handled = true;
+  } else if (ev.type == eng::InputEvent::Type::Key && ev.pressed) {
+    if (ev.key == eng::Key::Backspace) 退格();
+    else if (ev.key == eng::Key::Enter) 提交();
+    else if (ev.key == eng::Key::Escape) 释放焦点();
+    else return;
+    ev.handled = true;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,94 @@
+// The cultivator's side of sect life: its faction read from the group its creator gave it, the sect's
+// name, the weapon bonus of its first moments, and the war slots the main buildings set and clear.
+
+#include <array>
+
+#include "engine/tree.h"
+#include "game/units/cultivator.h"
+
+namespace game {
+
+namespace {
+// Factions one to five, those of the sect schools, with the colour of the ring under a member's feet.
+constexpr std::array<势力行, 5> k宗门势力表 = {{
+    {"一号势力单位", "一号势力", "一号势力建筑", {1, 1, 0, 1}},           // yellow
+    {"二号势力单位", "二号势力", "二号势力建筑", {1, 0.5f, 0, 1}},        // orange
+    {"三号势力单位", "三号势力", "三号势力建筑", {0.5f, 0, 1, 1}},        // violet
+    {"四号势力单位", "四号势力", "四号势力建筑", {0, 0, 1, 1}},           // blue
+    {"五号势力单位", "五号势力", "五号势力建筑", {0.486f, 0.988f, 0, 1}}, // lawn green
+}};
+constexpr eng::Color k散修光环{0, 1, 0, 1};
+
+std::string 势力建筑组(int 势力号) { return std::string(势力数字[static_cast<size_t>(势力号 - 1)]) + "号势力建筑"; }
+}  // namespace
+
+void Unit::检查所属势力() {
+  const std::span<const 势力行> 表 = 档案().势力表.empty() ? std::span<const 势力行>(k宗门势力表) : 档案().势力表;
+  for (eng::GroupId g : groups()) {
+    const std::string& name = eng::group_name(g);
+    for (const 势力行& row : 表) {
+      if (name != row.单位组) continue;
+      单位当前势力 = std::string(row.势力);
+      炸弹单位当前势力单位 = std::string(row.单位组);
+      炸弹单位当前势力建筑 = std::string(row.建筑组);
+      if (节点.光环) 节点.光环->modulate = row.光环色;
+    }
+  }
+  // A rogue's ring is green; it is the look of its saved status, so a reloaded rogue shows it at once.
+  if (成为散修 && 节点.光环) 节点.光环->modulate = k散修光环;
+}
+
+void Unit::_on_确认组_timeout() {
+  if (档案().立场形式().属于宗门()) 检查所属势力();
+}
+
+void Unit::_on_初始化属性_timeout() {
+  // The weapon's bonus of this tick belongs to the unit's life, not to each time it enters a world.
+  if (!武器加成已生效) {
+    攻击力 += 武器攻击力值;
+    武器加成已生效 = true;
+  }
+  if (档案().立场形式().属于宗门()) 检查所属势力();
+}
+
+void Unit::接收单位门派参数(const std::string& 门派名) { 当前门派 = 门派名; }
+
+// The main-building check and the war-range rule join with the sect issue; until then a member keeps
+// its faction and its search radius.
+void Unit::检查主建筑() {}
+void Unit::_on_扩大检测敌人范围_timeout() {}
+
+// ---- war and peace ----------------------------------------------------------------------------------------
+
+void Unit::设置宣战槽(int 势力号, const std::string& 单位组, const std::string& 建筑组) {
+  if (势力号 < 1 || 势力号 > 8) return;
+  const auto i = static_cast<size_t>(势力号 - 1);
+  宣战势力[i] = 单位组;
+  宣战势力建筑[i] = 建筑组;
+  宣战分组有效_ = false;
+}
+
+void Unit::向敌人宣战(int 势力号, const std::string& 敌方单位组) {
+  if (势力号 < 1 || 势力号 > 8) return;
+  设置宣战槽(势力号, 敌方单位组, 势力建筑组(势力号));
+}
+
+void Unit::被势力宣战(int 势力号, const std::string& 敌方单位组) {
+  if (势力号 < 1 || 势力号 > 8) return;
+  设置宣战槽(势力号, 敌方单位组, 势力建筑组(势力号));
+}
+
+void Unit::被势力和谈(int 势力号, const std::string&) { 设置宣战槽(势力号, "", ""); }
+
+const std::vector<eng::GroupId>& Unit::宣战分组() const {
+  if (!宣战分组有效_) {
+    宣战分组_.clear();
+    for (size_t i = 0; i < 8; ++i)
+      for (const std::string* name : {&宣战势力[i], &宣战势力建筑[i]})
+        if (!name->empty()) 宣战分组_.push_back(eng::intern_group(*name));
+    宣战分组有效_ = true;
+  }
+  return 宣战分组_;
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// Skin packs: one pack drawn at birth and worn for life. The save keeps the pack itself (its three
+// sheet paths), not its place in the school's list, so a reloaded unit wears what it wore.
+
+#include "engine/tree.h"
+#include "game/units/cultivator.h"
+
+namespace game {
+
+namespace {
+constexpr std::string_view k图包根 = "单位图包/09人物/全部09/";
+constexpr std::string_view k图集名 = "/npc9-Sheet.png";
+
+std::string 图集路径(const 皮肤包& p, std::string_view pose_folder) {
+  std::string s;
+  s.reserve(96);
+  s += k图包根;
+  s += p.身体;
+  s += '/';
+  s += p.颜色;
+  s += '/';
+  s += pose_folder;
+  s += k图集名;
+  return s;
+}
+}  // namespace
+
+void Unit::随机皮肤() {
+  const auto& packs = 档案().皮肤包表;
+  if (packs.empty() || !tree()) return;
+  const 皮肤包& p = packs[tree()->rng().pick(packs.size())];
+  选择的皮肤包 = {图集路径(p, "待机"), 图集路径(p, "走路"), 图集路径(p, "打坐")};
+  应用皮肤(选择的皮肤包);
+}
+
+void Unit::重新应用皮肤() {
+  if (!选择的皮肤包.为空()) 应用皮肤(选择的皮肤包);
+}
+
+void Unit::应用皮肤(const 皮肤记录& 包) {
+  for (皮肤精灵* s : 待机时皮肤)
+    if (s) s->设置图集(包.待机);
+  for (皮肤精灵* s : 角色移动时皮肤)
+    if (s) s->设置图集(包.移动);
+  for (皮肤精灵* s : 打坐时皮肤)
+    if (s) s->设置图集(包.打坐);
+}
+
+}  // namespace game

@@ -1,0 +1,343 @@
+#include "game/units/unit_base.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/tree.h"
+#include "game/world/lan.h"
+
+namespace game {
+
+using eng::Node;
+using eng::Node2D;
+using eng::Vec2;
+
+namespace {
+// Units by object slot, so the per-frame collision test finds a neighbour's rectangle without a cast.
+std::vector<UnitBase*>& 单位登记() {
+  static std::vector<UnitBase*> v;
+  return v;
+}
+eng::NavigationMap*& 导航地图槽() {
+  static eng::NavigationMap* m = nullptr;
+  return m;
+}
+}  // namespace
+
+std::string_view LOD模式名(LOD模式 m) {
+  switch (m) {
+    case LOD模式::近处: return "近处";
+    case LOD模式::中等: return "中等";
+    case LOD模式::远处: return "远处";
+  }
+  return "近处";
+}
+
+void 设置单位导航地图(eng::NavigationMap* map) { 导航地图槽() = map; }
+eng::NavigationMap* 单位导航地图() { return 导航地图槽(); }
+
+UnitBase::UnitBase(std::string name) : Node2D(std::move(name)) {
+  auto& reg = 单位登记();
+  const uint32_t slot = object_id().index;
+  if (reg.size() <= slot) reg.resize(slot + 1, nullptr);
+  reg[slot] = this;
+  set_process(true);
+}
+
+UnitBase::~UnitBase() {
+  auto& reg = 单位登记();
+  const uint32_t slot = object_id().index;
+  if (slot < reg.size() && reg[slot] == this) reg[slot] = nullptr;
+}
+
+UnitBase* UnitBase::按编号(eng::ObjectId id) {
+  auto& reg = 单位登记();
+  if (id.index >= reg.size()) return nullptr;
+  UnitBase* u = reg[id.index];
+  return u && u->object_id() == id ? u : nullptr;
+}
+
+// ---- positions ----------------------------------------------------------------------------------
+
+Vec2 UnitBase::世界位置(const Node2D* n) {
+  // Units hang under the spawner, which sits unrotated and unscaled at the scene's origin: adding
+  // offsets is the whole transform there, and spares the general composition per unit and frame.
+  Vec2 p = n->position;
+  for (const Node* q = n->parent(); q; q = q->parent()) {
+    auto* q2 = dynamic_cast<const Node2D*>(q);
+    if (!q2) break;
+    if (q2->rotation == 0 && q2->scale == Vec2{1, 1}) {
+      p += q2->position;
+    } else {
+      return n->global_position();
+    }
+  }
+  return p;
+}
+
+Vec2 UnitBase::世界位置() const { return 世界位置(this); }
+
+// ---- the grid and the count -----------------------------------------------------------------------
+
+void UnitBase::进入网格() {
+  if (离世 != 离世状态::在世) return;
+  lan().spatial_grid.add_unit(this, 世界位置());
+  在网格中 = true;
+}
+
+void UnitBase::离开网格() {
+  lan().spatial_grid.remove_unit(this);
+  在网格中 = false;
+}
+
+void UnitBase::网格移动() {
+  // A unit that left the grid on its way out stays out, however it still drifts.
+  if (!在网格中) return;
+  lan().spatial_grid.update_unit_position(this, 世界位置());
+}
+
+void UnitBase::计出一次() {
+  if (已计出) return;
+  已计出 = true;
+  lan().当前全局单位数量 -= 1;
+}
+
+void UnitBase::离开所有分组() {
+  std::vector<eng::GroupId> gs = groups();
+  for (eng::GroupId g : gs) remove_from_group(g);
+}
+
+// ---- the per-frame loop -----------------------------------------------------------------------------
+
+void UnitBase::process(double dt) {
+  eng::SceneTree* t = tree();
+  if (!t) return;
+  const int64_t now = t->msec();
+  if (now > 下次更新时间) {
+    find_target();
+    update_nearby_units_cache();
+    下次更新时间 = now + static_cast<int64_t>(更新间隔 * 400);
+  }
+  ++更新计数;
+  if (当前LOD模式 == LOD模式::近处 || 更新计数 % 2 == 0) update_path(dt);
+  move(dt);
+}
+
+void UnitBase::设置LOD模式(std::string_view 模式) {
+  if (模式 == "近处") 设置LOD模式(LOD模式::近处);
+  else if (模式 == "中等") 设置LOD模式(LOD模式::中等);
+  else if (模式 == "远处") 设置LOD模式(LOD模式::远处);
+}
+
+void UnitBase::设置LOD模式(LOD模式 模式) {
+  if (模式 == 当前LOD模式) return;
+  当前LOD模式 = 模式;
+}
+
+void UnitBase::更新角色朝向(Vec2 v) {
+  if (v.length() < 5) return;
+  if (std::abs(v.x) > std::abs(v.y)) 当前朝向 = v.x < 0 ? 2 : 3;
+  else 当前朝向 = v.y > 0 ? 1 : 0;
+}
+
+void UnitBase::更新碰撞矩形() { 碰撞矩形 = eng::Rect2(position - 尺寸 * 0.5f, 尺寸); }
+
+void UnitBase::update_path(double) {
+  Node2D* target = 目标单位.get();
+  if (!target || !tree()) return;
+  const double now = tree()->time();
+  if (now < 下次路径更新时间) return;
+  if (导航地图) 导航地图->find_path(世界位置(), 世界位置(target), 路径);
+  else 路径.clear();
+  路径索引 = 0;
+  下次路径更新时间 = now + 路径更新间隔;
+}
+
+// ---- neighbours ---------------------------------------------------------------------------------------
+
+void UnitBase::update_nearby_units_cache() {
+  lan().spatial_grid.get_nearby_units(世界位置(), static_cast<float>(搜索半径), 查询缓冲_);
+  邻居缓存_.clear();
+  for (Node2D* n : 查询缓冲_) 邻居缓存_.push_back({n, n->object_id()});
+  缓存时间 = tree() ? tree()->msec() : 0;
+}
+
+const std::vector<UnitBase::邻居>& UnitBase::get_nearby_units() {
+  const int64_t now = tree() ? tree()->msec() : 0;
+  if (缓存时间 != 0 && now - 缓存时间 < 缓存有效期毫秒) return 邻居缓存_;
+  lan().spatial_grid.get_nearby_units(世界位置(), static_cast<float>(搜索半径), 查询缓冲_);
+  临时邻居_.clear();
+  for (Node2D* n : 查询缓冲_) 临时邻居_.push_back({n, n->object_id()});
+  return 临时邻居_;
+}
+
+const std::vector<UnitBase*>& UnitBase::check_future_collisions() {
+  碰撞缓冲_.clear();
+  for (const 邻居& e : get_nearby_units()) {
+    if (e.节点 == this) continue;
+    // Only walkers keep a rectangle; whatever else the grid lists stands out of the way.
+    UnitBase* other = 按编号(e.编号);
+    if (!other) continue;
+    if (碰撞矩形重叠(碰撞矩形, other->碰撞矩形)) 碰撞缓冲_.push_back(other);
+  }
+  return 碰撞缓冲_;
+}
+
+Vec2 UnitBase::calculate_separation(const std::vector<UnitBase*>& list) const {
+  const Vec2 me = 世界位置();
+  Vec2 sum;
+  int count = 0;
+  for (UnitBase* o : list) {
+    if (!o) continue;
+    const Vec2 off = me - o->世界位置();
+    const float d = off.length();
+    if (d > 0 && d < 避障检测半径) {
+      sum += off.normalized() * ((避障检测半径 - d) / 避障检测半径);
+      ++count;
+    }
+  }
+  if (count == 0) return {};
+  sum = sum / static_cast<float>(count);
+  return sum.normalized() * 最大速度;
+}
+
+// ---- the step's path following ---------------------------------------------------------------------
+
+bool UnitBase::刹车(double dt) {
+  velocity = velocity.move_toward({}, 最大速度 * static_cast<float>(dt));
+  期望速度 = velocity;
+  return velocity.length_squared() < 1e-6f;
+}
+
+void UnitBase::沿路径移动(double dt) {
+  if (路径索引 < 路径.size()) {
+    const Vec2 off = 路径[路径索引] - 世界位置();
+    if (off.length() < 5) {
+      ++路径索引;
+      return;
+    }
+    期望速度 = off.normalized() * 最大速度;
+    const auto& hits = check_future_collisions();
+    if (!hits.empty()) 期望速度 += calculate_separation(hits);
+    const Vec2 nv = velocity.move_toward(期望速度, 转向力度 * 最大速度 * static_cast<float>(dt));
+    if (nv.length() > 0.05f) {
+      velocity = nv;
+      position += velocity * static_cast<float>(dt);
+      更新碰撞矩形();
+      网格移动();
+      更新角色朝向(velocity);
+      更新单位状态(状态组::移动);
+    } else {
+      更新单位状态(状态组::待机);
+      velocity = {};
+    }
+    return;
+  }
+  velocity = velocity.move_toward({}, 最大速度 * static_cast<float>(dt));
+  if (!目标单位.get() && 正在打坐 && velocity.length() < 0.01f) 更新单位状态(状态组::待机);
+}
+
+// ---- wander, age, heal, star ---------------------------------------------------------------------------
+
+void UnitBase::random_move() {
+  寻路建筑.clear();
+  find_target();
+  if (目标单位.get()) return;
+  eng::SceneTree* t = tree() ? tree() : eng::SceneTree::current();
+  if (!t) return;
+  auto& rng = t->rng();
+  const double angle = rng.randf() * 2 * std::numbers::pi;
+  const double dist = rng.randf_range(50, RANDOM_MOVE_RANGE);
+  const Vec2 point = 世界位置() + Vec2{static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))} *
+                                      static_cast<float>(dist);
+  if (!lan().is_in_map(point)) return;
+  if (!导航地图) return;
+  导航地图->find_path(世界位置(), point, 备用路径_);
+  if (备用路径_.size() > 1) {
+    路径.swap(备用路径_);
+    路径索引 = 0;
+    更新单位状态(状态组::移动);
+  }
+}
+
+void UnitBase::消耗寿命() {
+  寿命 += 1;
+  if (寿命 > 寿命上限) 单位阵亡();
+}
+
+void UnitBase::恢复生命() { 血量 = std::min(血量 + 恢复量, 最大血量); }
+
+void UnitBase::初始化星标() {
+  if (部件.星标) 部件.星标->visible = 显示星标;
+}
+
+// ---- death without a blow -------------------------------------------------------------------------------
+
+void UnitBase::单位阵亡() {
+  if (!inside_tree() || is_queued_for_deletion()) return;
+  if (离世 != 离世状态::在世) return;
+  离世 = 离世状态::寿终;
+  离开网格();
+  计出一次();
+  寿终流程();
+}
+
+eng::Task<> UnitBase::寿终流程() {
+  co_await 等待死亡动画();
+  queue_free();
+}
+
+eng::Task<> UnitBase::播放并等待(eng::AnimationPlayer* p, std::string clip) {
+  if (!p || !p->has_animation(clip)) co_return;
+  p->play(clip);
+  for (;;) {
+    std::string name = co_await eng::on_signal(p->animation_finished);
+    if (name == clip) co_return;
+  }
+}
+
+eng::Task<> UnitBase::等待死亡动画() { co_await 播放并等待(部件.单位死亡动画, "单位死亡"); }
+
+// ---- a blow's push and tint ------------------------------------------------------------------------------
+
+void UnitBase::击退进度(float k) {
+  // The push adds its own share of the way each frame, so a step that moves the unit meanwhile adds
+  // to it rather than being overwritten.
+  position += 击退方向_ * static_cast<float>(击退距离) * (k - 击退进度值_);
+  击退进度值_ = k;
+}
+
+void UnitBase::开始击退(Node* attacker) {
+  if (!attacker || 正在被击退) return;
+  if (eng::Tween* old = 当前击退tween.get()) old->kill();
+  当前击退tween.reset();
+  更新单位状态(状态组::被击退);
+  正在被击退 = true;
+  最后已知速度 = velocity;
+  velocity = {};
+  Vec2 from = 世界位置();
+  if (auto* a2 = dynamic_cast<Node2D*>(attacker)) from = 世界位置(a2);
+  击退方向_ = from.direction_to(世界位置());
+  击退进度值_ = 0;
+  eng::Tween& tw = eng::create_tween(*this);
+  tw.tween_property<UnitBase, float>(
+      *this, [](UnitBase& u) { return u.击退进度值_; }, [](UnitBase& u, float k) { u.击退进度(k); }, 1.0f,
+      击退时间);
+  tw.tween_callback([this] {
+    正在被击退 = false;
+    if (血量 > 0) {
+      velocity = 最后已知速度;
+      下次路径更新时间 = 0;
+      更新角色朝向(velocity.length_squared() > 0 ? velocity : Vec2{0, 1});
+    }
+  });
+  当前击退tween = eng::Ref<eng::Tween>(&tw);
+}
+
+void UnitBase::开始受击变色() {
+  modulate = 受击颜色;
+  eng::create_tween(*this).tween_property(*this, &eng::CanvasItem::modulate, eng::Color{1, 1, 1, 1}, 0.3);
+}
+
+}  // namespace game

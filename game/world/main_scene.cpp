@@ -1,0 +1,452 @@
+#include "game/world/main_scene.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "art/sounds.h"
+#include "engine/animation.h"
+#include "engine/scene_archive.h"
+#include "engine/services.h"
+#include "engine/tree.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rich_text_label.h"
+#include "game/units/unit_base.h"
+#include "game/world/ambience.h"
+#include "game/world/lan.h"
+#include "game/world/save_load.h"
+#include "game/world/terrain.h"
+#include "game/world/world_navigation.h"
+
+namespace game {
+
+using eng::Vec2;
+using eng::Vec2i;
+
+bool 主场景::启动时按时钟播种 = false;
+
+namespace {
+// How many of each a scatter places.
+constexpr int k祥云数量 = 30;
+constexpr int k树影数量 = 55;
+constexpr int k新世界怪物数量 = 10;
+
+// Where ambient scenery and new-world monsters may land.
+constexpr float kScatterX0 = -650.f, kScatterX1 = 3134.f;
+constexpr float kScatterY0 = -1046.f, kScatterY1 = 1046.f;
+
+// Trims the blanks a text may carry at either end (ASCII blanks and the wide space).
+std::string_view strip_blank(std::string_view s) {
+  auto blank_at_front = [&](std::string_view t) -> size_t {
+    if (t.empty()) return 0;
+    if (static_cast<unsigned char>(t.front()) <= 0x20) return 1;
+    if (t.substr(0, 3) == "\u3000") return 3;
+    return 0;
+  };
+  auto blank_at_back = [&](std::string_view t) -> size_t {
+    if (t.empty()) return 0;
+    if (static_cast<unsigned char>(t.back()) <= 0x20) return 1;
+    if (t.size() >= 3 && t.substr(t.size() - 3) == "\u3000") return 3;
+    return 0;
+  };
+  while (size_t n = blank_at_front(s)) s.remove_prefix(n);
+  while (size_t n = blank_at_back(s)) s.remove_suffix(n);
+  return s;
+}
+
+void set_label_text(eng::Node* n, std::string_view text) {
+  if (auto* l = dynamic_cast<eng::Label*>(n)) l->text = std::string(text);
+  else if (auto* r = dynamic_cast<eng::RichTextLabel*>(n)) r->set_text(text);
+}
+
+void play_if_has(eng::Node* n, std::string_view clip) {
+  if (auto* p = dynamic_cast<eng::AnimationPlayer*>(n); p && p->has_animation(clip)) p->play(clip);
+}
+}  // namespace
+
+主场景* 当前主场景() {
+  auto* t = eng::SceneTree::current();
+  return t ? dynamic_cast<主场景*>(t->first_in_group("主场景")) : nullptr;
+}
+
+主场景::主场景() : eng::Node2D("根节点") {
+  add_to_group("主场景");
+  set_process_input(true);
+}
+
+主场景::~主场景() = default;
+
+void 主场景::saved_fields(eng::FieldArchive& ar) {
+  ar.field("已初始化", 已初始化);
+  ar.field("自动存档开关", 自动存档开关);
+  ar.field("自动存档状态", 自动存档状态);
+}
+
+// ---- parts ----------------------------------------------------------------------------------------
+
+eng::TileMapLayer* 主场景::地面层() const { return get<eng::TileMapLayer>("map/GrassLayer"); }
+eng::TileMapLayer* 主场景::墙体层() const { return get<eng::TileMapLayer>("map/WallLayer"); }
+eng::TileMapLayer* 主场景::装饰图层() const { return get<eng::TileMapLayer>("map/装饰层"); }
+eng::Node2D* 主场景::单位根节点() const { return get<eng::Node2D>("单位根节点"); }
+eng::Node* 主场景::界面层() const { return get_node("UI"); }
+
+eng::Timer* 主场景::世界定时器(std::string_view 名字) const {
+  return get<eng::Timer>("定时器/" + std::string(名字));
+}
+
+// ---- start-up ---------------------------------------------------------------------------------------
+
+void 主场景::ready() {
+  Lan& lan = game::lan();
+  // 1. The map's layers go to the global state: the obstacle tests work from here on.
+  lan.墙体图层 = 墙体层();
+  lan.装饰层 = 装饰图层();
+  // The walkers' map follows the painted terrain; after a load it is baked from the loaded map.
+  if (auto* nav = 世界导航::instance()) {
+    nav->从地图烘焙();
+    ++导航烘焙次数;
+    设置单位导航地图(&nav->地图());
+  }
+  // 2. The re-bake timer: at most one bake per half second, however fast the player paints.
+  auto bake = std::make_unique<eng::Timer>("导航烘焙定时", k导航烘焙周期, false, false);
+  bake->timeout.connect(this, [this] { _on_导航烘焙_timeout(); });
+  烘焙定时_ = add_child(std::move(bake));
+  烘焙定时_->start();
+  // 3. Whatever brush was held in the world before is put down.
+  lan.地块已选择 = false;
+  // 4. The window may be resized freely from here on.
+  eng::window().set_resizable(true, {64, 64});
+  // 5. A fresh world draws fresh chance (the headless checks keep their seed).
+  if (启动时按时钟播种 && tree()) tree()->rng().seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  // 6. The sky and the forests' shade.
+  生成祥云(k祥云数量);
+  生成树影(k树影数量);
+  // 7. A loaded world says so and restarts its timers; a new one gets its first monsters.
+  if (已初始化) {
+    播放提示词("存档已加载");
+    启动世界定时器();
+  } else {
+    生成怪物(k怪物01, k新世界怪物数量);
+  }
+  // 8.
+  已初始化 = true;
+}
+
+void 主场景::exit_tree() {
+  // The walkers' map outlives the scene, but nothing of this world walks on after it.
+  Lan* lan = Lan::instance();
+  if (lan && lan->墙体图层.get() == 墙体层()) lan->墙体图层.reset();
+  if (lan && lan->装饰层.get() == 装饰图层()) lan->装饰层.reset();
+}
+
+// ---- hint word --------------------------------------------------------------------------------------
+
+void 主场景::播放提示词(std::string_view 提示词) {
+  eng::Node* ui = 界面层();
+  if (!ui) return;
+  set_label_text(ui->get_node("按钮信息提示/按钮信息词/按钮信息词标签"), 提示词);
+  // Already showing: it runs on with the new word.
+  play_if_has(ui->get_node("按钮信息提示/按钮信息提示动画"), "显示按钮信息词动画");
+}
+
+std::string 主场景::当前提示词() const {
+  eng::Node* ui = 界面层();
+  if (!ui) return {};
+  if (auto* l = dynamic_cast<eng::Label*>(ui->get_node("按钮信息提示/按钮信息词/按钮信息词标签"))) return l->text;
+  return {};
+}
+
+// ---- terrain buttons --------------------------------------------------------------------------------
+
+void 主场景::选择地形(std::string_view 按钮) {
+  auto it = std::find_if(k地形按钮.begin(), k地形按钮.end(), [&](const 地形按钮& b) { return b.按钮 == 按钮; });
+  if (it == k地形按钮.end()) {
+    选择海域();
+    return;
+  }
+  Lan& lan = game::lan();
+  lan.地块已选择 = true;
+  lan.关闭生成单位按钮();
+  lan.关闭功能按钮();
+  if (eng::Node* ui = 界面层()) play_if_has(ui->get_node("关闭所有按钮/关闭按钮动画"), "显示按钮");
+  墙体边缘图块ID = it->墙体边缘图块ID;
+  墙体中心图块ID = it->墙体中心图块ID;
+  当前森林地块 = it->森林;
+  当前草地地块 = it->草地;
+}
+
+void 主场景::选择海域() {
+  Lan& lan = game::lan();
+  lan.关闭生成单位按钮();
+  lan.关闭功能按钮();
+  if (lan.地块已选择) 播放提示词("敬请期待");
+}
+
+// ---- presses on the map -----------------------------------------------------------------------------
+
+Vec2 主场景::指针世界位置(const eng::InputEvent& ev) {
+  const bool pointer = ev.type == eng::InputEvent::Type::MouseButton || ev.type == eng::InputEvent::Type::MouseMotion ||
+                       ev.type == eng::InputEvent::Type::Touch || ev.type == eng::InputEvent::Type::Drag;
+  if (pointer) last_pointer_screen_ = ev.position;
+  // Keys carry no point of their own: they are judged where the pointer last was.
+  const Vec2 screen = last_pointer_screen_;
+  eng::SceneTree* t = tree();
+  return t && t->screen_to_world ? t->screen_to_world(screen) : screen;
+}
+
+void 主场景::input(eng::InputEvent& ev) {
+  Lan& lan = game::lan();
+  const Vec2 world = 指针世界位置(ev);
+  if (!lan.is_in_map(world)) {
+    播放提示词("当前位置有限制");
+    return;
+  }
+  const bool press = (ev.type == eng::InputEvent::Type::MouseButton && ev.pressed) ||
+                     (ev.type == eng::InputEvent::Type::Touch && ev.pressed);
+  if (!lan.地块已选择 || !press) return;
+  eng::TileMapLayer* wall = 墙体层();
+  if (!wall) return;
+  add_wall(wall->local_to_map(wall->to_local(world)));
+  地图已更改 = true;
+}
+
+// ---- the brush --------------------------------------------------------------------------------------
+
+bool 主场景::has_wall(Vec2i cell) const {
+  eng::TileMapLayer* wall = 墙体层();
+  eng::TileMapLayer* deco = 装饰图层();
+  return (wall && wall->get_cell_source_id(cell) == 墙体边缘图块ID) ||
+         (deco && deco->get_cell_source_id(cell) == 墙体中心图块ID);
+}
+
+void 主场景::add_wall(Vec2i cell) {
+  const int r = (当前放置尺寸 - 1) / 2;
+  for (int x = -r; x <= r; ++x)
+    for (int y = -r; y <= r; ++y) {
+      const Vec2i c{cell.x + x, cell.y + y};
+      check_and_destroy_units(c);
+      update_wall(c);
+    }
+  // The ring around the square is drawn again against its new neighbours; nothing is removed there.
+  for (int x = -r - 1; x <= r + 1; ++x)
+    for (int y = -r - 1; y <= r + 1; ++y) {
+      if (std::abs(x) <= r && std::abs(y) <= r) continue;
+      const Vec2i c{cell.x + x, cell.y + y};
+      if (has_wall(c)) update_wall(c);
+    }
+  const double now = tree() ? static_cast<double>(tree()->msec()) / 1000.0 : 0.0;
+  if (now - 上次播放时间 >= 音效间隔) {
+    eng::audio().play(art::sound(art::kSoundPlaceTile), eng::Bus::Effects);
+    ++放置音效次数;
+    上次播放时间 = now;
+  }
+}
+
+void 主场景::update_wall(Vec2i cell) {
+  eng::TileMapLayer* wall = 墙体层();
+  eng::TileMapLayer* deco = 装饰图层();
+  if (!wall || !deco) return;
+  const bool inside = has_wall({cell.x - 1, cell.y}) && has_wall({cell.x + 1, cell.y});
+  deco->erase_cell(cell);
+  wall->erase_cell(cell);
+  if (inside) game::lan().temp_center_grids.push_back(cell);
+  // The reveal runs on by itself; the brush goes on at once.
+  绘制格子(cell, 墙体边缘图块ID, inside);
+}
+
+eng::Task<> 主场景::绘制格子(Vec2i cell, int 边缘ID, bool 内部) {
+  if (auto* wall = 墙体层()) wall->set_cell(cell, 边缘ID, kRevealFirst);
+  co_await eng::wait(0.1);
+  if (auto* wall = 墙体层()) wall->set_cell(cell, 边缘ID, kRevealSecond);
+  co_await eng::wait(0.1);
+  if (auto* wall = 墙体层()) wall->set_cell(cell, 边缘ID, kLasting);
+  if (!内部 || !tree()) co_return;
+  eng::Random& rng = tree()->rng();
+  if (!(rng.randf() < kDecorationChance)) co_return;
+  // The terrain selected now decides, not the one the stroke began with.
+  int id = -1;
+  if (当前森林地块) id = static_cast<int>(rng.randi_range(kForestDecoFirst, kForestDecoLast));
+  else if (当前草地地块) id = static_cast<int>(rng.randi_range(kGrassDecoFirst, kGrassDecoLast));
+  if (id < 0) co_return;
+  if (auto* deco = 装饰图层()) deco->set_cell(cell, id, kLasting);
+  game::lan().temp_center_grids.remove_one(cell);
+}
+
+void 主场景::check_and_destroy_units(Vec2i cell) {
+  eng::TileMapLayer* wall = 墙体层();
+  if (!wall || !tree()) return;
+  const Vec2 centre = wall->to_global(wall->map_to_local(cell));
+  const float half = static_cast<float>(wall->grid.cell_size()) * 0.5f;
+  const eng::Rect2 area{centre.x - half, centre.y - half, half * 2, half * 2};
+  // Removed outright at the end of the frame: no death, no log, no chest, no change of the count.
+  for (eng::Node* n : tree()->members("全局单位"))
+    if (auto* n2 = dynamic_cast<eng::Node2D*>(n); n2 && area.has_point(n2->global_position())) n2->queue_free();
+}
+
+void 主场景::生成怪物(std::string_view 预制体, int 数量) {
+  Lan& lan = game::lan();
+  eng::SceneTree* t = tree();
+  eng::Node2D* spawner = 单位根节点();
+  if (!t || !spawner || lan.当前全局单位数量 >= lan.全局单位数量限制) return;
+  eng::Random& rng = t->rng();
+  for (int i = 0; i < 数量; ++i) {
+    bool placed = false;
+    for (int attempt = 0; attempt < 20 && !placed; ++attempt) {
+      const Vec2 p{static_cast<float>(rng.randf_range(kScatterX0, kScatterX1)),
+                   static_cast<float>(rng.randf_range(kScatterY0, kScatterY1))};
+      bool near_building = false;
+      for (eng::Node* b : t->members("全部建筑"))
+        if (auto* b2 = dynamic_cast<eng::Node2D*>(b); b2 && b2->global_position().distance_to(p) < 150.f) {
+          near_building = true;
+          break;
+        }
+      if (near_building) continue;
+      auto monster = eng::instantiate(预制体);
+      auto* m2 = dynamic_cast<eng::Node2D*>(monster.get());
+      if (!m2) return;
+      m2->position = spawner->to_local(p);
+      m2->set_mark(eng::kDynamicMark, 1);
+      spawner->add_child_node(std::move(monster));
+      ++lan.当前全局单位数量;
+      placed = true;
+    }
+    if (!placed) return;  // the rest of the scatter is given up
+  }
+}
+
+void 主场景::装饰颤动() {
+  if (正在颤动_) return;
+  颤动过程();
+}
+
+eng::Task<> 主场景::颤动过程() {
+  eng::TileMapLayer* deco = 装饰图层();
+  if (!deco) co_return;
+  正在颤动_ = true;
+  const float x0 = deco->position.x;
+  const float steps[4][2] = {{x0, x0 + 0.2f}, {x0 + 0.2f, x0}, {x0, x0 + 0.2f}, {x0 + 0.2f, x0}};
+  for (auto& s : steps) {
+    const double start = tree()->time();
+    for (;;) {
+      const double k = std::min(1.0, (tree()->time() - start) / 0.05);
+      if (auto* d = 装饰图层()) d->position.x = s[0] + (s[1] - s[0]) * static_cast<float>(k);
+      if (k >= 1.0) break;
+      co_await eng::next_frame();
+    }
+  }
+  正在颤动_ = false;
+}
+
+void 主场景::_on_导航烘焙_timeout() {
+  if (!地图已更改) return;
+  地图已更改 = false;
+  if (auto* nav = 世界导航::instance()) {
+    nav->从地图烘焙();
+    ++导航烘焙次数;
+  }
+}
+
+// ---- save and load ----------------------------------------------------------------------------------
+
+bool 主场景::保存() {
+  播放提示词("存档中请稍等..");
+  // Everything marked dynamic hangs in this scene already; the packing takes it wherever it hangs.
+  const nlohmann::json payload = 打包世界(*this);
+  const bool world_ok = 写入世界存档(payload).ok;
+  const bool achievements_ok = 保存成就();
+  if (!world_ok || !achievements_ok) 播放提示词("存档失败");
+  return world_ok && achievements_ok;
+}
+
+bool 主场景::加载() {
+  读档结果 r = 读取世界存档();
+  if (r.status == 读档结果::无存档) return false;
+  if (r.status != 读档结果::可用) {
+    // Read whole and refused: the world, the achievements and every flag stay as they are.
+    播放提示词("存档无法读取");
+    return false;
+  }
+  // Accepted: only now may the achievement file speak.
+  加载成就();
+  auto payload = std::make_shared<nlohmann::json>(std::move(r.payload));
+  tree()->change_scene([payload]() -> std::unique_ptr<eng::Node> { return 由存档构建主场景(*payload); });
+  return true;
+}
+
+bool 主场景::保存成就() { return 写成就文件(); }
+bool 主场景::加载成就() { return 读成就文件(); }
+
+void 主场景::_on_自动存档_pressed() {
+  game::lan().关闭所有按钮选项();
+  自动存档开关 = !自动存档开关;
+  自动存档状态 = 自动存档开关;
+  播放提示词(自动存档开关 ? "自动存档(开)" : "自动存档(关)");
+}
+
+void 主场景::_on_自动存档_mouse_entered() { 播放提示词(自动存档开关 ? "自动存档(开)" : "自动存档(关)"); }
+
+void 主场景::_on_自动保存定时_timeout() {
+  if (!自动存档开关) return;
+  if (保存()) 播放提示词("自动保存中");
+}
+
+// ---- window, news, world timers ---------------------------------------------------------------------
+
+void 主场景::_on_全屏按钮_pressed() {
+  eng::Window& w = eng::window();
+  if (当前窗口状态 == WindowState::窗口模式) {
+    w.set_fullscreen(true);
+    当前窗口状态 = WindowState::全屏模式;
+    return;
+  }
+  w.set_fullscreen(false);
+  w.set_size({1280, 720});
+  const Vec2i screen = w.screen_size();
+  w.set_position({(screen.x - 1280) / 2, (screen.y - 720) / 2});
+  当前窗口状态 = WindowState::窗口模式;
+}
+
+void 主场景::_on_退出游戏_pressed() { eng::window().request_quit(); }
+
+void 主场景::播放游戏大事提醒(std::string_view 大事) {
+  if (strip_blank(大事).empty()) return;
+  eng::Node* ui = 界面层();
+  if (!ui) return;
+  eng::Node* label = ui->get_node("游戏大事提醒/背景/实际文本");
+  eng::Node* player = ui->get_node("游戏大事提醒/游戏大事提醒动画");
+  if (!label || !player) return;
+  set_label_text(label, 大事);
+  // A showing already running carries the new text to its end; there is no queue.
+  play_if_has(player, "显示大事");
+}
+
+void 主场景::启动世界定时器() {
+  for (const char* name : k世界定时器)
+    if (eng::Timer* t = 世界定时器(name)) t->start();
+}
+
+void 主场景::_on_时间定时_timeout() {
+  if (auto* ui = dynamic_cast<时间定时接收者*>(界面层())) ui->_on_时间定时_timeout();
+  生成树影(k树影数量);
+}
+
+void 主场景::_on_生成祥云定时_timeout() { 生成祥云(k祥云数量); }
+
+void 主场景::_on_最强修士小报定时_timeout() {
+  if (auto* ui = dynamic_cast<最强修士小报接收者*>(界面层())) ui->_on_最强修士小报定时_timeout();
+}
+
+void 主场景::_on_飞鸟定时_timeout() {
+  if (auto* s = dynamic_cast<飞鸟定时接收者*>(单位根节点())) s->_on_飞鸟定时_timeout();
+}
+
+void 主场景::生成祥云(int 数量) {
+  if (eng::Node2D* spawner = 单位根节点()) game::生成祥云(*spawner, k祥云预制体, 数量);
+}
+
+void 主场景::生成树影(int 数量) {
+  if (eng::Node2D* spawner = 单位根节点()) game::生成祥云(*spawner, k阴影预制体, 数量);
+}
+
+}  // namespace game

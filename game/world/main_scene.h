@@ -1,0 +1,173 @@
+// `main`: the controller of the main scene 根节点, the one scene the world lives in. It sits at the
+// scene's root (the only member of group "主场景"), and everything of the world finds it there.
+//
+// Index
+//   1. The scene's parts and the hooks the UI layer and the spawner answer to
+//   2. Start-up
+//   3. The hint word, the terrain buttons, the brush and the navigation re-bake
+//   4. Save, load, auto-save and achievements (the file work is in save_load)
+//   5. Window modes, the news banner and the world timers
+//
+// The scene's parts, as children of the root, in this order:
+//   map (GrassLayer, WallLayer, 装饰层, 放置地块音效), 单位根节点 (the spawner, parent of everything
+//   placed), UI (the UI layer), Camera2D, 定时器 (the five world timers), 装饰颤动定时, NavigationRegion2D.
+// The UI layer must hold: 按钮信息提示/按钮信息词/按钮信息词标签 (a Label) with its player
+// 按钮信息提示/按钮信息提示动画 ("显示按钮信息词动画"), 关闭所有按钮/关闭按钮动画 ("显示按钮"), and
+// 游戏大事提醒 with 背景/实际文本 (a RichTextLabel or Label) and 游戏大事提醒动画 ("显示大事").
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/archive.h"
+#include "engine/input.h"
+#include "engine/node.h"
+#include "engine/task.h"
+#include "engine/tile_layer.h"
+#include "engine/timer.h"
+#include "game/units/contracts.h"
+
+namespace game {
+
+// ---- 1. hooks: what the world timers ask of the UI layer and the spawner ------------------------
+// The year tick: the UI layer refreshes the ranking, adds a year and shows it.
+class 时间定时接收者 {
+ public:
+  virtual ~时间定时接收者() = default;
+  virtual void _on_时间定时_timeout() = 0;
+};
+// The strongest-cultivator message in the hint box.
+class 最强修士小报接收者 {
+ public:
+  virtual ~最强修士小报接收者() = default;
+  virtual void _on_最强修士小报定时_timeout() = 0;
+};
+// The spawner sends one bird across the map.
+class 飞鸟定时接收者 {
+ public:
+  virtual ~飞鸟定时接收者() = default;
+  virtual void _on_飞鸟定时_timeout() = 0;
+};
+
+enum class WindowState { 窗口模式, 全屏模式 };
+
+// The world timers under 定时器, and their periods (seconds). Only the year's rhythm matters to the
+// players' sense of time; the others keep the sky lively and the save fresh.
+inline constexpr const char* k世界定时器[5] = {"时间定时", "生成祥云定时", "最强修士小报定时", "飞鸟定时", "自动保存定时"};
+inline constexpr double k世界定时周期[5] = {30.0, 45.0, 90.0, 20.0, 180.0};
+inline constexpr double k装饰颤动周期 = 2.5;
+inline constexpr double k导航烘焙周期 = 0.5;
+
+inline constexpr const char* k怪物01 = "已完成人物/怪物单位/怪物01";
+
+class 主场景 : public eng::Node2D, public 大事提醒接收者 {
+ public:
+  主场景();
+  ~主场景() override;
+
+  // ---- saved fields
+  bool 已初始化 = false;      // false as shipped; true once started, so every saved world holds true
+  bool 自动存档开关 = true;   // the auto-save timer saves the world
+  bool 自动存档状态 = true;   // what the switch's words show; always equal to the switch
+
+  // ---- plain fields (start values at every start of the scene)
+  int 当前放置尺寸 = 1;        // brush edge in cells: 1, 3 or 5
+  int 墙体边缘图块ID = 6;      // terrain-layer source the selected terrain paints
+  int 墙体中心图块ID = 5;      // decoration-layer source that also counts as the selected terrain
+  bool 当前森林地块 = false;
+  bool 当前草地地块 = false;
+  bool 地图已更改 = false;     // a paint press since the last navigation bake
+  double 上次播放时间 = 0;     // when the placement sound last played (seconds)
+  double 音效间隔 = 0.09;      // least gap between two placement sounds
+  WindowState 当前窗口状态 = WindowState::全屏模式;
+
+  // What happened, for the headless checks (never saved).
+  int 放置音效次数 = 0;
+  int 导航烘焙次数 = 0;
+
+  void saved_fields(eng::FieldArchive& ar) override;
+  void ready() override;
+  void exit_tree() override;
+  void input(eng::InputEvent& ev) override;
+
+  // ---- parts
+  eng::TileMapLayer* 地面层() const;
+  eng::TileMapLayer* 墙体层() const;
+  eng::TileMapLayer* 装饰图层() const;
+  eng::Node2D* 单位根节点() const;
+  eng::Node* 界面层() const;
+
+  // ---- 3. hint word, terrain, brush
+  void 播放提示词(std::string_view 提示词);
+  // The hint word on show now ("" when the UI layer has no hint label).
+  std::string 当前提示词() const;
+  // Land terrain buttons, by the button's name ("选择沙地" ... "选择雪地"); the sea buttons
+  // ("选择浅海", "选择近海", "选择深海") offer nothing yet.
+  void 选择地形(std::string_view 按钮);
+  void _on_选择沙地_pressed() { 选择地形("选择沙地"); }
+  void _on_选择森林_pressed() { 选择地形("选择森林"); }
+  void _on_选择草地_pressed() { 选择地形("选择草地"); }
+  void _on_选择山峰_pressed() { 选择地形("选择山峰"); }
+  void _on_选择高峰_pressed() { 选择地形("选择高峰"); }
+  void _on_选择雪地_pressed() { 选择地形("选择雪地"); }
+  void _on_选择浅海_pressed() { 选择海域(); }
+  void _on_选择近海_pressed() { 选择海域(); }
+  void _on_选择深海_pressed() { 选择海域(); }
+  void _on_大_button_down() { 当前放置尺寸 = 5; }
+  void _on_中_button_down() { 当前放置尺寸 = 3; }
+  void _on_小_button_down() { 当前放置尺寸 = 1; }
+
+  // The brush at a cell, one cell's painting, and the removal of what stands on a cell.
+  void add_wall(eng::Vec2i cell);
+  void update_wall(eng::Vec2i cell);
+  void check_and_destroy_units(eng::Vec2i cell);
+  // main's own test: the cell holds the selected terrain.
+  bool has_wall(eng::Vec2i cell) const;
+  // The monster scatter of a new world.
+  void 生成怪物(std::string_view 预制体, int 数量);
+  void 装饰颤动();
+  void _on_导航烘焙_timeout();
+
+  // ---- 4. save and load
+  bool 保存();
+  bool 加载();
+  bool 保存成就();
+  bool 加载成就();
+  void _on_存档_button_down() { 保存(); }
+  void _on_读档_button_down() { 加载(); }
+  void _on_自动存档_pressed();
+  void _on_自动存档_mouse_entered();
+  void _on_自动保存定时_timeout();
+
+  // ---- 5. window, news banner, world timers
+  void _on_全屏按钮_pressed();
+  void _on_退出游戏_pressed();
+  void 播放游戏大事提醒(std::string_view 大事) override;
+  void 启动世界定时器();
+  eng::Timer* 世界定时器(std::string_view 名字) const;
+  void _on_时间定时_timeout();
+  void _on_生成祥云定时_timeout();
+  void _on_最强修士小报定时_timeout();
+  void _on_飞鸟定时_timeout();
+  // Ambient scenery scattered at start-up and on the timers.
+  void 生成祥云(int 数量);
+  void 生成树影(int 数量);
+
+  // Whether this start reseeds the world's chance from the clock (the game does; tests and the
+  // headless driver keep their fixed seed).
+  static bool 启动时按时钟播种;
+
+ private:
+  void 选择海域();
+  eng::Task<> 绘制格子(eng::Vec2i cell, int 边缘ID, bool 内部);
+  eng::Task<> 颤动过程();
+  eng::Vec2 指针世界位置(const eng::InputEvent& ev);
+
+  eng::Ref<eng::Timer> 烘焙定时_;
+  eng::Vec2 last_pointer_screen_{};
+  bool 正在颤动_ = false;
+};
+
+// The running main scene (first member of "主场景"), or nullptr.
+主场景* 当前主场景();
+
+}  // namespace game

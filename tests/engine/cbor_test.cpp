@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/cbor.h"
+
+using namespace eng;
+
+// Our reader must build exactly what the library's own reader builds, for what either writer makes.
+TEST(Cbor, ReaderAgreesWithTheLibraryOnEveryKind) {
+  const json samples[] = {
+      nullptr, true, false, 0, 23, 24, 255, 256, 65535, 65536, 4294967295u, 4294967296u, UINT64_MAX, -1, -24, -25,
+      -256, -257, std::numeric_limits<int64_t>::min(), 0.5, 0.1, -1e300, 1e-310, 3.0f, "", "青萍岚汐",
+      std::string(300, 'x'), std::string(70000, 'y'), json::array(), json::object(),
+      json::binary({1, 2, 3}), {{"b", 1}, {"a", {1, 2, {{"深", json::array({nullptr})}}}}}, json::array({json::object()}),
+  };
+  for (const json& j : samples) {
+    std::string bytes;
+    append_cbor(j, bytes);
+    std::string why;
+    auto ours = decode_cbor(bytes, &why);
+    ASSERT_TRUE(ours.has_value()) << j.dump() << ": " << why;
+    EXPECT_EQ(*ours, json::from_cbor(bytes)) << j.dump();
+    EXPECT_EQ(ours->type(), json::from_cbor(bytes).type()) << j.dump();
+  }
+}
+
+TEST(Cbor, WriterMatchesTheLibraryForScalarsAndReals) {
+  auto ours = [](auto write) {
+    std::string b;
+    CborWriter w(b);
+    write(w);
+    return b;
+  };
+  auto theirs = [](const json& j) {
+    std::string b;
+    append_cbor(j, b);
+    return b;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double d : {0.0, -0.0, 0.5, 0.1, 1e300, -3.25, 1e-45, nan, inf, -inf, double(std::numeric_limits<float>::max())})
+    EXPECT_EQ(ours([&](CborWriter& w) { w.real(d); }), theirs(json(d))) << d;
+  for (int64_t i : {int64_t{0}, int64_t{23}, int64_t{24}, int64_t{-24}, int64_t{-25}, int64_t{1} << 40,
+                    std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()})
+    EXPECT_EQ(ours([&](CborWriter& w) { w.integer(i); }), theirs(json(i))) << i;
+  EXPECT_EQ(ours([](CborWriter& w) { w.text("岚汐"); }), theirs(json("岚汐")));
+}
+
+TEST(Cbor, HalfFloatsAndIndefiniteContainersDecode) {
+  struct Case {
+    std::string bytes;
+    json want;
+  };
+  const Case cases[] = {
+      {std::string("\xf9\x3c\x00", 3), 1.0},
+      {std::string("\xf9\x00\x01", 3), std::ldexp(1.0, -24)},  // the smallest subnormal half
+      {std::string("\xf9\xc0\x00", 3), -2.0},
+      {std::string("\xf9\x7c\x00", 3), std::numeric_limits<double>::infinity()},
+      {"\x9f\x01\x02\xff", json::array({1, 2})},
+      {"\xbf\x61\x61\x01\xff", {{"a", 1}}},
+      {"\xa2\x61\x61\x01\x61\x61\x02", {{"a", 1}}},  // a key twice: the first counts
+  };
+  for (const Case& c : cases) {
+    auto got = decode_cbor(c.bytes);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, c.want);
+  }
+  auto n = decode_cbor(std::string("\xf9\x7e\x00", 3));
+  ASSERT_TRUE(n.has_value());
+  EXPECT_TRUE(std::isnan(n->get<double>()));
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/utf8.h"
+
+using namespace eng;
+
+namespace {
+struct CleanCase {
+  const char* in;
+  const char* cleaned;  // remove_controls
+  const char* trimmed;  // trim of the cleaned text
+};
+}  // namespace
+
+// What the rename box does to a typed name: control characters go, blanks at the ends are what
+// decides "empty", everything printable (the "%" of a format string included) stays.
+TEST(Utf8, CleaningAndTrimmingTable) {
+  const CleanCase cases[] = {
+      {"张三丰", "张三丰", "张三丰"},
+      {"  李四 ", "  李四 ", "李四"},
+      {"\t\r\n", "", ""},
+      {"   ", "   ", ""},
+      {"\xE3\x80\x80\xE3\x80\x80", "\xE3\x80\x80\xE3\x80\x80", ""},  // ideographic spaces only
+      {"\xC2\xA0王\xE2\x80\x8B", "\xC2\xA0王\xE2\x80\x8B", "王"},      // no-break space, zero-width space
+      {"a\x01" "b\x7F" "c\x1B", "abc", "abc"},
+      {"赵\xC2\x85钱", "赵钱", "赵钱"},                                    // C1 next-line control
+      {"孙\xE2\x80\xA8李", "孙李", "孙李"},                                // line separator
+      {"100%的%s", "100%的%s", "100%的%s"},
+      {"\xFF周\xE5\x90", "周", "周"},                                      // stray and cut-off bytes
+      {" 王 五 ", " 王 五 ", "王 五"},                                     // inner blanks stay
+  };
+  for (const auto& c : cases) {
+    const std::string cleaned = utf8::remove_controls(c.in);
+    EXPECT_EQ(cleaned, c.cleaned) << c.in;
+    EXPECT_EQ(std::string(utf8::trim(cleaned)), c.trimmed) << c.in;
+    EXPECT_EQ(utf8::is_blank_only(cleaned), std::string(c.trimmed).empty()) << c.in;
+  }
+}
+
+TEST(Utf8, CountsAndCutsByCharacter) {
+  struct Case {
+    const char* s;
+    size_t length;
+    size_t cut;
+    const char* head;  // truncate(s, cut)
+  };
+  const Case cases[] = {
+      {"", 0, 3, ""},
+      {"abc", 3, 2, "ab"},
+      {"青萍岚汐", 4, 2, "青萍"},
+      {"a青\xF0\x9F\x98\x80z", 4, 3, "a青\xF0\x9F\x98\x80"},  // a four-byte emoji is one character
+      {"道长", 2, 5, "道长"},
+      {"\xFF\xFE", 2, 1, "\xFF"},  // stray bytes count one each
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8::length(c.s), c.length) << c.s;
+    EXPECT_EQ(std::string(utf8::truncate(c.s, c.cut)), c.head) << c.s;
+  }
+}
+
+TEST(Utf8, StepsOverWholeCharactersBothWays) {
+  const std::string s = "a张\xF0\x9F\x98\x80\xFF" "b";
+  std::vector<size_t> forward{0}, backward{s.size()};
+  for (size_t i = 0; i < s.size();) forward.push_back(i = utf8::next(s, i));
+  for (size_t i = s.size(); i > 0;) backward.push_back(i = utf8::prev(s, i));
+  EXPECT_EQ(forward, (std::vector<size_t>{0, 1, 4, 8, 9, 10}));
+  EXPECT_EQ(backward, (std::vector<size_t>{10, 9, 8, 4, 1, 0}));
+  std::string round;
+  for (size_t i = 0; i < s.size();) utf8::append(round, utf8::decode(s, i));
+  EXPECT_EQ(round, "a张\xF0\x9F\x98\x80\xEF\xBF\xBD" "b");  // the stray byte reads as U+FFFD
+}

@@ -1,0 +1,157 @@
+// A small world for the cultivator tests: the global state, an open stretch of navigable ground around
+// the origin, a scene with the spawner node and a ranking sink, the area school's prefabs, a fixed seed.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/area.h"
+#include "engine/navigation.h"
+#include "engine/scene_archive.h"
+#include "engine/tree.h"
+#include "game/units/cultivator.h"
+#include "game/units/schools/area_magic.h"
+#include "game/world/lan.h"
+
+namespace unit_test {
+
+using eng::Vec2;
+
+// Takes every ranking report.
+class 排行记录 : public eng::Node, public game::排行接收者 {
+ public:
+  排行记录() : Node("排行记录") {}
+  struct 条目 {
+    std::string 名, 门派;
+    double 战力;
+  };
+  std::vector<条目> 条目们;
+  void 接收单位信息数组(const std::string& n, const std::string& m, double p) override { 条目们.push_back({n, m, p}); }
+};
+
+// Something to fight: stands still, is listed in the grid and in "全局敌人", and dies when hit to 0.
+class 木人 : public eng::Node2D, public game::Damageable {
+ public:
+  explicit 木人(double hp = 1000, int64_t stones = 0) : Node2D("木人") {
+    血量 = hp;
+    总灵石 = stones;
+    角色名 = "木人";
+    auto* body = make_child<eng::CollisionBody>("碰撞体");
+    body->shape = eng::Shape2D::circle(6);
+  }
+  int 受击次数 = 0;
+  void ready() override {
+    add_to_group("全局敌人");
+    game::lan().spatial_grid.add_unit(this, global_position());
+  }
+  eng::Task<bool> take_damage(double value, eng::Node*) override {
+    if (血量 <= 0) co_return false;
+    ++受击次数;
+    血量 -= value;
+    co_return 血量 > 0;
+  }
+};
+
+class UnitWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qp-units-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    data_dir_ = tmpl;
+    setenv("QINGPING_DATA_DIR", data_dir_.c_str(), 1);
+
+    tree = std::make_unique<eng::SceneTree>();
+    tree->rng().seed(20240601);
+    lan = static_cast<game::Lan*>(tree->add_singleton(std::make_unique<game::Lan>()));
+
+    eng::NavigationSettings s;
+    s.cell_size = 16;
+    s.cells = eng::Rect2i{{-40, -40}, {80, 80}};  // open ground from -640 to 640 each way
+    nav = std::make_unique<eng::NavigationMap>(s);
+    nav->bake_all([](eng::Vec2i) { return true; });
+    game::设置单位导航地图(nav.get());
+
+    新场景();
+    game::注册范围法修预制体();
+  }
+
+  void TearDown() override {
+    game::设置单位导航地图(nullptr);
+    tree.reset();
+    nav.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data_dir_, ec);
+    unsetenv("QINGPING_DATA_DIR");
+  }
+
+  void 新场景() {
+    auto root = std::make_unique<eng::Node2D>("根节点");
+    scene = static_cast<eng::Node2D*>(tree->set_scene(std::move(root)));
+    spawner = scene->make_child<eng::Node2D>("单位根节点");
+    ranking = scene->make_child<排行记录>();
+    ranking->add_to_group("UI信息");
+  }
+
+  // Places a cultivator as a creator does: into the world first (its start-up runs), then marked for
+  // the save and given its groups.
+  game::Unit* 放置(Vec2 at, std::vector<std::string> groups = {"全局好人", "全局单位"},
+                   std::string_view key = game::k01号范围法修预制) {
+    auto u = eng::instantiate_as<game::Unit>(key);
+    EXPECT_TRUE(u);
+    u->position = at;
+    game::Unit* raw = spawner->add_child(std::move(u));
+    raw->set_mark(eng::kDynamicMark);
+    for (auto& g : groups) raw->add_to_group(g);
+    return raw;
+  }
+
+  木人* 放木人(Vec2 at, double hp = 1000, int64_t stones = 0) {
+    auto d = std::make_unique<木人>(hp, stones);
+    d->position = at;
+    return spawner->add_child(std::move(d));
+  }
+
+  void 走(double seconds) {
+    const int frames = static_cast<int>(seconds * 60 + 0.5);
+    for (int i = 0; i < frames; ++i) tree->step(1.0 / 60);
+  }
+  // Steps until the unit has finished its start-up (the placement clip is short).
+  void 等待出生(game::Unit* u) {
+    for (int i = 0; i < 600 && !u->已初始化; ++i) tree->step(1.0 / 60);
+    ASSERT_TRUE(u->已初始化);
+  }
+
+  // The whole world through the save and back, as a load does: the packed nodes go into a fresh scene.
+  void 存档再读档() {
+    nlohmann::json packed = eng::pack_nodes(*scene);
+    新场景();
+    eng::UnpackResult r = eng::unpack_nodes(*scene, packed);
+    ASSERT_EQ(r.skipped, 0);
+  }
+  game::Unit* 第一个修士() const {
+    for (auto& c : spawner->children())
+      if (auto* u = dynamic_cast<game::Unit*>(c.get())) return u;
+    return nullptr;
+  }
+  size_t 爆炸数() const {
+    size_t n = 0;
+    for (auto& c : spawner->children())
+      if (dynamic_cast<game::CombatObject*>(c.get())) ++n;
+    return n;
+  }
+
+  std::filesystem::path data_dir_;
+  std::unique_ptr<eng::SceneTree> tree;
+  std::unique_ptr<eng::NavigationMap> nav;
+  game::Lan* lan = nullptr;
+  eng::Node2D* scene = nullptr;
+  eng::Node2D* spawner = nullptr;
+  排行记录* ranking = nullptr;
+};
+
+}  // namespace unit_test

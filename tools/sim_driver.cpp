@@ -1,0 +1,336 @@
+#include "tools/sim_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/archive.h"
+#include "engine/camera.h"
+#include "engine/control.h"
+#include "engine/files.h"
+#include "engine/scene_archive.h"
+#include "engine/ui/label.h"
+
+namespace sim {
+using eng::InputEvent;
+using eng::Vec2;
+using nlohmann::json;
+
+bool parse_script(const std::string& text, std::vector<json>& ops, ScriptError& err) {
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    json j = json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      err = {n, "not a JSON object"};
+      return false;
+    }
+    if (!j.contains("op") || !j["op"].is_string()) {
+      err = {n, "missing \"op\""};
+      return false;
+    }
+    if (j.contains("at") && !j["at"].is_number()) {
+      err = {n, "\"at\" must be a number of seconds"};
+      return false;
+    }
+    ops.push_back(std::move(j));
+  }
+  return true;
+}
+
+void Driver::advance(double seconds) {
+  int frames = static_cast<int>(std::llround(seconds / kStep));
+  for (int i = 0; i < frames; ++i) tree_.step(kStep);
+}
+
+void Driver::advance_to(double t) {
+  while (tree_.time() + kStep * 0.5 < t) tree_.step(kStep);
+}
+
+void Driver::send(InputEvent ev) { tree_.dispatch_input(ev); }
+
+Vec2 Driver::world_to_screen(Vec2 w) const {
+  if (const eng::Camera2D* cam = eng::current_camera(tree_)) return cam->world_to_screen(w);
+  return w;
+}
+
+namespace {
+eng::Control* find_control(eng::Node* n, const std::string& name) {
+  if (auto* c = dynamic_cast<eng::Control*>(n); c && n->name() == name) return c;
+  for (size_t i = 0; i < n->child_count(); ++i)
+    if (auto* f = find_control(n->child(i), name)) return f;
+  return nullptr;
+}
+
+bool read_point(const json& j, Vec2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+eng::MouseButton button_named(const std::string& s, bool& ok) {
+  ok = true;
+  if (s == "left") return eng::MouseButton::Left;
+  if (s == "right") return eng::MouseButton::Right;
+  if (s == "middle") return eng::MouseButton::Middle;
+  if (s == "wheel_up") return eng::MouseButton::WheelUp;
+  if (s == "wheel_down") return eng::MouseButton::WheelDown;
+  ok = false;
+  return eng::MouseButton::None;
+}
+
+int key_named(const std::string& s) {
+  if (s == "enter") return eng::Key::Enter;
+  if (s == "backspace") return eng::Key::Backspace;
+  if (s == "escape") return eng::Key::Escape;
+  if (s == "left") return eng::Key::Left;
+  if (s == "right") return eng::Key::Right;
+  if (s == "delete") return eng::Key::Delete;
+  if (s == "home") return eng::Key::Home;
+  if (s == "end") return eng::Key::End;
+  return 0;
+}
+}  // namespace
+
+bool Driver::run(const json& op, std::string& error) {
+  if (op.contains("at")) advance_to(op["at"].get<double>());
+  const std::string kind = op["op"].get<std::string>();
+  if (kind == "advance") {
+    if (!op.contains("seconds") || !op["seconds"].is_number() || op["seconds"].get<double>() < 0) {
+      error = "advance needs \"seconds\" >= 0";
+      return false;
+    }
+    advance(op["seconds"].get<double>());
+    return true;
+  }
+  if (kind == "press" || kind == "release" || kind == "tap") {
+    if (!op.contains("control") || !op["control"].is_string()) {
+      error = kind + " needs \"control\"";
+      return false;
+    }
+    const std::string name = op["control"].get<std::string>();
+    eng::Control* c = find_control(tree_.root(), name);
+    if (!c) {
+      error = "no control named " + name;
+      return false;
+    }
+    InputEvent ev;
+    ev.type = InputEvent::Type::MouseMotion;
+    ev.position = c->global_rect().center();
+    send(ev);
+    ev.type = InputEvent::Type::MouseButton;
+    ev.button = eng::MouseButton::Left;
+    if (kind != "release") {
+      ev.pressed = true;
+      send(ev);
+    }
+    if (kind != "press") {
+      ev.pressed = false;
+      ev.handled = false;
+      send(ev);
+    }
+    return true;
+  }
+  if (kind == "pointer") {
+    if (!op.contains("x") || !op.contains("y") || !op["x"].is_number() || !op["y"].is_number()) {
+      error = "pointer needs \"x\" and \"y\" (world point)";
+      return false;
+    }
+    bool ok = true;
+    eng::MouseButton b = button_named(op.value("button", std::string("left")), ok);
+    if (!ok) {
+      error = "unknown button";
+      return false;
+    }
+    const std::string action = op.value("action", std::string("click"));
+    InputEvent ev;
+    ev.position = world_to_screen({op["x"].get<float>(), op["y"].get<float>()});
+    ev.type = InputEvent::Type::MouseMotion;
+    send(ev);
+    ev.type = InputEvent::Type::MouseButton;
+    ev.button = b;
+    if (action == "press" || action == "click") {
+      ev.pressed = true;
+      send(ev);
+    }
+    if (action == "release" || action == "click") {
+      ev.pressed = false;
+      ev.handled = false;
+      send(ev);
+    }
+    return true;
+  }
+  if (kind == "drag" || kind == "pinch") {
+    int steps = std::clamp(op.value("steps", 10), 1, 1000);
+    if (kind == "drag") {
+      Vec2 from, to;
+      if (!op.contains("from") || !op.contains("to") || !read_point(op["from"], from) || !read_point(op["to"], to)) {
+        error = "drag needs \"from\" and \"to\" as [x, y]";
+        return false;
+      }
+      const int finger = op.value("finger", 0);
+      InputEvent ev;
+      ev.type = InputEvent::Type::Touch;
+      ev.finger = finger;
+      ev.position = from;
+      ev.pressed = true;
+      send(ev);
+      Vec2 at = from;
+      for (int i = 1; i <= steps; ++i) {
+        Vec2 next = from.lerp(to, float(i) / float(steps));
+        InputEvent d;
+        d.type = InputEvent::Type::Drag;
+        d.finger = finger;
+        d.position = next;
+        d.relative = next - at;
+        at = next;
+        send(d);
+        tree_.step(kStep);
+      }
+      ev.position = to;
+      ev.pressed = false;
+      ev.handled = false;
+      send(ev);
+      return true;
+    }
+    Vec2 c;
+    if (!op.contains("center") || !read_point(op["center"], c) || !op.contains("from") || !op.contains("to") ||
+        !op["from"].is_number() || !op["to"].is_number()) {
+      error = "pinch needs \"center\" [x, y] and distances \"from\", \"to\"";
+      return false;
+    }
+    const float d0 = op["from"].get<float>(), d1 = op["to"].get<float>();
+    Vec2 a = c - Vec2{d0 * 0.5f, 0}, b = c + Vec2{d0 * 0.5f, 0};
+    for (int f = 0; f < 2; ++f) {
+      InputEvent ev;
+      ev.type = InputEvent::Type::Touch;
+      ev.finger = f;
+      ev.position = f ? b : a;
+      ev.pressed = true;
+      send(ev);
+    }
+    for (int i = 1; i <= steps; ++i) {
+      float d = d0 + (d1 - d0) * float(i) / float(steps);
+      Vec2 na = c - Vec2{d * 0.5f, 0}, nb = c + Vec2{d * 0.5f, 0};
+      for (int f = 0; f < 2; ++f) {
+        InputEvent ev;
+        ev.type = InputEvent::Type::Drag;
+        ev.finger = f;
+        ev.position = f ? nb : na;
+        ev.relative = f ? nb - b : na - a;
+        send(ev);
+      }
+      a = na;
+      b = nb;
+      tree_.step(kStep);
+    }
+    for (int f = 0; f < 2; ++f) {
+      InputEvent ev;
+      ev.type = InputEvent::Type::Touch;
+      ev.finger = f;
+      ev.position = f ? b : a;
+      ev.pressed = false;
+      send(ev);
+    }
+    return true;
+  }
+  if (kind == "text") {
+    if (!op.contains("text") || !op["text"].is_string()) {
+      error = "text needs \"text\"";
+      return false;
+    }
+    InputEvent ev;
+    ev.type = InputEvent::Type::Text;
+    ev.text = op["text"].get<std::string>();
+    send(ev);
+    return true;
+  }
+  if (kind == "key") {
+    int k = key_named(op.value("key", std::string()));
+    if (!k) {
+      error = "unknown key";
+      return false;
+    }
+    InputEvent ev;
+    ev.type = InputEvent::Type::Key;
+    ev.key = k;
+    ev.pressed = true;
+    send(ev);
+    ev.pressed = false;
+    ev.handled = false;
+    send(ev);
+    return true;
+  }
+  error = "unknown op " + kind;
+  return false;
+}
+
+namespace {
+void dump_node(eng::Node& scene, eng::Node& n, const std::string& path, json& out) {
+  json e = json::object();
+  e["path"] = path;
+  e["prefab"] = n.prefab_key();
+  json groups = json::array();
+  for (eng::GroupId g : n.groups()) groups.push_back(eng::group_name(g));
+  e["groups"] = std::move(groups);
+  if (auto* n2 = dynamic_cast<eng::Node2D*>(&n)) {
+    Vec2 p = n2->global_position();
+    e["position"] = {p.x, p.y};
+  }
+  if (auto* ci = dynamic_cast<eng::CanvasItem*>(&n)) e["visible"] = ci->visible;
+  json marks = json::object();
+  for (auto& [k, v] : n.marks()) marks[k] = v;
+  e["marks"] = std::move(marks);
+  json fields;
+  eng::FieldArchive ar = eng::FieldArchive::saver(fields);
+  n.saved_fields(ar);
+  if (!fields.empty()) e["fields"] = std::move(fields);
+  out.push_back(std::move(e));
+  for (size_t i = 0; i < n.child_count(); ++i) {
+    eng::Node* c = n.child(i);
+    dump_node(scene, *c, path + "/" + c->name(), out);
+  }
+}
+
+std::string label_text(eng::Node* root, const char* name) {
+  eng::Node* n = root->find_child(name, true);
+  if (auto* l = dynamic_cast<eng::Label*>(n)) return l->text;
+  return {};
+}
+}  // namespace
+
+json dump_world(eng::SceneTree& tree) {
+  json d = json::object();
+  d["time"] = tree.time();
+  d["frame"] = tree.frame();
+  json singletons = json::object();
+  json nodes = json::array();
+  for (size_t i = 0; i < tree.root()->child_count(); ++i) {
+    eng::Node* c = tree.root()->child(i);
+    if (c == tree.current_scene()) continue;
+    json fields;
+    eng::FieldArchive ar = eng::FieldArchive::saver(fields);
+    c->saved_fields(ar);
+    singletons[c->name()] = std::move(fields);
+  }
+  if (eng::Node* s = tree.current_scene()) dump_node(*s, *s, s->name(), nodes);
+  d["singletons"] = std::move(singletons);
+  d["nodes"] = std::move(nodes);
+  d["hint_word"] = label_text(tree.root(), "按钮信息词标签");
+  d["hint_box"] = label_text(tree.root(), "按钮信息提示标签");
+  eng::Node* banner = tree.root()->find_child("游戏大事提醒", true);
+  d["banner"] = banner ? label_text(banner, "实际文本") : std::string();
+  json files = json::array();
+  std::error_code ec;
+  for (auto& f : std::filesystem::directory_iterator(eng::user_data_dir(), ec))
+    if (f.is_regular_file(ec)) files.push_back({{"name", eng::path_to_utf8(f.path().filename())}, {"bytes", f.file_size(ec)}});
+  d["files"] = std::move(files);
+  return d;
+}
+
+}  // namespace sim

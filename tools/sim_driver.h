@@ -1,0 +1,54 @@
+// The headless driver's two halves: a script of player inputs fed through the same input path as a
+// player's, and a dump of the whole world as JSON.
+//
+// Script: one JSON object per line ("#" lines and blank lines are skipped). An optional "at" (world
+// seconds) first advances the world to that time. Operations:
+//   {"op":"advance","seconds":S}
+//   {"op":"press"|"release"|"tap","control":"红方"}           a UI control found by node name
+//   {"op":"pointer","x":X,"y":Y,"button":"left"|"right"|"middle"|"wheel_up"|"wheel_down",
+//    "action":"press"|"release"|"click"}                     at a world point (default: click left)
+//   {"op":"drag","finger":0,"from":[sx,sy],"to":[sx,sy],"steps":10}   touch drag, screen pixels
+//   {"op":"pinch","center":[sx,sy],"from":D0,"to":D1,"steps":10}      two fingers, screen pixels
+//   {"op":"text","text":"韩立"}                               typed text (IME-composed)
+//   {"op":"key","key":"enter"|"backspace"|"escape"|"left"|"right"|"delete"}
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/tree.h"
+
+namespace sim {
+
+constexpr double kStep = 1.0 / 60.0;
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+// Parses the whole script first, so that a bad line stops the run before the world moves.
+bool parse_script(const std::string& text, std::vector<nlohmann::json>& ops, ScriptError& err);
+
+class Driver {
+ public:
+  explicit Driver(eng::SceneTree& tree) : tree_(tree) {}
+  // Steps the world by whole frames until `seconds` more have passed.
+  void advance(double seconds);
+  void advance_to(double world_time);
+  // Runs one operation; false with a message when it cannot (an unknown control, say).
+  bool run(const nlohmann::json& op, std::string& error);
+
+ private:
+  void send(eng::InputEvent ev);
+  eng::Vec2 world_to_screen(eng::Vec2 w) const;
+  eng::SceneTree& tree_;
+};
+
+// The world as JSON: every node below the scene (path, prefab, groups, position, visibility, marks,
+// saved fields), the singletons' state, the shown hint word, hint box and banner, and the files in
+// the data folder.
+nlohmann::json dump_world(eng::SceneTree& tree);
+
+}  // namespace sim
