@@ -45,7 +45,7 @@ int main() {
   {
     eng::SceneTree tree;
     tree.rng().seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    game::build_world(tree);
+    game::构建世界(tree);
 
     std::vector<eng::InputEvent> events;
     auto last = std::chrono::steady_clock::now();
@@ -59,7 +59,7 @@ int main() {
       last = now;
       int steps = 0;
       while (pending >= kStep && steps < kMaxStepsPerFrame) {
-        tree.step(kStep);
+        game::世界步进(tree, kStep);
         pending -= kStep;
         ++steps;
       }

@@ -61,6 +61,7 @@ void BM_path_workload(benchmark::State& state) {
   state.counters["median_us"] = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
   state.counters["mean_us"] = total / static_cast<double>(n);
   state.counters["p90_us"] = sorted[n * 9 / 10];
+  state.counters["max_us"] = sorted.back();  // one stall of a busy machine moves the mean; this shows it
   state.counters["mean_length"] = length_sum / static_cast<double>(n);
   state.counters["checked_mean_length"] = checked_length_sum / static_cast<double>(n);
   state.counters["off_ground_samples"] = static_cast<double>(off_ground);

@@ -1,5 +1,5 @@
-// 800 area-magic cultivators on the shipped map, two sects at war, wandering and fighting: the cost of
-// one world step of 1/60 s, and what the step allocates once the world has settled.
+// 800 area-magic cultivators on the shipped map, in four sects of which some are at war, wandering and
+// fighting: the cost of one world step of 1/60 s, and what the step allocates once the world has settled.
 //
 // Units are given health enough never to die, so the crowd stays at 800 through the measurement.
 
@@ -23,6 +23,8 @@
 #include "game/world/world_navigation.h"
 
 // ---- allocation count ---------------------------------------------------------------------------
+// Every allocation of the program goes through these, so the step's own allocations can be counted.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<int64_t> g_allocs{0};
 }
@@ -45,7 +47,7 @@ struct 战场 {
   eng::Node2D* spawner = nullptr;
   std::filesystem::path data;
 
-  explicit 战场(int count, bool war) {
+  explicit 战场(int count, int sects_at_war) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qp-bench-XXXXXX").string();
     if (mkdtemp(tmpl.data())) data = tmpl;
     setenv("QINGPING_DATA_DIR", data.c_str(), 1);
@@ -80,12 +82,17 @@ struct 战场 {
       u->position = eng::Vec2{cell.x * 16.f + 8, cell.y * 16.f + 8};
       game::Unit* raw = spawner->add_child(std::move(u));
       raw->set_mark(eng::kDynamicMark);
-      const bool first = placed % 2 == 0;
-      raw->add_to_group(first ? "一号势力单位" : "二号势力单位");
+      // Four sects in turn; sects one and two (and three and four, when all four are at war) fight
+      // each other.
+      const int sect = placed % 4;  // 0..3 = factions one to four
+      static constexpr const char* groups[4] = {"一号势力单位", "二号势力单位", "三号势力单位", "四号势力单位"};
+      raw->add_to_group(groups[sect]);
       raw->add_to_group("全局好人");
       raw->add_to_group("全局单位");
-      if (war && first) raw->被势力宣战(2, "二号势力单位");
-      if (war && !first) raw->被势力宣战(1, "一号势力单位");
+      if (sect < sects_at_war) {
+        const int foe = sect ^ 1;  // 1 <-> 2, 3 <-> 4
+        raw->被势力宣战(foe + 1, groups[foe]);
+      }
       raw->血量 = raw->最大血量 = 1e12;
       ++placed;
     }
@@ -101,7 +108,7 @@ struct 战场 {
 };
 
 void BM_UnitsStep(benchmark::State& state) {
-  战场 w(static_cast<int>(state.range(0)), state.range(1) != 0);
+  战场 w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   w.走(12);  // born, found their sects' enemies, walked into range
   int64_t steps = 0;
   const int64_t allocs_before = g_allocs.load();
@@ -123,5 +130,6 @@ void BM_UnitsStep(benchmark::State& state) {
 
 }  // namespace
 
-// {800, 1}: two sects of 400 at war; {800, 0}: the same crowd at peace, living its days.
-BENCHMARK(BM_UnitsStep)->Args({800, 1})->Args({800, 0})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// 800 cultivators in four sects of 200. {800, 2}: sects one and two at war, three and four at peace,
+// living their days; {800, 4}: two wars; {800, 0}: everyone at peace.
+BENCHMARK(BM_UnitsStep)->Args({800, 2})->Args({800, 4})->Args({800, 0})->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -2,7 +2,6 @@
 
 #include "engine/navigation_search.h"
 
-#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -179,6 +178,7 @@ int NavigationMap::rebake_cells(std::span<const Vec2i> cells, CellPredicate walk
 }
 
 int NavigationMap::rebake_tiles_marked(CellPredicate walkable) {
+  if (!mesh_) return 0;
   // Only the tiles holding a changed cell: a tile's mesh covers exactly its own walkable cells, and the
   // border voxels it borrows from its neighbours only steer where its own edges are cut.
   int n = 0;

@@ -8,13 +8,18 @@
 // along a blocked cell's edge or through its corner point, as a radius-0 walker would.
 //
 // Path queries answer as a game expects of its navigation map: the path runs from the point of the mesh
-// nearest the start to the point nearest the goal, string-pulled into straight segments. When the goal
-// lies on a blocked cell, or on a part of the mesh the start cannot reach, the path ends at the reachable
-// point nearest the goal instead of failing. Only an empty mesh gives an empty path.
+// nearest the start to the point nearest the goal, in straight segments that bend only at corners of
+// blocked ground. When the goal lies on a blocked cell, or on a part of the mesh the start cannot
+// reach, the path ends at the reachable point nearest the goal instead of failing. A path has at least
+// two points (start and goal on one spot give that spot twice); only an empty mesh gives none.
 //
-// Detour finds the polygons under the two points; the path between them is the truly shortest one
-// through the mesh (engine/navigation_search.h), not Detour's own polygon search, which follows
-// portal midpoints and so now and then picks a corridor far longer than the way a player would walk.
+// The path is the truly shortest one over the mesh (engine/navigation_search.h). Detour's own search
+// runs A* between polygon edge midpoints and pulls the string afterwards; on the world map that came out
+// up to a quarter longer than the shortest way now and then, a detour a player sees, and it was no faster.
+// Detour still holds the mesh and answers "nearest point of the mesh" for points off it.
+//
+// One thread. Queries reuse their buffers: in steady state a query allocates nothing, provided the
+// caller passes the same output vector each time.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -60,8 +65,8 @@ struct NavigationSettings {
   // Largest deviation of a simplified mesh edge from the voxel outline, in voxels. Below 1 keeps every
   // corner of the staircase a diagonal wall makes, so no edge is pulled across a blocked cell.
   float simplification_error = 0.5f;
-  // Regions smaller than this (voxels) merge into a neighbour: fewer, larger polygons, faster searches.
-  // Islands are never dropped, however small.
+  // Watershed and monotone: regions smaller than this (voxels) merge into a neighbour (fewer, larger
+  // polygons). Islands are never dropped, however small.
   int merge_region_area = 400;
   // A tile where `partition` leaves walkable ground out of every region is cut again with
   // `fallback_partition`, so no corridor is lost. (Watershed does that where every span touches a wall,
@@ -90,7 +95,8 @@ class NavigationMap {
   bool rebake_tile(Vec2i tile, CellPredicate walkable);
 
   // The path from `from` to `to` as world points, first point on the mesh nearest `from`. Writes into
-  // `out` (cleared first; its storage is reused) and returns whether a path was found.
+  // `out` (cleared first; its storage is reused) and returns whether a path was found (false only
+  // before a bake or on an empty mesh).
   bool find_path(Vec2 from, Vec2 to, std::vector<Vec2>& out);
   std::vector<Vec2> find_path(Vec2 from, Vec2 to);
   // The point of the mesh nearest `p` (anywhere on the mesh, reachable or not). With no mesh, `p` itself.

@@ -24,7 +24,7 @@ inline uint64_t vertex_key(Point p) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
 }
 
-constexpr int kMaxNodes = 1 << 18;
+constexpr int kMaxNodes = 1 << 18;  // a search this big is lost; the world map needs a few hundred
 
 // A heap entry: the node's f as a float in the high half (for f >= 0 its bits sort like the number),
 // the node's index in the low half, so one integer compare orders the open list.
@@ -33,7 +33,7 @@ inline uint64_t heap_key(double f, int index) {
   uint32_t bits;
   std::memcpy(&bits, &ff, sizeof bits);
   return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(index);
-}  // a search this big is lost; the world map needs a few hundred
+}
 
 }  // namespace
 

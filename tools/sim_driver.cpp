@@ -11,6 +11,7 @@
 #include "engine/files.h"
 #include "engine/scene_archive.h"
 #include "engine/ui/label.h"
+#include "game/world/world.h"
 
 namespace sim {
 using eng::InputEvent;
@@ -45,11 +46,11 @@ bool parse_script(const std::string& text, std::vector<json>& ops, ScriptError& 
 
 void Driver::advance(double seconds) {
   int frames = static_cast<int>(std::llround(seconds / kStep));
-  for (int i = 0; i < frames; ++i) tree_.step(kStep);
+  for (int i = 0; i < frames; ++i) game::世界步进(tree_, kStep);
 }
 
 void Driver::advance_to(double t) {
-  while (tree_.time() + kStep * 0.5 < t) tree_.step(kStep);
+  while (tree_.time() + kStep * 0.5 < t) game::世界步进(tree_, kStep);
 }
 
 void Driver::send(InputEvent ev) { tree_.dispatch_input(ev); }
@@ -190,7 +191,7 @@ bool Driver::run(const json& op, std::string& error) {
         d.relative = next - at;
         at = next;
         send(d);
-        tree_.step(kStep);
+        game::世界步进(tree_, kStep);
       }
       ev.position = to;
       ev.pressed = false;
@@ -227,7 +228,7 @@ bool Driver::run(const json& op, std::string& error) {
       }
       a = na;
       b = nb;
-      tree_.step(kStep);
+      game::世界步进(tree_, kStep);
     }
     for (int f = 0; f < 2; ++f) {
       InputEvent ev;

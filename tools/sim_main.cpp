@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
   eng::SceneTree tree;
   tree.rng().seed(seed);
-  game::build_world(tree);
+  game::构建世界(tree);
   sim::Driver driver(tree);
   driver.advance(sim::kStep);  // the frame in which the world starts up
   for (size_t i = 0; i < ops.size(); ++i) {

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "game/ui/loader.h"
 
 #include <chrono>
@@ -122,7 +123,9 @@ bool 开场动画保持窗口::load_done() const {
 
 eng::Task<> 开场动画保持窗口::run() {
   发射光球->play("发射_3");
+  fprintf(stderr,"before\n");
   co_await eng::on_signal(发射光球->animation_finished);
+  fprintf(stderr,"after\n");
   while (!load_done()) co_await eng::next_frame();
   stage_ = 阶段::收尾;
   发射光球->play("加载完成动画");

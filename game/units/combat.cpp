@@ -201,7 +201,6 @@ bool Unit::is_in_same_group(Node* other) const { return 档案().立场形式().
 // ---- the target search ----------------------------------------------------------------------------------
 
 void Unit::find_target() {
-  宣战分组有效_ = false;  // the war slots may have been written since the last search
   double best = 搜索半径;
   目标单位.reset();
   附近敌人存在 = false;

@@ -15,6 +15,7 @@
 #include "engine/tree.h"
 #include "engine/utf8.h"
 #include "game/world/lan.h"
+#include "game/world/lod.h"
 
 namespace game {
 
@@ -354,11 +355,8 @@ eng::Task<> Unit::启动流程() {
 
   random_move();
   设置LOD模式(LOD模式::近处);
-  // Registering with the level-of-detail pass tags the unit once with its own id.
-  if (!has_mark("LOD_ID")) {
-    const eng::ObjectId id = object_id();
-    set_mark("LOD_ID", (static_cast<int64_t>(id.gen) << 32) | id.index);
-  }
+  if (Lod* lod = Lod::instance()) lod->注册单位(this);
+  else if (!has_mark("LOD_ID")) set_mark("LOD_ID", 单位ID(*this));
   已初始化 = true;
 }
 

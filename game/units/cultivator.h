@@ -376,6 +376,7 @@ class Unit : public UnitBase {
 
   const 流派档案* 档案_;
   mutable std::vector<eng::GroupId> 宣战分组_;
+  mutable std::array<std::string, 16> 宣战分组来源_;
   mutable bool 宣战分组有效_ = false;
 };
 

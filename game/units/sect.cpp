@@ -28,9 +28,10 @@ void Unit::检查所属势力() {
     const std::string& name = eng::group_name(g);
     for (const 势力行& row : 表) {
       if (name != row.单位组) continue;
-      单位当前势力 = std::string(row.势力);
-      炸弹单位当前势力单位 = std::string(row.单位组);
-      炸弹单位当前势力建筑 = std::string(row.建筑组);
+      // Runs every second for every member: the fields are written only when they change.
+      if (单位当前势力 != row.势力) 单位当前势力.assign(row.势力);
+      if (炸弹单位当前势力单位 != row.单位组) 炸弹单位当前势力单位.assign(row.单位组);
+      if (炸弹单位当前势力建筑 != row.建筑组) 炸弹单位当前势力建筑.assign(row.建筑组);
       if (节点.光环) 节点.光环->modulate = row.光环色;
     }
   }
@@ -81,11 +82,20 @@ void Unit::被势力宣战(int 势力号, const std::string& 敌方单位组) {
 void Unit::被势力和谈(int 势力号, const std::string&) { 设置宣战槽(势力号, "", ""); }
 
 const std::vector<eng::GroupId>& Unit::宣战分组() const {
+  // The slots may also have been written directly (a load, the sect rules): compare them with the
+  // names the ids were made from, which costs no allocation while nothing changed.
+  if (宣战分组有效_) {
+    for (size_t i = 0; i < 8 && 宣战分组有效_; ++i)
+      if (宣战分组来源_[2 * i] != 宣战势力[i] || 宣战分组来源_[2 * i + 1] != 宣战势力建筑[i]) 宣战分组有效_ = false;
+  }
   if (!宣战分组有效_) {
     宣战分组_.clear();
-    for (size_t i = 0; i < 8; ++i)
+    for (size_t i = 0; i < 8; ++i) {
+      宣战分组来源_[2 * i] = 宣战势力[i];
+      宣战分组来源_[2 * i + 1] = 宣战势力建筑[i];
       for (const std::string* name : {&宣战势力[i], &宣战势力建筑[i]})
         if (!name->empty()) 宣战分组_.push_back(eng::intern_group(*name));
+    }
     宣战分组有效_ = true;
   }
   return 宣战分组_;

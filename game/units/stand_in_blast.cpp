@@ -21,14 +21,18 @@ namespace game {
   碰撞区域->body_entered.connect(this, [this](eng::Node* b) { 有物进入(b); });
 }
 
-void 替身爆炸::ready() { 动画->play("攻击"); }
+void 替身爆炸::ready() {
+  for (const std::string& g : 排除分组)
+    if (auto id = eng::find_group(g)) 排除_.push_back(*id);
+  动画->play("攻击");
+}
 
 void 替身爆炸::有物进入(eng::Node* body) {
   if (已命中 || !body) return;
   eng::Node* victim = body->parent();
   if (!victim) return;
-  for (const std::string& g : 排除分组)
-    if (!g.empty() && victim->is_in_group(g)) return;
+  for (eng::GroupId g : 排除_)
+    if (victim->is_in_group(g)) return;
   if (!dynamic_cast<Damageable*>(victim)) return;
   已命中 = true;
   命中(eng::Ref<eng::Node>(victim));

@@ -25,6 +25,7 @@ class 替身爆炸 : public eng::Node2D, public CombatObject {
  private:
   void 有物进入(eng::Node* body);
   eng::Task<> 命中(eng::Ref<eng::Node> victim);
+  std::vector<eng::GroupId> 排除_;  // 排除分组 as ids, taken when the blast enters the world
 };
 
 // Registers the stand-in under each blast key of the area school that nothing else has registered.

@@ -131,6 +131,37 @@ void 主场景::ready() {
   }
   // 8.
   已初始化 = true;
+  连接界面按钮();
+}
+
+void 主场景::连接界面按钮() {
+  eng::Node* ui = 界面层();
+  if (!ui) return;
+  auto button = [&](std::string_view name) { return dynamic_cast<eng::Control*>(ui->find_child(name, true)); };
+  auto on_pressed = [&](std::string_view name, void (主场景::*fn)()) {
+    if (eng::Control* b = button(name)) b->pressed.connect(this, [this, fn] { (this->*fn)(); });
+  };
+  auto on_down = [&](std::string_view name, void (主场景::*fn)()) {
+    if (eng::Control* b = button(name)) b->button_down.connect(this, [this, fn] { (this->*fn)(); });
+  };
+  on_pressed("选择沙地", &主场景::_on_选择沙地_pressed);
+  on_pressed("选择森林", &主场景::_on_选择森林_pressed);
+  on_pressed("选择草地", &主场景::_on_选择草地_pressed);
+  on_pressed("选择山峰", &主场景::_on_选择山峰_pressed);
+  on_pressed("选择高峰", &主场景::_on_选择高峰_pressed);
+  on_pressed("选择雪地", &主场景::_on_选择雪地_pressed);
+  on_pressed("选择浅海", &主场景::_on_选择浅海_pressed);
+  on_pressed("选择近海", &主场景::_on_选择近海_pressed);
+  on_pressed("选择深海", &主场景::_on_选择深海_pressed);
+  on_down("大", &主场景::_on_大_button_down);
+  on_down("中", &主场景::_on_中_button_down);
+  on_down("小", &主场景::_on_小_button_down);
+  on_down("存档", &主场景::_on_存档_button_down);
+  on_down("读档", &主场景::_on_读档_button_down);
+  on_pressed("自动存档", &主场景::_on_自动存档_pressed);
+  if (eng::Control* b = button("自动存档")) b->mouse_entered.connect(this, [this] { _on_自动存档_mouse_entered(); });
+  on_pressed("全屏按钮", &主场景::_on_全屏按钮_pressed);
+  on_pressed("退出游戏", &主场景::_on_退出游戏_pressed);
 }
 
 void 主场景::exit_tree() {

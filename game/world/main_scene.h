@@ -158,6 +158,8 @@ class 主场景 : public eng::Node2D, public 大事提醒接收者 {
 
  private:
   void 选择海域();
+  // The toolbar's terrain, save, load, auto-save, window and quit buttons, found by name in the UI layer.
+  void 连接界面按钮();
   eng::Task<> 绘制格子(eng::Vec2i cell, int 边缘ID, bool 内部);
   eng::Task<> 颤动过程();
   eng::Vec2 指针世界位置(const eng::InputEvent& ev);

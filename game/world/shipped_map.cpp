@@ -17,10 +17,6 @@ constexpr int W = kMapCells.size.x;  // 236
 constexpr int H = kMapCells.size.y;  // 152
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float smoothstep(float a, float b, float v) {
-  const float t = clamp01((v - a) / (b - a));
-  return t * t * (3 - 2 * t);
-}
 
 // Distance from (x, y) to the segment a-b.
 float segment_distance(float x, float y, float ax, float ay, float bx, float by) {

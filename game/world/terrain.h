@@ -56,8 +56,8 @@ inline constexpr int kForestDecoFirst = 0, kForestDecoLast = 13;
 inline constexpr int kGrassDecoFirst = 27, kGrassDecoLast = 100;
 inline constexpr float kDecorationChance = 0.2f;
 
-// Whether walkers may cross a cell: inside the map, and no blocking terrain or decoration there (the
-// global state's blocking test).
+// Whether walkers may cross a cell: inside the map and free of the blocking terrains (snow, sand,
+// mountain, high peak, the seas). Trees and stones stand in the way of buildings, not of walkers.
 bool 可通行(eng::Vec2i cell);
 
 }  // namespace game

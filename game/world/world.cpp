@@ -13,6 +13,7 @@
 #include "game/world/lod.h"
 #include "game/world/monster01.h"
 #include "game/world/shipped_map.h"
+#include "game/world/spawner.h"
 #include "game/world/terrain.h"
 #include "game/world/world_navigation.h"
 #include "game/world/yin.h"
@@ -33,6 +34,7 @@ void 注册世界预制体() {
   add(k飞鸟预制体, [] { return std::make_unique<飞鸟>(); });
   if (!reg.has(k祥云预制体)) 注册环境预制体();
   if (!reg.has(k伤害飘字预制体)) 注册伤害飘字预制体();
+  注册生成器预制体();
 }
 
 // ---- stand-in UI layer --------------------------------------------------------------------------
@@ -150,7 +152,7 @@ std::unique_ptr<主场景> 创建主场景骨架() {
 
   auto& parts = 部件工厂();
   std::unique_ptr<eng::Node2D> spawner = parts.单位根节点 ? parts.单位根节点() : nullptr;
-  if (!spawner) spawner = std::make_unique<临时单位根节点>();
+  if (!spawner) spawner = std::make_unique<单位根节点>();
   main->add_child(std::move(spawner));
   std::unique_ptr<eng::Node> ui = parts.UI ? parts.UI() : nullptr;
   if (!ui) ui = std::make_unique<临时界面层>();

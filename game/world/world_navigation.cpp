@@ -1,5 +1,7 @@
 #include "game/world/world_navigation.h"
 
+#include <algorithm>
+
 #include "game/world/lan.h"
 #include "game/world/terrain.h"
 
@@ -21,7 +23,13 @@ eng::NavigationSettings world_settings() {
 bool 可通行(eng::Vec2i cell) {
   if (!kMapCells.has_point(cell)) return false;
   Lan* lan = Lan::instance();
-  return !lan || !lan->has_wall(cell);
+  if (!lan) return true;
+  // Walkers go round the blocking terrains but weave between trees and stones: one cell of a trunk is
+  // no wall to a cultivator, and a mesh full of one-cell holes would bake and search far slower.
+  const eng::TileMapLayer* wall = lan->墙体图层.get();
+  if (!wall) return true;
+  const int s = wall->get_cell_source_id(cell);
+  return s < 0 || std::find(lan->墙体中心图块ID.begin(), lan->墙体中心图块ID.end(), s) == lan->墙体中心图块ID.end();
 }
 
 世界导航::世界导航() : eng::Node("世界导航"), map_(world_settings()) { current_nav() = this; }

@@ -384,4 +384,168 @@ TEST(Navigation, RandomMapsRepaintedStrokeByStrokeStayExact) {
   }
 }
 
+// The shortest way between two points of a map of square cells bends only at corners of blocked ground
+// that stick out into the open (one blocked cell of the four around the corner point). A visibility
+// graph over those corners therefore gives the true shortest length, to compare every path against.
+// Maps are drawn so that no two blocked cells touch only at a corner: there the mesh keeps the two
+// open sides apart, which the visibility test here would not know.
+class ShortestOracle {
+ public:
+  ShortestOracle(int w, int h, std::vector<uint8_t> blocked) : w_(w), h_(h), blocked_(std::move(blocked)) {
+    for (int y = 0; y <= h_; ++y)
+      for (int x = 0; x <= w_; ++x) {
+        const int n = is_blocked(x - 1, y - 1) + is_blocked(x, y - 1) + is_blocked(x - 1, y) + is_blocked(x, y);
+        if (n == 1) corners_.push_back({static_cast<double>(x), static_cast<double>(y)});
+      }
+    const size_t n = corners_.size();
+    dist_.assign(n * n, -1);
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j)
+        if (visible(corners_[i], corners_[j])) dist_[i * n + j] = dist_[j * n + i] = len(corners_[i], corners_[j]);
+  }
+  bool is_blocked(int x, int y) const { return x < 0 || y < 0 || x >= w_ || y >= h_ || blocked_[static_cast<size_t>(y * w_ + x)]; }
+
+  // Shortest length in cells between two points (cell units).
+  double shortest(std::pair<double, double> a, std::pair<double, double> b) const {
+    if (visible(a, b)) return len(a, b);
+    const size_t n = corners_.size();
+    std::vector<double> best(n, 1e300);
+    std::vector<uint8_t> done(n, 0);
+    for (size_t i = 0; i < n; ++i)
+      if (visible(a, corners_[i])) best[i] = len(a, corners_[i]);
+    double answer = 1e300;
+    for (;;) {
+      size_t u = n;
+      for (size_t i = 0; i < n; ++i)
+        if (!done[i] && best[i] < 1e299 && (u == n || best[i] < best[u])) u = i;
+      if (u == n || best[u] >= answer) break;
+      done[u] = 1;
+      if (visible(corners_[u], b)) answer = std::min(answer, best[u] + len(corners_[u], b));
+      for (size_t v = 0; v < n; ++v) {
+        const double e = dist_[u * n + v];
+        if (e >= 0 && best[u] + e < best[v]) best[v] = best[u] + e;
+      }
+    }
+    return answer;
+  }
+
+ private:
+  static double len(std::pair<double, double> a, std::pair<double, double> b) {
+    return std::hypot(a.first - b.first, a.second - b.second);
+  }
+  // Whether the segment stays on walkable ground: out of the inside of every blocked cell, and not along
+  // a grid line between two blocked cells (an edge of walkable ground may be run along, not a seam
+  // inside a wall).
+  bool visible(std::pair<double, double> a, std::pair<double, double> b) const {
+    for (int axis = 0; axis < 2; ++axis) {
+      const double fa = axis ? a.first : a.second, fb = axis ? b.first : b.second;  // the fixed coordinate
+      if (fa != fb || fa != std::floor(fa)) continue;
+      const double lo = std::min(axis ? a.second : a.first, axis ? b.second : b.first);
+      const double hi = std::max(axis ? a.second : a.first, axis ? b.second : b.first);
+      const int line = static_cast<int>(fa);
+      for (int u = static_cast<int>(std::floor(lo)); u < hi; ++u) {
+        if (u + 1 <= lo) continue;
+        const bool side0 = axis ? is_blocked(line - 1, u) : is_blocked(u, line - 1);
+        const bool side1 = axis ? is_blocked(line, u) : is_blocked(u, line);
+        if (side0 && side1) return false;
+      }
+    }
+    const int x0 = static_cast<int>(std::floor(std::min(a.first, b.first))) - 1;
+    const int x1 = static_cast<int>(std::floor(std::max(a.first, b.first))) + 1;
+    const int y0 = static_cast<int>(std::floor(std::min(a.second, b.second))) - 1;
+    const int y1 = static_cast<int>(std::floor(std::max(a.second, b.second))) + 1;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        if (!is_blocked(x, y)) continue;
+        // Clip the segment to the open square (x, x+1) x (y, y+1).
+        double t0 = 0, t1 = 1;
+        bool outside = false;
+        const double p[2] = {a.first, a.second}, d[2] = {b.first - a.first, b.second - a.second};
+        const double lo[2] = {static_cast<double>(x), static_cast<double>(y)};
+        for (int k = 0; k < 2 && !outside; ++k) {
+          if (std::abs(d[k]) < 1e-12) {
+            outside = p[k] <= lo[k] + 1e-9 || p[k] >= lo[k] + 1 - 1e-9;
+            continue;
+          }
+          double ta = (lo[k] - p[k]) / d[k], tb = (lo[k] + 1 - p[k]) / d[k];
+          if (ta > tb) std::swap(ta, tb);
+          t0 = std::max(t0, ta), t1 = std::min(t1, tb);
+        }
+        if (!outside && t1 - t0 > 1e-9) return false;
+      }
+    return true;
+  }
+
+  int w_, h_;
+  std::vector<uint8_t> blocked_;
+  std::vector<std::pair<double, double>> corners_;
+  std::vector<double> dist_;
+};
+
+TEST(Navigation, PathsAreTheShortestWay) {
+  constexpr int W = 48, H = 30;
+  std::mt19937 rng(99);
+  for (int map_no = 0; map_no < 4; ++map_no) {
+    std::vector<uint8_t> blocked(W * H, 0);
+    for (int r = 0; r < 22; ++r) {
+      const int w = std::uniform_int_distribution<int>(1, 7)(rng), h = std::uniform_int_distribution<int>(1, 7)(rng);
+      const int x0 = std::uniform_int_distribution<int>(0, W - w)(rng), y0 = std::uniform_int_distribution<int>(0, H - h)(rng);
+      for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) blocked[static_cast<size_t>(y * W + x)] = 1;
+    }
+    // Fill in where blocked cells touch only at a corner.
+    for (bool again = true; again;) {
+      again = false;
+      for (int y = 0; y + 1 < H; ++y)
+        for (int x = 0; x + 1 < W; ++x) {
+          uint8_t* c[4] = {&blocked[static_cast<size_t>(y * W + x)], &blocked[static_cast<size_t>(y * W + x + 1)],
+                           &blocked[static_cast<size_t>((y + 1) * W + x)], &blocked[static_cast<size_t>((y + 1) * W + x + 1)]};
+          if ((*c[0] && *c[3] && !*c[1] && !*c[2]) || (*c[1] && *c[2] && !*c[0] && !*c[3])) *c[1] = *c[2] = *c[0] = *c[3] = 1, again = true;
+        }
+    }
+    const ShortestOracle oracle(W, H, blocked);
+    const Vec2i origin{-13, -9};
+    auto walkable = [&](Vec2i c) { return !oracle.is_blocked(c.x - origin.x, c.y - origin.y); };
+    NavigationSettings settings;
+    settings.cells = Rect2i{origin, {W, H}};
+    settings.tile_cells = 16;
+    NavigationMap nav(settings);
+    nav.bake_all(walkable);
+
+    // 4-connected regions, so only pairs that can reach each other are compared.
+    std::vector<int> region(W * H, -1);
+    for (int i = 0, next = 0; i < W * H; ++i) {
+      if (blocked[static_cast<size_t>(i)] || region[static_cast<size_t>(i)] >= 0) continue;
+      std::vector<int> stack{i};
+      region[static_cast<size_t>(i)] = next;
+      while (!stack.empty()) {
+        const int c = stack.back();
+        stack.pop_back();
+        const int x = c % W, y = c / W;
+        for (auto [nx, ny] : {std::pair{x + 1, y}, std::pair{x - 1, y}, std::pair{x, y + 1}, std::pair{x, y - 1}})
+          if (!oracle.is_blocked(nx, ny) && region[static_cast<size_t>(ny * W + nx)] < 0)
+            region[static_cast<size_t>(ny * W + nx)] = next, stack.push_back(ny * W + nx);
+      }
+      ++next;
+    }
+
+    std::uniform_real_distribution<double> ux(0, W), uy(0, H);
+    std::vector<Vec2> path;
+    for (int checked = 0; checked < 60;) {
+      const double ax = ux(rng), ay = uy(rng), bx = ux(rng), by = uy(rng);
+      const int ca = static_cast<int>(ay) * W + static_cast<int>(ax), cb = static_cast<int>(by) * W + static_cast<int>(bx);
+      if (blocked[static_cast<size_t>(ca)] || blocked[static_cast<size_t>(cb)] ||
+          region[static_cast<size_t>(ca)] != region[static_cast<size_t>(cb)])
+        continue;
+      ++checked;
+      const Vec2 a{static_cast<float>((origin.x + ax) * kCell), static_cast<float>((origin.y + ay) * kCell)};
+      const Vec2 b{static_cast<float>((origin.x + bx) * kCell), static_cast<float>((origin.y + by) * kCell)};
+      ASSERT_TRUE(nav.find_path(a, b, path));
+      const double expected = oracle.shortest({ax, ay}, {bx, by}) * kCell;
+      EXPECT_NEAR(path_length(path), expected, 2e-2) << "map " << map_no << " from (" << ax << ", " << ay << ") to (" << bx << ", " << by << ")";
+      EXPECT_EQ(samples_off_ground(path, walkable), 0);
+    }
+  }
+}
+
 }  // namespace

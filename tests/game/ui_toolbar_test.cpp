@@ -2,6 +2,7 @@
 // and the hover words, driven by clicks through the tree's input path.
 #include <gtest/gtest.h>
 
+#include "game/ui/flags.h"
 #include "game/ui/toolbar_table.h"
 #include "ui_fixture.h"
 
@@ -214,7 +215,9 @@ TEST_F(UiTest, EveryControlOfTheTableExistsOnItsTab) {
     SCOPED_TRACE(std::string(c.名称));
     eng::BaseButton* b = ui().按钮(c.名称);
     ASSERT_NE(b, nullptr);
-    if (c.页 >= 0) EXPECT_TRUE(ui().页[size_t(c.页)]->is_ancestor_of(b));
+    if (c.页 >= 0) {
+      EXPECT_TRUE(ui().页[size_t(c.页)]->is_ancestor_of(b));
+    }
     // Every control lies inside the UI area, so a press on it never also spawns on the map.
     EXPECT_TRUE(ui().UI区域->global_rect().has_point(b->global_rect().position));
     EXPECT_TRUE(ui().UI区域->global_rect().has_point(b->global_rect().end() - eng::Vec2{1, 1}));

@@ -15,6 +15,18 @@ nlohmann::json new_game_file() {
 
 }  // namespace
 
+// The welcome stays up until the second line; these tests let it pass first.
+class UiTutorialTest : public UiTest {
+ protected:
+  void start_past_welcome() {
+    start_ui();
+    step(40);
+    click("点击框");
+    step(60 * 5);
+    ASSERT_EQ(ui().气泡文字(), "");
+  }
+};
+
 TEST_F(UiTest, AFreshStartGreetsThePlayerFirst) {
   start_ui();
   step(40);  // the character shows itself, then speaks
@@ -36,8 +48,8 @@ TEST_F(UiTest, ThePlayerCanTapTheCharacterForTheSecondLine) {
   EXPECT_FALSE(ui().教程开头);
 }
 
-TEST_F(UiTest, TheFirstPressOfAControlExplainsItAndLaterPressesDoNot) {
-  start_ui();
+TEST_F(UiTutorialTest, TheFirstPressOfAControlExplainsItAndLaterPressesDoNot) {
+  start_past_welcome();
   click("红方");
   EXPECT_EQ(ui().气泡文字(), "剑修近战攻击力高");
   EXPECT_TRUE(ui().按钮教程状态["红方"]);
@@ -47,24 +59,24 @@ TEST_F(UiTest, TheFirstPressOfAControlExplainsItAndLaterPressesDoNot) {
   EXPECT_EQ(ui().气泡文字(), "");
 }
 
-TEST_F(UiTest, AnotherControlsFirstPressReplacesTheBubbleText) {
-  start_ui();
+TEST_F(UiTutorialTest, AnotherControlsFirstPressReplacesTheBubbleText) {
+  start_past_welcome();
   click("红方");
   step(30);
   click("蓝方");
   EXPECT_EQ(ui().气泡文字(), "术修可进行远程攻击");
 }
 
-TEST_F(UiTest, ALockedControlStillExplainsItselfOnce) {
-  start_ui();
+TEST_F(UiTutorialTest, ALockedControlStillExplainsItselfOnce) {
+  start_past_welcome();
   lan().达成金丹成就 = false;
   click("蓝色海底");
   EXPECT_EQ(ui().气泡文字(), "这是金丹级怪物");
   EXPECT_TRUE(ui().按钮教程状态["蓝色海底"]);
 }
 
-TEST_F(UiTest, EachTabExplainsItselfOncePerWorld) {
-  start_ui();
+TEST_F(UiTutorialTest, EachTabExplainsItselfOncePerWorld) {
+  start_past_welcome();
   open_tab(2);
   EXPECT_EQ(ui().气泡文字(), "点击乌云图标，在小人头顶降下「雷劫」");
   EXPECT_FALSE(ui().教程一次);
@@ -76,8 +88,8 @@ TEST_F(UiTest, EachTabExplainsItselfOncePerWorld) {
   EXPECT_EQ(ui().气泡文字(), "");  // its bubble played already
 }
 
-TEST_F(UiTest, AfterTheFourTabTutorialsTheNewGameFileHoldsFalse) {
-  start_ui();
+TEST_F(UiTutorialTest, AfterTheFourTabTutorialsTheNewGameFileHoldsFalse) {
+  start_past_welcome();
   open_tab(1);
   EXPECT_EQ(ui().气泡文字(), "长按大地，拖拽出绵延山脉，点化江河湖海");
   open_tab(2);
@@ -104,8 +116,8 @@ TEST_F(UiTest, ANewWorldAfterTheTutorialsShowsNoWelcome) {
   EXPECT_FALSE(control("新手教程").visible);
 }
 
-TEST_F(UiTest, WithTheButtonTutorialsOffNothingIsExplained) {
-  start_ui();
+TEST_F(UiTutorialTest, WithTheButtonTutorialsOffNothingIsExplained) {
+  start_past_welcome();
   lan().按钮教程开关 = false;
   click("红方");
   EXPECT_EQ(ui().气泡文字(), "");
@@ -115,8 +127,8 @@ TEST_F(UiTest, WithTheButtonTutorialsOffNothingIsExplained) {
   EXPECT_TRUE(ui().教程地形);
 }
 
-TEST_F(UiTest, MarkingAllNineteenControlsEndsTheButtonTutorialsAtTheNextCheck) {
-  start_ui();
+TEST_F(UiTutorialTest, MarkingAllNineteenControlsEndsTheButtonTutorialsAtTheNextCheck) {
+  start_past_welcome();
   for (auto& [k, v] : ui().按钮教程状态) v = true;
   EXPECT_TRUE(lan().按钮教程开关);
   open_tab(1);

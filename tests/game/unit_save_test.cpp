@@ -77,6 +77,8 @@ TEST_P(SavedAtAnyMoment, ReloadsAsTheSameUnit) {
   EXPECT_EQ(ranking->条目们.size(), 0u) << "a reloaded unit makes no birth report";
   等待出生(back);
   EXPECT_EQ(差异(拍(*back), before), "");
+  EXPECT_EQ(back->待机时皮肤[0]->图集路径, before.皮肤) << "the saved skin is worn again";
+  EXPECT_EQ(back->打坐时皮肤[0]->图集路径, back->选择的皮肤包.打坐);
   EXPECT_DOUBLE_EQ(back->搜索半径, 250);
   EXPECT_EQ(back->单位当前势力, "二号势力");
   EXPECT_TRUE(lan->spatial_grid.listed_cell(back).has_value());

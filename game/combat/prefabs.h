@@ -1,0 +1,59 @@
+// The prefab keys of the combat objects, and their registration.
+//
+// Blasts of the area school: 一次性伤害场景/远程伤害2/范围1 ... 范围13, one per book (see 范围爆破表 for
+// the behaviour each carries). Hazards: the keys the spawn table and the dying golden cores use.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/combat/blasts.h"
+
+namespace game {
+
+// ---- blasts of the area school --------------------------------------------------------------------------
+inline constexpr int k范围爆破数 = 13;
+std::string 范围爆破预制键(int 编号);  // "一次性伤害场景/远程伤害2/范围" + 编号, 1 ... 13
+struct 范围爆破项 {
+  战斗物件种类 种类;
+  float 触及半径;
+};
+// By book tier: 练气 books a single blast, 筑基 and 金丹 group blasts, 元婴 an area burst, 化神 the
+// widest group blast and the widest burst.
+inline constexpr std::array<范围爆破项, k范围爆破数> 范围爆破表 = {{
+    {战斗物件种类::范围单伤, 16},           // 1 分光化影刃
+    {战斗物件种类::范围单伤, 16},           // 2 烁金飞刃
+    {战斗物件种类::范围单伤, 18},           // 3 沉铁破甲丸
+    {战斗物件种类::固定群伤, 24},           // 4 玄雷子
+    {战斗物件种类::固定群伤, 24},           // 5 镇魂梭
+    {战斗物件种类::固定群伤, 26},           // 6 爆炎丸
+    {战斗物件种类::固定群伤_金丹元婴, 28},  // 7 龙卷
+    {战斗物件种类::固定群伤_金丹元婴, 28},  // 8 焚心炉
+    {战斗物件种类::固定群伤_金丹元婴, 30},  // 9 熔火金莲
+    {战斗物件种类::范围法伤_金丹元婴, 28},  // 10 至阳雷
+    {战斗物件种类::范围法伤_金丹元婴, 30},  // 11 大日真言轮
+    {战斗物件种类::固定群伤_化神, 32},      // 12 焚道碑
+    {战斗物件种类::范围法伤_化神, 32},      // 13 天陨星核
+}};
+
+// ---- the variants by name (for the schools that bring their own prefabs) ---------------------------------
+// "一次性伤害场景/战斗物件/" + the variant's name, with the variant's own look.
+std::string 战斗物件预制键(战斗物件种类 k);
+
+// ---- hazards -----------------------------------------------------------------------------------------------
+inline constexpr std::string_view k火焰预制 = "一次性伤害场景/火焰";        // spawn key 10
+inline constexpr std::string_view k毒雾预制 = "一次性伤害场景/毒雾";        // 11
+inline constexpr std::string_view k旱雷预制 = "一次性伤害场景/旱雷";        // 12
+inline constexpr std::string_view k阴雷子预制 = "一次性伤害场景/阴雷子";    // 13
+inline constexpr std::string_view k鬼火预制 = "一次性伤害场景/鬼火";        // 14
+inline constexpr std::string_view k炸弹预制 = "一次性伤害场景/炸弹";        // 15
+inline constexpr std::string_view k劫云预制 = "一次性伤害场景/劫云";        // 17
+inline constexpr std::string_view k罡风预制 = "一次性伤害场景/新罡风";      // 29
+inline constexpr std::string_view k陨星预制 = "一次性伤害场景/陨星";        // no spawn entry
+inline constexpr std::string_view k劫云闪电预制 = "一次性伤害场景/劫云闪电";
+inline constexpr std::string_view k自爆金丹预制 = "红色/普通修士功能性节点/自爆金丹";
+
+// Registers every prefab above (replacing a stand-in under the same key).
+void 注册战斗物件预制体();
+
+}  // namespace game

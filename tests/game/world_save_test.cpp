@@ -1,0 +1,337 @@
+// Save, load, auto-save and achievements: what comes back, what does not, and the files that are
+// refused without touching the running world or any flag.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/config_file.h"
+#include "engine/dict_store.h"
+#include "engine/world_file.h"
+#include "game/world/ambience.h"
+#include "game/world/birds.h"
+#include "game/world/monster01.h"
+#include "game/world/save_load.h"
+#include "game/world/terrain.h"
+#include "game/world/world_navigation.h"
+#include "world_fixture.h"
+
+using eng::Vec2;
+using eng::Vec2i;
+using json = nlohmann::json;
+
+namespace {
+constexpr const char* kCloud = "地图场景/祥云场景";
+constexpr const char* kShadow = "地图场景/阴影场景";
+
+// Something in flight: never marked, so never saved.
+class Projectile : public eng::Node2D {
+ public:
+  Projectile() : eng::Node2D("远程伤害") {}
+};
+
+std::vector<game::怪物01*> monsters(eng::SceneTree& t) {
+  std::vector<game::怪物01*> out;
+  for (eng::Node* n : t.members("紫色飞行怪物"))
+    if (auto* m = dynamic_cast<game::怪物01*>(n)) out.push_back(m);
+  return out;
+}
+}  // namespace
+
+class SaveLoadTest : public WorldTest {
+ protected:
+  void SetUp() override { start(); }
+  std::filesystem::path save_file() const { return data_.file(game::kWorldSaveFile); }
+  std::filesystem::path achievement_file() const { return data_.file(game::kAchievementFile); }
+  // Presses the load button and lets the frame end (the scene change happens there).
+  bool load() {
+    const bool r = main()->加载();
+    step();
+    return r;
+  }
+  void set_achievements(bool v) {
+    lan().达成筑基成就 = lan().达成金丹成就 = lan().达成元婴成就 = lan().达成化神成就 = v;
+  }
+  std::vector<bool> achievements() {
+    return {lan().达成筑基成就, lan().达成金丹成就, lan().达成元婴成就, lan().达成化神成就};
+  }
+};
+
+TEST_F(SaveLoadTest, SaveThenPaintThenLoadForgetsThePaint) {
+  const Vec2i saved_cell{20, 20}, later_cell{60, 20};
+  for (Vec2i c : {saved_cell, later_cell}) {
+    main()->墙体层()->erase_cell(c);
+    main()->装饰图层()->erase_cell(c);
+  }
+  main()->_on_选择雪地_pressed();
+  main()->add_wall(saved_cell);
+  run_seconds(0.3);
+  ASSERT_TRUE(main()->保存());
+  EXPECT_EQ(main()->当前提示词(), "存档中请稍等..");
+  main()->_on_选择高峰_pressed();
+  main()->add_wall(later_cell);
+  run_seconds(0.3);
+  ASSERT_TRUE(load());
+  EXPECT_EQ(main()->墙体层()->get_cell_source_id(later_cell), -1);
+  EXPECT_EQ(main()->墙体层()->get_cell(saved_cell), (eng::TileCell{game::地形::雪地, game::kLasting}));
+  EXPECT_EQ(main()->当前提示词(), "存档已加载");
+  EXPECT_FALSE(lan().地块已选择) << "the brush is put down by the start-up";
+}
+
+TEST_F(SaveLoadTest, EverySavedObjectComesBackWithItsFields) {
+  run_seconds(1.0);
+  auto ms = monsters(tree());
+  ASSERT_EQ(ms.size(), 10u);
+  ms[0]->血量 = 37.5;
+  ms[1]->当前境界 = "筑基";
+  ms[2]->总灵石 = 999;
+  // An object in flight and a floating number are not part of the world.
+  main()->单位根节点()->make_child<Projectile>();
+  main()->单位根节点()->add_child_node(eng::instantiate("一次性伤害场景/伤害飘字/float"));
+  main()->自动存档开关 = main()->自动存档状态 = false;
+  // Saved object states, keyed by prefab and position.
+  auto snapshot = [&] {
+    std::multiset<std::string> out;
+    for (auto& e : game::打包世界(*main())["nodes"]) {
+      json s = e["state"];
+      s["marks"].erase("LOD_ID");  // an object's own id: a new one after the load
+      if (e["prefab"] == kCloud) s["fields"].erase("移动方向");  // drawn again at every start-up
+      out.insert(e["prefab"].get<std::string>() + e["parent"].get<std::string>() + s.dump());
+    }
+    return out;
+  };
+  const auto before = snapshot();
+  const size_t clouds = count_prefab(kCloud), shadows = count_prefab(kShadow),
+               birds = count_prefab(game::k飞鸟预制体), mons = count_prefab(game::k怪物01);
+  ASSERT_TRUE(main()->保存());
+  ASSERT_TRUE(load());
+  EXPECT_EQ(count_prefab(game::k怪物01), mons) << "a loaded world scatters no monsters";
+  EXPECT_EQ(count_prefab(kCloud), clouds + 30);
+  EXPECT_EQ(count_prefab(kShadow), shadows + 55);
+  EXPECT_EQ(count_prefab(game::k飞鸟预制体), birds + 6);
+  EXPECT_EQ(tree().current_scene()->find_child("远程伤害"), nullptr);
+  EXPECT_EQ(count_prefab("一次性伤害场景/伤害飘字/float"), 0u);
+  EXPECT_FALSE(main()->自动存档开关);
+  EXPECT_FALSE(main()->自动存档状态);
+  EXPECT_TRUE(main()->已初始化);
+  // The objects saved are all there as they were (the new clouds, shadows and birds aside).
+  std::multiset<std::string> after = snapshot();
+  for (const std::string& s : before) {
+    auto it = after.find(s);
+    ASSERT_NE(it, after.end()) << s.substr(0, 200);
+    after.erase(it);
+  }
+  bool found = false;
+  for (auto* m : monsters(tree()))
+    if (m->血量 == 37.5) found = true;
+  EXPECT_TRUE(found);
+  for (auto* m : monsters(tree())) EXPECT_TRUE(m->已初始化 && m->is_in_group("全局单位"));
+  for (const char* t : game::k世界定时器) EXPECT_FALSE(main()->世界定时器(t)->is_stopped()) << t;
+}
+
+TEST_F(SaveLoadTest, TheCounterAndTheGlobalStateCarryOverALoad) {
+  ASSERT_TRUE(main()->保存());
+  lan().当前全局单位数量 = 123;
+  lan().temp_center_grids.push_back({1, 2});
+  lan().选中恢复生命 = true;
+  ASSERT_TRUE(load());
+  EXPECT_EQ(lan().当前全局单位数量, 123);
+  EXPECT_TRUE(lan().temp_center_grids.contains({1, 2}));
+  EXPECT_TRUE(lan().选中恢复生命);
+}
+
+TEST_F(SaveLoadTest, LoadWithNoSaveDoesNothing) {
+  main()->播放提示词("");
+  game::主场景* before = main();
+  EXPECT_FALSE(main()->加载());
+  EXPECT_FALSE(tree().scene_change_pending());
+  step();
+  EXPECT_EQ(main(), before);
+  EXPECT_EQ(main()->当前提示词(), "");
+}
+
+TEST_F(SaveLoadTest, AfterALoadTheWalkersMapFollowsTheLoadedMap) {
+  const Vec2i c{100, 0};
+  for (int x = -3; x <= 3; ++x)
+    for (int y = -3; y <= 3; ++y) main()->墙体层()->erase_cell(c + Vec2i{x, y});
+  main()->地图已更改 = true;
+  run_seconds(0.6);
+  ASSERT_TRUE(main()->保存());
+  main()->_on_选择山峰_pressed();
+  main()->_on_中_button_down();
+  main()->add_wall(c);
+  main()->地图已更改 = true;
+  run_seconds(0.6);
+  auto& nav = game::世界导航::instance()->地图();
+  const Vec2 p = main()->墙体层()->map_to_local(c);
+  ASSERT_GT(nav.closest_point(p).distance_to(p), 8.f);
+  const int bakes = game::世界导航::instance()->烘焙次数;
+  ASSERT_TRUE(load());
+  EXPECT_EQ(game::世界导航::instance()->烘焙次数, bakes + 1);
+  EXPECT_LT(nav.closest_point(p).distance_to(p), 1.f) << "the mountain painted after the save is gone";
+}
+
+TEST_F(SaveLoadTest, AutoSaveSwitch) {
+  lan().选中单位信息 = true;
+  main()->_on_自动存档_pressed();
+  EXPECT_EQ(main()->当前提示词(), "自动存档(关)");
+  EXPECT_FALSE(lan().选中单位信息);
+  main()->_on_自动存档_mouse_entered();
+  EXPECT_EQ(main()->当前提示词(), "自动存档(关)");
+  main()->播放提示词("");
+  main()->_on_自动保存定时_timeout();
+  EXPECT_FALSE(std::filesystem::exists(save_file())) << "off: the tick does nothing";
+  EXPECT_EQ(main()->当前提示词(), "");
+  main()->_on_自动存档_pressed();
+  EXPECT_EQ(main()->当前提示词(), "自动存档(开)");
+  EXPECT_TRUE(main()->自动存档状态);
+  main()->_on_自动保存定时_timeout();
+  EXPECT_TRUE(std::filesystem::exists(save_file()));
+  EXPECT_EQ(main()->当前提示词(), "自动保存中");
+}
+
+TEST_F(SaveLoadTest, TheAutoSaveTimerSavesOnItsOwn) {
+  run_seconds(game::k世界定时周期[4] + 1);
+  EXPECT_TRUE(std::filesystem::exists(save_file()));
+}
+
+TEST_F(SaveLoadTest, AchievementsAreWrittenBesideTheSave) {
+  lan().达成金丹成就 = true;
+  ASSERT_TRUE(main()->保存());
+  eng::ConfigFile cfg;
+  ASSERT_TRUE(cfg.load(achievement_file()).ok());
+  EXPECT_TRUE(cfg.get_value("成就", "达成金丹成就", false));
+  EXPECT_FALSE(cfg.get_value("成就", "达成筑基成就", true));
+}
+
+TEST_F(SaveLoadTest, AnAchievementReachedAfterTheSaveSurvivesTheLoad) {
+  ASSERT_TRUE(main()->保存());
+  lan().达成元婴成就 = true;
+  lan().保存数据();  // a breakthrough records it at once
+  ASSERT_TRUE(load());
+  EXPECT_TRUE(lan().达成元婴成就);
+}
+
+TEST_F(SaveLoadTest, RefusedSavesLeaveTheWorldAndEveryFlag) {
+  ASSERT_TRUE(main()->保存());
+  const std::string good = DataFolder::get(save_file());
+  ASSERT_GT(good.size(), eng::kWorldHeaderSize + 100);
+  // The achievement file disagrees with the flags: a load that read it would lower them.
+  eng::ConfigFile low;
+  low.set_value("成就", "达成金丹成就", false);
+  ASSERT_TRUE(low.save(achievement_file()).ok);
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 0x10;
+  std::string foreign = good;
+  foreign[8] = 9;  // another format version
+  const std::string not_ours = eng::encode_world(json{{"game", "another"}, {"nodes", json::array()}});
+  json broken_layers = game::打包世界(*main());
+  broken_layers["layers"]["WallLayer"]["block"] = json::binary({1, 2, 3});
+  json broken_nodes = game::打包世界(*main());
+  broken_nodes["nodes"] = json::array({json{{"prefab", 7}}});
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() - 17)}, {"header only", good.substr(0, 10)},
+      {"bit-flipped", flipped},                          {"foreign version", foreign},
+      {"another game", not_ours},                        {"damaged layer", eng::encode_world(broken_layers)},
+      {"damaged nodes", eng::encode_world(broken_nodes)}, {"not a world", "hello"},
+  };
+  for (auto& c : cases) {
+    DataFolder::put(save_file(), c.bytes);
+    set_achievements(true);
+    lan().新游戏 = false;
+    lan().选中恢复生命 = true;
+    game::主场景* before = main();
+    const size_t mons = count_prefab(game::k怪物01);
+    EXPECT_FALSE(main()->加载()) << c.name;
+    EXPECT_FALSE(tree().scene_change_pending()) << c.name;
+    step();
+    EXPECT_EQ(main(), before) << c.name;
+    EXPECT_EQ(count_prefab(game::k怪物01), mons) << c.name;
+    EXPECT_EQ(achievements(), std::vector<bool>(4, true)) << c.name;
+    EXPECT_FALSE(lan().新游戏) << c.name;
+    EXPECT_TRUE(lan().选中恢复生命) << c.name;
+  }
+}
+
+TEST_F(SaveLoadTest, AFailedSaveSaysSoAndKeepsTheLastGoodFile) {
+  ASSERT_TRUE(main()->保存());
+  const std::string good = DataFolder::get(save_file());
+  // A disk that fills up in the middle of the next save.
+  run_seconds(1.0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    const bool ok = main()->保存();
+    _exit(!ok && main()->当前提示词() == "存档失败" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed and said so";
+  EXPECT_EQ(DataFolder::get(save_file()), good);
+  EXPECT_TRUE(load());
+}
+
+TEST_F(SaveLoadTest, AnAchievementFileThatCannotBeWrittenFailsTheSave) {
+  std::filesystem::create_directories(achievement_file());
+  EXPECT_FALSE(main()->保存());
+  EXPECT_EQ(main()->当前提示词(), "存档失败");
+}
+
+TEST_F(SaveLoadTest, AcceptedLoadReadsTheAchievementFileThenTheNewGameFile) {
+  lan().达成筑基成就 = true;
+  lan().保存数据();
+  ASSERT_TRUE(main()->保存());
+  // The achievement file alone is read before the scene changes...
+  eng::ConfigFile cfg;
+  cfg.set_value("成就", "达成化神成就", true);
+  cfg.set_value("成就", "达成筑基成就", "yes");  // wrong kind: missing
+  ASSERT_TRUE(cfg.save(achievement_file()).ok);
+  ASSERT_TRUE(main()->加载());
+  EXPECT_TRUE(lan().达成化神成就);
+  EXPECT_FALSE(lan().达成筑基成就);
+  // ...and the new-game file decides once the loaded world starts.
+  step();
+  EXPECT_TRUE(lan().达成筑基成就);
+  EXPECT_FALSE(lan().达成化神成就);
+}
+
+TEST_F(SaveLoadTest, DamagedFieldsReadAsMissing) {
+  json w = game::打包世界(*main());
+  int changed = 0;
+  for (auto& e : w["nodes"])
+    if (e["prefab"] == game::k怪物01) {
+      e["state"]["fields"]["血量"] = "lots";
+      e["state"]["fields"]["当前境界"] = 3;
+      e["state"]["position"] = json::array({std::nan(""), 5.0});
+      ++changed;
+    }
+  ASSERT_GT(changed, 0);
+  w["parts"][""]["fields"]["自动存档开关"] = 0;
+  ASSERT_TRUE(game::写入世界存档(w).ok);
+  ASSERT_TRUE(load());
+  for (auto* m : monsters(tree())) {
+    EXPECT_EQ(m->血量, game::怪物01().血量);
+    EXPECT_EQ(m->当前境界, "练气");
+    EXPECT_TRUE(std::isfinite(m->position.x));
+  }
+  EXPECT_TRUE(main()->自动存档开关);
+  EXPECT_TRUE(main()->已初始化);
+}
+
+TEST_F(SaveLoadTest, SaveLoadSaveGivesTheSameFileAgain) {
+  ASSERT_TRUE(main()->保存());
+  json first = game::读取世界存档().payload;
+  ASSERT_TRUE(load());
+  // The load added scenery; take it away again to compare the rest.
+  json second = game::打包世界(*main());
+  EXPECT_EQ(first["layers"], second["layers"]);
+  EXPECT_EQ(first["parts"]["UI"], second["parts"]["UI"]);
+}
