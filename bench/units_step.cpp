@@ -1,4 +1,4 @@
-// 800 area-magic cultivators on the shipped map, in four sects of which some are at war, wandering and
+// 800 area-magic cultivators in the shipped world, in four sects of which some are at war, wandering and
 // fighting: the cost of one world step of 1/60 s, and what the step allocates once the world has settled.
 //
 // Units are given health enough never to die, so the crowd stays at 800 through the measurement.
@@ -13,14 +13,13 @@
 #include <new>
 
 #include "engine/scene_archive.h"
-#include "engine/tile_layer.h"
 #include "engine/tree.h"
 #include "game/units/cultivator.h"
 #include "game/units/schools/area_magic.h"
 #include "game/world/lan.h"
-#include "game/world/shipped_map.h"
+#include "game/combat/prefabs.h"
 #include "game/world/terrain.h"
-#include "game/world/world_navigation.h"
+#include "game/world/world.h"
 
 // ---- allocation count ---------------------------------------------------------------------------
 // Every allocation of the program goes through these, so the step's own allocations can be counted.
@@ -43,54 +42,44 @@ namespace {
 
 struct 战场 {
   std::unique_ptr<eng::SceneTree> tree;
-  game::Lan* lan = nullptr;
   eng::Node2D* spawner = nullptr;
   std::filesystem::path data;
 
-  explicit 战场(int count, int sects_at_war) {
+  战场(int count, int sects_at_war) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qp-bench-XXXXXX").string();
     if (mkdtemp(tmpl.data())) data = tmpl;
     setenv("QINGPING_DATA_DIR", data.c_str(), 1);
 
+    // The shipped world as the game builds it, with the weapons' own blasts.
     tree = std::make_unique<eng::SceneTree>();
     tree->rng().seed(7);
-    lan = static_cast<game::Lan*>(tree->add_singleton(std::make_unique<game::Lan>()));
-    auto* nav = static_cast<game::世界导航*>(tree->add_singleton(std::make_unique<game::世界导航>()));
-
-    auto* scene = static_cast<eng::Node2D*>(tree->set_scene(std::make_unique<eng::Node2D>("根节点")));
-    const game::出厂地图& map = game::出厂地图数据();
-    auto* wall = scene->make_child<eng::TileMapLayer>("WallLayer");
-    wall->grid = map.墙体;
-    auto* deco = scene->make_child<eng::TileMapLayer>("装饰层");
-    deco->grid = map.装饰;
-    lan->墙体图层 = eng::Ref<eng::TileMapLayer>(wall);
-    lan->装饰层 = eng::Ref<eng::TileMapLayer>(deco);
-    nav->从地图烘焙();
-    game::设置单位导航地图(&nav->地图());
-    spawner = scene->make_child<eng::Node2D>("单位根节点");
-
+    game::世界 w = game::构建世界(*tree);
+    game::注册战斗物件预制体();
     game::注册范围法修预制体();
+    spawner = w.main->单位根节点();
+    game::世界步进(*tree);  // the main scene hands its layers over and bakes the navigation map
+
+    game::Lan& lan = *w.lan;
     auto& rng = tree->rng();
+    static constexpr const char* groups[4] = {"一号势力单位", "二号势力单位", "三号势力单位", "四号势力单位"};
     int placed = 0;
     while (placed < count) {
       const eng::Vec2i cell{static_cast<int>(rng.randi_range(game::kMapCells.position.x,
                                                              game::kMapCells.position.x + game::kMapCells.size.x - 1)),
                             static_cast<int>(rng.randi_range(game::kMapCells.position.y,
                                                              game::kMapCells.position.y + game::kMapCells.size.y - 1))};
-      if (lan->has_wall(cell)) continue;
+      if (lan.has_wall(cell)) continue;
       auto u = eng::instantiate_as<game::Unit>(game::k01号范围法修预制);
       u->position = eng::Vec2{cell.x * 16.f + 8, cell.y * 16.f + 8};
       game::Unit* raw = spawner->add_child(std::move(u));
       raw->set_mark(eng::kDynamicMark);
-      // Four sects in turn; sects one and two (and three and four, when all four are at war) fight
-      // each other.
-      const int sect = placed % 4;  // 0..3 = factions one to four
-      static constexpr const char* groups[4] = {"一号势力单位", "二号势力单位", "三号势力单位", "四号势力单位"};
+      // Four sects in turn; sect one fights sect two (and three fights four when four are at war).
+      const int sect = placed % 4;
       raw->add_to_group(groups[sect]);
       raw->add_to_group("全局好人");
       raw->add_to_group("全局单位");
       if (sect < sects_at_war) {
-        const int foe = sect ^ 1;  // 1 <-> 2, 3 <-> 4
+        const int foe = sect ^ 1;
         raw->被势力宣战(foe + 1, groups[foe]);
       }
       raw->血量 = raw->最大血量 = 1e12;
@@ -103,7 +92,7 @@ struct 战场 {
     std::filesystem::remove_all(data, ec);
   }
   void 走(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) tree->step(1.0 / 60);
+    for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) game::世界步进(*tree);
   }
 };
 
@@ -113,7 +102,7 @@ void BM_UnitsStep(benchmark::State& state) {
   int64_t steps = 0;
   const int64_t allocs_before = g_allocs.load();
   for (auto _ : state) {
-    w.tree->step(1.0 / 60);
+    game::世界步进(*w.tree);
     ++steps;
   }
   const int64_t allocs = g_allocs.load() - allocs_before;

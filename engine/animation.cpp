@@ -180,7 +180,8 @@ bool Track::value_at(double time, TrackValue& out) const {
 }
 
 // --- the player --------------------------------------------------------------------------------
-AnimationPlayer::AnimationPlayer(std::string name) : Node(std::move(name)) { set_process(true); }
+// A player processes only while a clip runs: a world of idle units costs nothing here.
+AnimationPlayer::AnimationPlayer(std::string name) : Node(std::move(name)) {}
 
 void AnimationPlayer::add_animation(Animation a) {
   sort_keys(a);
@@ -308,11 +309,13 @@ void AnimationPlayer::play(std::string_view name) {
   current_ = i;
   playing_ = true;
   paused_ = false;
+  set_process(true);
   started_frame_ = tree() ? tree()->frame() : -1;
   if (!resume) start_from_beginning();
 }
 
 void AnimationPlayer::stop() {
+  set_process(false);
   playing_ = false;
   paused_ = false;
   position_ = 0;
@@ -321,6 +324,7 @@ void AnimationPlayer::stop() {
 
 void AnimationPlayer::pause() {
   if (!playing_) return;
+  set_process(false);
   playing_ = false;
   paused_ = true;
   ++play_serial_;
@@ -383,6 +387,7 @@ void AnimationPlayer::process(double dt) {
   if (play_serial_ != serial) return;
   if (ended) {
     playing_ = false;
+    set_process(false);
     animation_finished.emit(a.name);
   }
 }

@@ -13,8 +13,12 @@ namespace eng {
 
 // --- group names -------------------------------------------------------------------------------
 namespace {
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 struct GroupNames {
-  std::unordered_map<std::string, GroupId> ids;
+  std::unordered_map<std::string, GroupId, NameHash, std::equal_to<>> ids;
   std::vector<std::string> names;
 };
 GroupNames& group_names() {
@@ -25,7 +29,7 @@ GroupNames& group_names() {
 
 GroupId intern_group(std::string_view name) {
   auto& g = group_names();
-  auto it = g.ids.find(std::string(name));
+  auto it = g.ids.find(name);
   if (it != g.ids.end()) return it->second;
   GroupId id = static_cast<GroupId>(g.names.size());
   g.names.emplace_back(name);
@@ -36,7 +40,7 @@ GroupId intern_group(std::string_view name) {
 std::optional<GroupId> find_group(std::string_view name) {
   if (name.empty()) return std::nullopt;
   auto& g = group_names();
-  auto it = g.ids.find(std::string(name));
+  auto it = g.ids.find(name);
   if (it == g.ids.end()) return std::nullopt;
   return it->second;
 }

@@ -132,6 +132,8 @@ class Node : public Object {
   bool process_on_ = false;
   bool input_on_ = false;
   bool queued_free_ = false;
+  int process_slot_ = -1;  // place in the tree's processing list
+  int input_slot_ = -1;
 };
 
 // Anything drawn: visibility and tint pass down to children.

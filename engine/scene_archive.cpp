@@ -171,7 +171,7 @@ bool packed_nodes_valid(const json& packed) {
     if (!e.is_object()) return false;
     auto p = e.find("prefab"), par = e.find("parent"), idx = e.find("index");
     if (p == e.end() || !p->is_string() || par == e.end() || !par->is_string() || idx == e.end() ||
-        !idx->is_number_unsigned())
+        !idx->is_number_integer() || idx->get<int64_t>() < 0)
       return false;
   }
   return true;

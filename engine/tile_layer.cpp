@@ -1,6 +1,7 @@
 #include "engine/tile_layer.h"
 
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 
 namespace eng {
@@ -63,10 +64,76 @@ bool read_rect(const json& j, Rect2i& r) {
 TileMapLayer::TileMapLayer(std::string name, int cell_size, Rect2i dense_cells)
     : Node2D(std::move(name)), grid(cell_size, dense_cells) {}
 
-void TileMapLayer::set_source_texture(int source, TextureId t) {
+void TileMapLayer::set_source_texture(int source, TextureId t, int variants) {
   if (source < 0) return;
-  if (static_cast<size_t>(source) >= source_textures.size()) source_textures.resize(source + 1, kNoTexture);
-  source_textures[source] = t;
+  if (static_cast<size_t>(source) >= source_art.size()) source_art.resize(static_cast<size_t>(source) + 1);
+  source_art[static_cast<size_t>(source)] = {t, false, {}, {}, variants};
+}
+
+void TileMapLayer::set_source_picture(int source, TextureId t, Vec2 size, Vec2 origin) {
+  if (source < 0) return;
+  if (static_cast<size_t>(source) >= source_art.size()) source_art.resize(static_cast<size_t>(source) + 1);
+  source_art[static_cast<size_t>(source)] = {t, true, size, origin, 0};
+}
+
+bool TileMapLayer::local_bounds(const Canvas&, Rect2& out) const {
+  // The painted block, with room above for pictures that rise out of their cells.
+  const Rect2i d = grid.dense_cells();
+  const float cs = static_cast<float>(grid.cell_size());
+  if (grid.used_count() == 0) return false;
+  out = Rect2(d.position.x * cs - cs, d.position.y * cs - 3 * cs, (d.size.x + 2) * cs, (d.size.y + 4) * cs);
+  return true;
+}
+
+void TileMapLayer::draw(DrawContext& dc) {
+  if (source_art.empty() || grid.used_count() == 0) return;
+  const float cs = static_cast<float>(grid.cell_size());
+  // The screen in layer units, widened by a cell each way and by the tallest picture upward.
+  const Vec2 screen = dc.canvas.surface_size();
+  const Transform2D& xf = dc.xform;
+  Vec2 a = xf.inverse_xform({0, 0}), b = xf.inverse_xform(screen);
+  const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  const int cx0 = static_cast<int>(std::floor(x0 / cs)) - 2, cx1 = static_cast<int>(std::floor(x1 / cs)) + 2;
+  const int cy0 = static_cast<int>(std::floor(y0 / cs)) - 1, cy1 = static_cast<int>(std::floor(y1 / cs)) + 4;
+  // Off the dense block only the cells that exist are looked at.
+  Rect2i d = grid.dense_cells();
+  const int bx0 = std::max(cx0, d.position.x), bx1 = std::min(cx1, d.position.x + d.size.x - 1);
+  const int by0 = std::max(cy0, d.position.y), by1 = std::min(cy1, d.position.y + d.size.y - 1);
+  const float sx = std::abs(xf.scale.x), sy = std::abs(xf.scale.y);
+  auto draw_cell = [&](Vec2i c, TileCell t) {
+    if (t.source < 0 || static_cast<size_t>(t.source) >= source_art.size()) return;
+    const TileSourceArt& art = source_art[static_cast<size_t>(t.source)];
+    if (art.texture == kNoTexture) return;
+    if (art.picture) {
+      const Vec2 foot = xf.xform({c.x * cs + cs * 0.5f, c.y * cs + cs});
+      const Rect2 dst{foot.x - art.origin.x * sx, foot.y - art.origin.y * sy, art.size.x * sx, art.size.y * sy};
+      dc.canvas.draw_texture(art.texture, Rect2({0, 0}, art.size), dst, dc.tint);
+      return;
+    }
+    Vec2i at = t.atlas;
+    if (art.variants > 0 && at == Vec2i{0, 0}) {
+      const uint32_t h = (static_cast<uint32_t>(c.x) * 0x8DA6B343u) ^ (static_cast<uint32_t>(c.y) * 0xD8163841u);
+      at = {static_cast<int>((h >> 13) % static_cast<uint32_t>(art.variants)), 1};
+    }
+    const Vec2 tl = xf.xform({c.x * cs, c.y * cs});
+    // One pixel of overlap keeps seams from showing between cells at fractional zooms.
+    const Rect2 dst{std::floor(tl.x), std::floor(tl.y), std::ceil(cs * sx) + 1, std::ceil(cs * sy) + 1};
+    dc.canvas.draw_texture(art.texture, Rect2(at.x * cs, at.y * cs, cs, cs), dst, dc.tint);
+  };
+  for (int y = by0; y <= by1; ++y)
+    for (int x = bx0; x <= bx1; ++x) {
+      const TileCell t = grid.get_cell({x, y});
+      if (!t.empty()) draw_cell({x, y}, t);
+    }
+  const bool view_leaves_block = cx0 < d.position.x || cy0 < d.position.y || cx1 >= d.position.x + d.size.x ||
+                                 cy1 >= d.position.y + d.size.y;
+  if (view_leaves_block) {
+    // Cells painted off the block (a brush at the map's edge), seen only when the view goes there.
+    static thread_local std::vector<Vec2i> used;
+    grid.used_cells(used);
+    for (Vec2i c : used)
+      if (!d.has_point(c) && c.x >= cx0 && c.x <= cx1 && c.y >= cy0 && c.y <= cy1) draw_cell(c, grid.get_cell(c));
+  }
 }
 
 json TileMapLayer::pack_cells() const {

@@ -4,6 +4,11 @@
 //
 // The cells can be packed into one compact value for a world save (the map's dense block as raw
 // bytes, four per cell, then the few cells off it) and unpacked again, all or nothing.
+//
+// Drawing: each source id has a picture. An atlas source is cut in cells of the layer's cell size and
+// a cell shows the atlas cell its coordinates name; a picture source (a tree, a flower) shows the
+// whole picture with its `origin` pixel on the cell's bottom-centre point, so tall pictures rise above
+// their cell. Only the cells on screen are drawn, row by row, so lower rows overlap higher ones.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,24 +16,38 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/canvas.h"
+#include "engine/draw.h"
 #include "engine/node.h"
 #include "engine/tile_grid.h"
 
 namespace eng {
 
-class TileMapLayer : public Node2D {
+// How one source id of a layer is drawn.
+struct TileSourceArt {
+  TextureId texture = kNoTexture;
+  bool picture = false;   // a whole picture per cell (true) or an atlas of cells (false)
+  Vec2 size;              // picture: its size in pixels
+  Vec2 origin;            // picture: the pixel that sits on the cell's bottom-centre point
+  // Atlas only: the lasting look (0, 0) is shown as one of the variants (0..variants-1, 1) by a hash
+  // of the cell, so wide areas do not repeat one tile.
+  int variants = 0;
+};
+
+class TileMapLayer : public Node2D, public DrawBounds {
  public:
   explicit TileMapLayer(std::string name = "TileMapLayer", int cell_size = 16, Rect2i dense_cells = {});
 
   TileGrid grid;
-  // Picture of each source id (index = source id); kNoTexture where a source has none. The atlas of a
-  // source is cut in cells of `cell_size` pixels, atlas coordinates counting cells.
-  std::vector<TextureId> source_textures;
+  // How each source id is drawn (index = source id); sources without a texture are not drawn.
+  std::vector<TileSourceArt> source_art;
 
-  void set_source_texture(int source, TextureId t);
+  void set_source_texture(int source, TextureId t, int variants = 0);
+  void set_source_picture(int source, TextureId t, Vec2 size, Vec2 origin);
   TextureId source_texture(int source) const {
-    return source >= 0 && static_cast<size_t>(source) < source_textures.size() ? source_textures[source] : kNoTexture;
+    return source >= 0 && static_cast<size_t>(source) < source_art.size() ? source_art[source].texture : kNoTexture;
   }
+  void draw(DrawContext& dc) override;
+  bool local_bounds(const Canvas& canvas, Rect2& out) const override;
 
   void set_cell(Vec2i cell, int source, Vec2i atlas = {0, 0}) { grid.set_cell(cell, source, atlas); }
   void erase_cell(Vec2i cell) { grid.erase_cell(cell); }

@@ -15,10 +15,6 @@ SceneTree*& current_tree() {
 }
 const std::vector<Node*> kNoMembers;
 
-void erase_first(std::vector<Node*>& v, Node* n) {
-  auto it = std::find(v.begin(), v.end(), n);
-  if (it != v.end()) *it = nullptr;
-}
 }  // namespace
 
 SceneTree::SceneTree() : physics_(std::make_unique<PhysicsSpace>()) {
@@ -111,16 +107,43 @@ void SceneTree::call_group_deferred(std::string_view g, std::function<void(Node&
 }
 
 // --- processing lists --------------------------------------------------------------------------
-void SceneTree::process_add(Node* n) { processing_.push_back(n); }
+void SceneTree::process_add(Node* n) {
+  n->process_slot_ = static_cast<int>(processing_.size());
+  processing_.push_back(n);
+}
 void SceneTree::process_remove(Node* n) {
-  erase_first(processing_, n);
+  // Only the slot is emptied: removal costs the same however many nodes process.
+  if (n->process_slot_ >= 0 && static_cast<size_t>(n->process_slot_) < processing_.size() &&
+      processing_[static_cast<size_t>(n->process_slot_)] == n)
+    processing_[static_cast<size_t>(n->process_slot_)] = nullptr;
+  n->process_slot_ = -1;
   processing_dirty_ = true;
 }
-void SceneTree::input_add(Node* n) { input_nodes_.push_back(n); }
+void SceneTree::input_add(Node* n) {
+  n->input_slot_ = static_cast<int>(input_nodes_.size());
+  input_nodes_.push_back(n);
+}
 void SceneTree::input_remove(Node* n) {
-  erase_first(input_nodes_, n);
+  if (n->input_slot_ >= 0 && static_cast<size_t>(n->input_slot_) < input_nodes_.size() &&
+      input_nodes_[static_cast<size_t>(n->input_slot_)] == n)
+    input_nodes_[static_cast<size_t>(n->input_slot_)] = nullptr;
+  n->input_slot_ = -1;
   input_dirty_ = true;
 }
+
+namespace {
+// Drops emptied slots and tells each node its new place.
+template <class SlotOf>
+void compact(std::vector<Node*>& list, SlotOf slot_of) {
+  size_t out = 0;
+  for (Node* n : list)
+    if (n) {
+      slot_of(n) = static_cast<int>(out);
+      list[out++] = n;
+    }
+  list.resize(out);
+}
+}  // namespace
 
 // --- end of frame ------------------------------------------------------------------------------
 void SceneTree::call_deferred(Node* target, std::function<void()> fn) {
@@ -171,7 +194,7 @@ void SceneTree::step(double dt) {
   for (size_t i = 0; i < processing_.size(); ++i)
     if (Node* n = processing_[i]) n->process(dt);
   if (processing_dirty_) {
-    std::erase(processing_, nullptr);
+    compact(processing_, [](Node* n) -> int& { return n->process_slot_; });
     processing_dirty_ = false;
   }
   physics_->step(*this);
@@ -182,7 +205,7 @@ void SceneTree::dispatch_input(InputEvent& ev) {
   for (size_t i = 0; i < input_nodes_.size() && !ev.handled; ++i)
     if (Node* n = input_nodes_[i]) n->input(ev);
   if (input_dirty_) {
-    std::erase(input_nodes_, nullptr);
+    compact(input_nodes_, [](Node* n) -> int& { return n->input_slot_; });
     input_dirty_ = false;
   }
   if (!ev.handled) dispatch_ui(ev);

@@ -20,10 +20,20 @@ namespace game {
 
 战斗物件::~战斗物件() = default;
 
+void 排除组表::设置(const std::vector<std::string>& 分组) {
+  组_.clear();
+  for (const std::string& g : 分组)
+    if (!g.empty()) 组_.push_back(eng::intern_group(g));  // "" names no group
+}
+
+bool 排除组表::含(const eng::Node& v) const {
+  for (eng::GroupId g : 组_)
+    if (v.is_in_group(g)) return true;
+  return false;
+}
+
 void 战斗物件::ready() {
-  排除组_.clear();
-  for (const std::string& g : 排除分组)
-    if (!g.empty()) 排除组_.push_back(eng::intern_group(g));
+  排除组_.设置(排除分组);
   if (会移动) set_process(true);
 }
 
@@ -32,11 +42,7 @@ void 战斗物件::process(double dt) {
   position += direction * (速度 * static_cast<float>(dt));
 }
 
-bool 战斗物件::被排除(const eng::Node& v) const {
-  for (eng::GroupId g : 排除组_)
-    if (v.is_in_group(g)) return true;
-  return false;
-}
+bool 战斗物件::被排除(const eng::Node& v) const { return 排除组_.含(v); }
 
 bool 战斗物件::是发射单位(const eng::Node& v) const {
   return 发射单位.id().valid() && 发射单位.id() == v.object_id();

@@ -4,7 +4,7 @@
 //
 // Index
 //   1. 击杀奖励接收者   the caster's side of a kill report that comes after its object is gone
-//   2. 战斗物件         the shared object
+//   2. 战斗物件         the shared object (and 排除组表, the groups it spares)
 //   3. Pictures         a sprite showing a sheet, and clips that play it
 //
 // Why the wait for an answer belongs to the victim: a killing hit is answered only after the victim's
@@ -40,6 +40,16 @@ class 击杀奖励接收者 {
 };
 
 // ---- 2. 战斗物件 ------------------------------------------------------------------------------------
+
+// 排除分组 as group ids, looked up once at start-up, so a hit tests ids and never compares names.
+class 排除组表 {
+ public:
+  void 设置(const std::vector<std::string>& 分组);
+  bool 含(const eng::Node& v) const;
+
+ private:
+  std::vector<eng::GroupId> 组_;
+};
 
 // What a kill report carries besides the name.
 enum class 报告数值 : uint8_t { 总灵石, 修为 };
@@ -100,7 +110,7 @@ class 战斗物件 : public eng::Node2D, public CombatObject {
   // The wait for one answer; it belongs to the victim (its first parameter).
   static eng::Task<> 等待答复(eng::Node& 受击者, Damageable& d, 命中单 单);
 
-  std::vector<eng::GroupId> 排除组_;  // 排除分组 as group ids, resolved at start-up
+  排除组表 排除组_;
   int 待答复_ = 0;
 };
 

@@ -92,17 +92,9 @@ void 危险物::saved_fields(eng::FieldArchive& ar) {
   ar.field("排除分组", 排除分组);
 }
 
-void 危险物::ready() {
-  排除组_.clear();
-  for (const std::string& g : 排除分组)
-    if (!g.empty()) 排除组_.push_back(eng::intern_group(g));
-}
+void 危险物::ready() { 排除组_.设置(排除分组); }
 
-bool 危险物::被排除(const eng::Node& v) const {
-  for (eng::GroupId g : 排除组_)
-    if (v.is_in_group(g)) return true;
-  return false;
-}
+bool 危险物::被排除(const eng::Node& v) const { return 排除组_.含(v); }
 
 void 危险物::伤害(eng::Node* body) {
   if (!body) return;
@@ -148,7 +140,7 @@ void 爆发危险::_on_碰撞区域_body_entered(eng::Node*) {
 
 // ---- 火焰 ---------------------------------------------------------------------------------------------
 
-火焰::火焰() : 危险物("火焰", 20, 16, 燃烧时长 + 1.0, "动画") {
+火焰::火焰() : 危险物("火焰", 20, 16, 燃烧时长 + 2.0, "动画") {
   static std::shared_ptr<const Animation> clip;
   const art::SpriteSheet& sheet = art::hazard(art::Hazard::Flame);
   if (!clip) clip = 图集片段("攻击", sheet, 燃烧时长, 燃烧时长 - 0.6);

@@ -46,7 +46,7 @@ class 危险物 : public eng::Node2D, public CombatObject {
   virtual void _on_碰撞区域_body_entered(eng::Node* body) {}
 
  private:
-  std::vector<eng::GroupId> 排除组_;
+  排除组表 排除组_;
 };
 
 // ---- 2. burst hazards -------------------------------------------------------------------------------

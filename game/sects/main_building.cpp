@@ -309,8 +309,12 @@ void 建筑主建筑::saved_fields(eng::FieldArchive& ar) {
 // ---- start-up ----------------------------------------------------------------------------------------
 
 void 建筑主建筑::ready() {
-  // A building saved before its first frame takes back the groups its creator had given it.
-  if (!已初始化 && !存档分组.empty()) {
+  // Back from a save, the building stands in its groups at once, so that no one (the faction watch
+  // above all) finds its faction without a hall in the frame it waits. One saved before its first
+  // frame takes back the groups its creator had given it.
+  if (已初始化) {
+    重新入组();
+  } else if (!存档分组.empty()) {
     for (const std::string& g : 存档分组) add_to_group(g);
     存档分组.clear();
   }
@@ -352,12 +356,16 @@ void 建筑主建筑::创立() {
   已初始化 = true;
 }
 
-void 建筑主建筑::重载() {
-  Lan* lan = Lan::instance();
+void 建筑主建筑::重新入组() {
   if (可入组(当前势力主建筑)) add_to_group(当前势力主建筑);
   if (可入组(当前势力)) add_to_group(当前势力);
   add_to_group("全部建筑");
   add_to_group("全局单位");
+}
+
+void 建筑主建筑::重载() {
+  Lan* lan = Lan::instance();
+  重新入组();
   if (lan) lan->spatial_grid.add_unit(this, global_position());
   节点.建筑图包->visible = true;
   节点.屋顶->visible = true;
@@ -388,8 +396,12 @@ void 建筑主建筑::检查组() {
       宣战势力 = std::string(row.宣战势力);
       和谈势力 = std::string(row.和谈势力);
       节点.屋顶->modulate = row.屋顶色;
-      节点.势力旗帜->set_frames(帧组(art::flag(row.旗帜), "旗帜"));
-      节点.势力旗帜->play("旗帜");
+      // Asked again on every check: the flag keeps waving when its picture is already the faction's.
+      auto flag = 帧组(art::flag(row.旗帜), "旗帜");
+      if (节点.势力旗帜->frames != flag) {
+        节点.势力旗帜->set_frames(std::move(flag));
+        节点.势力旗帜->play("旗帜");
+      }
       当前势力已确定 = true;
     }
   }

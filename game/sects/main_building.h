@@ -212,6 +212,7 @@ class 建筑主建筑 : public eng::Node2D, public Damageable {
   void 取链接();
   void 创立();
   void 重载();
+  void 重新入组();  // the groups of a reloaded building, from its saved fields
   void 搭建场景();
   bool 界面挡住(eng::Vec2 屏幕点) const;
 

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "game/ui/loader.h"
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include "engine/tree.h"
 #include "engine/ui/label.h"
 #include "game/ui/textures.h"
+#include "game/world/world.h"
 
 namespace game {
 
@@ -117,15 +117,17 @@ void 开场动画保持窗口::ready() {
   task_ = run();
 }
 
+void 开场动画保持窗口::等待后台加载() {
+  if (work_.valid()) work_.wait();
+}
+
 bool 开场动画保持窗口::load_done() const {
   return !work_.valid() || work_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 eng::Task<> 开场动画保持窗口::run() {
   发射光球->play("发射_3");
-  fprintf(stderr,"before\n");
   co_await eng::on_signal(发射光球->animation_finished);
-  fprintf(stderr,"after\n");
   while (!load_done()) co_await eng::next_frame();
   stage_ = 阶段::收尾;
   发射光球->play("加载完成动画");
@@ -138,6 +140,10 @@ eng::Task<> 开场动画保持窗口::run() {
   stage_ = 阶段::已切换;
   auto holder = std::make_shared<std::unique_ptr<eng::Node>>(std::move(scene));
   tree()->change_scene([holder] { return std::move(*holder); });
+}
+
+std::unique_ptr<开场动画保持窗口> 创建开场画面() {
+  return std::make_unique<开场动画保持窗口>([]() -> std::unique_ptr<eng::Node> { return 创建出厂主场景(); });
 }
 
 }  // namespace game

@@ -49,6 +49,8 @@ class 开场动画保持窗口 : public eng::Control {
 
   enum class 阶段 { 加载中, 收尾, 已切换, 失败 };
   阶段 当前阶段() const { return stage_; }
+  // Blocks until the background work has ended (a headless start that must not race its thread).
+  void 等待后台加载();
   eng::AnimationPlayer* 发射光球 = nullptr;
 
  private:
@@ -59,5 +61,9 @@ class 开场动画保持窗口 : public eng::Control {
   eng::Task<> task_;
   阶段 stage_ = 阶段::加载中;
 };
+
+// The loader of a program start: it enters the shipped world (the main scene as the world builder
+// makes it) once its clips and the painting are done.
+std::unique_ptr<开场动画保持窗口> 创建开场画面();
 
 }  // namespace game

@@ -19,7 +19,7 @@ bool 天骄榜数据::排在前(double pa, std::string_view na, double pb, std::
 }
 
 void 天骄榜数据::报告(std::string_view name, std::string_view sect, double power) {
-  auto it = entries_.find(std::string(name));
+  auto it = entries_.find(name);
   if (it == entries_.end()) {
     it = entries_.emplace(std::string(name), 排行条目{std::string(sect), power}).first;
     order_.insert(&*it);
@@ -35,7 +35,7 @@ void 天骄榜数据::报告(std::string_view name, std::string_view sect, doubl
 }
 
 const 排行条目* 天骄榜数据::find(std::string_view name) const {
-  auto it = entries_.find(std::string(name));
+  auto it = entries_.find(name);
   return it == entries_.end() ? nullptr : &it->second;
 }
 

@@ -53,7 +53,12 @@ class 天骄榜数据 {
   static bool 排在前(double 战斗力a, std::string_view 名a, double 战斗力b, std::string_view 名b);
 
  private:
-  using Map = std::unordered_map<std::string, 排行条目>;
+  // Looked up by the reported name as it comes, without making a string of it first.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Map = std::unordered_map<std::string, 排行条目, NameHash, std::equal_to<>>;
   struct ByRank {
     bool operator()(const Map::value_type* a, const Map::value_type* b) const {
       return 排在前(a->second.战斗力, a->first, b->second.战斗力, b->first);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "art/sprites.h"
+#include "engine/services.h"
 #include "game/ui/numerals.h"
 #include "game/ui/textures.h"
 #include "game/world/lan.h"
@@ -73,7 +74,7 @@ std::string 数字文本(const 面板字典& d, std::string_view key) {
   mouse_filter = MouseFilter::Ignore;
   visible = false;
 
-  auto* screen = 加<eng::ColorRect>(*this, "屏蔽框", {0, 0, 1280, 720});
+  auto* screen = 加<eng::ColorRect>(*this, "势力面板屏蔽框", {0, 0, 1280, 720});
   screen->color = Color{0, 0, 0, 0.45f};
   auto* box = 加<eng::Panel>(*this, "底板", {340, 80, 600, 540});
   const art::NineSlice& paper = art::panel(art::PanelStyle::Paper);
@@ -133,8 +134,19 @@ std::string 数字文本(const 面板字典& d, std::string_view key) {
 }
 
 void 势力详情面板::ready() {
+  set_process(true);
   add_to_group("势力详情节点");
   visible = false;
+}
+
+void 势力详情面板::process(double) {
+  const eng::Vec2 screen = eng::canvas().surface_size();
+  if (screen == laid_out_for_) return;
+  laid_out_for_ = screen;
+  rect.size = screen;
+  底板_->rect.position = {std::floor((screen.x - 底板_->rect.size.x) * 0.5f), std::floor((screen.y - 底板_->rect.size.y) * 0.5f)};
+  for (auto& c : children())
+    if (auto* ctl = dynamic_cast<eng::ColorRect*>(c.get())) ctl->rect.size = screen;
 }
 
 eng::Label* 势力详情面板::标签(std::string_view 路径) const { return 底板_->get<eng::Label>(路径); }

@@ -5,7 +5,7 @@
 //
 // Node layout (the names the code addresses):
 //   势力详情面板 (this)
-//     屏蔽框                             the dimmed screen behind the box
+//     势力面板屏蔽框                     the dimmed screen behind the box
 //     底板
 //       背景板/门派名称                  the sect's name
 //       门派2/标签2, 门派2/标签4          members in all, rank
@@ -34,6 +34,7 @@ class 势力详情面板 : public eng::Control, public 门派信息接收者 {
   std::array<eng::Label*, 8> 宣战门派标签列表{};
 
   void ready() override;
+  void process(double dt) override;  // keeps the box in the middle of the screen
 
   void 接收门派参数(const 面板字典& 参数字典) override;
   void 接收门派经历(const std::vector<std::string>& 日志记录数组) override;
@@ -48,6 +49,7 @@ class 势力详情面板 : public eng::Control, public 门派信息接收者 {
 
  private:
   eng::Control* 底板_ = nullptr;
+  eng::Vec2 laid_out_for_;
   eng::AnimationPlayer* 动画_ = nullptr;
 };
 

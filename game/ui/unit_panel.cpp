@@ -1,8 +1,10 @@
 #include "game/ui/unit_panel.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "art/sprites.h"
+#include "engine/services.h"
 #include "game/ui/textures.h"
 #include "game/world/lan.h"
 
@@ -96,7 +98,7 @@ int 星级(std::string_view 境界, double 战力) {
   动画面板->mouse_filter = MouseFilter::Ignore;
   动画_ = 动画面板->make_child<eng::AnimationPlayer>("单位信息动画节点");
 
-  auto* box = 加<eng::Panel>(*this, "底板", {390, 100, 500, 470});
+  auto* box = 加<eng::Panel>(*this, "单位信息总面板", {390, 100, 500, 470});
   box->style = 图框(art::PanelStyle::Paper);
   底板_ = box;
 
@@ -211,6 +213,7 @@ int 星级(std::string_view 境界, double 战力) {
 }
 
 void 单位信息面板::ready() {
+  set_process(true);
   隐藏菜单();
   add_to_group("单位信息节点");
   for (const 悬停行& h : k悬停)
@@ -218,6 +221,16 @@ void 单位信息面板::ready() {
       if (n)
         if (auto* l = 标签(n)) l->visible = false;
   设置星数(0);
+}
+
+void 单位信息面板::process(double) {
+  const eng::Vec2 screen = eng::canvas().surface_size();
+  if (screen == laid_out_for_) return;
+  laid_out_for_ = screen;
+  rect.size = screen;
+  底板_->rect.position = {std::floor((screen.x - 底板_->rect.size.x) * 0.5f), std::floor((screen.y - 底板_->rect.size.y) * 0.5f)};
+  for (auto& c : children())
+    if (auto* ctl = dynamic_cast<eng::ColorRect*>(c.get())) ctl->rect.size = screen;
 }
 
 eng::Label* 单位信息面板::标签(std::string_view 名称) const { return dynamic_cast<eng::Label*>(底板_->find_child(名称)); }

@@ -6,7 +6,7 @@
 // Node layout (the names the code addresses):
 //   单位信息 (this)
 //     单位信息动画面板/单位信息动画节点   the player of "单位信息动画"
-//     底板                              the paper box
+//     单位信息总面板                    the paper box
 //       单位信息01, 单位信息02, 关闭      the two tabs and the close button
 //       单位信息面板01                    page one
 //         武器图片 ... 饰品图片            gear pictures (never changed)
@@ -53,6 +53,7 @@ class 单位信息面板 : public eng::Control, public 单位信息接收者 {
   eng::Rect2 单位头像裁剪区域;  // its "角色矩形"
 
   void ready() override;
+  void process(double dt) override;  // keeps the box in the middle of the screen
 
   void 接收单位参数(const 面板字典& 参数字典) override;
   void 接收单位经历(const std::vector<std::string>& 日志记录数组) override;
@@ -77,6 +78,7 @@ class 单位信息面板 : public eng::Control, public 单位信息接收者 {
   void 设置星数(int k);
 
   eng::Control* 底板_ = nullptr;
+  eng::Vec2 laid_out_for_;
   eng::Control* 第一页_ = nullptr;
   eng::Control* 第二页_ = nullptr;
   eng::AnimationPlayer* 动画_ = nullptr;

@@ -167,6 +167,7 @@ void Unit::_on_武器动画_animation_finished(const std::string&) { play_更新
 
 void 攻击层::play_攻击动画(Unit& u) const { u.核心攻击动画(); }
 void 攻击层::move(Unit& u, double dt) const { u.核心移动(dt); }
+void 攻击层::恢复武器(Unit& u) const { u.恢复书卷武器(); }
 
 void 范围爆破层::发射攻击(Unit& u) const { u.发射范围爆破(); }
 

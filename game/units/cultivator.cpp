@@ -95,11 +95,10 @@ const 动画库& 修士动画() {
   static const 动画库 lib = [] {
     动画库 l;
     const std::string pack = "../角色图包/";
-    const std::vector<std::string> idle = {pack + "待机时/待机1", pack + "待机时/待机2", pack + "待机时/待机3"};
-    const std::vector<std::string> walk = {pack + "角色移动时/角色移动1", pack + "角色移动时/角色移动2",
-                                           pack + "角色移动时/角色移动3", pack + "角色移动时/角色移动4"};
-    const std::vector<std::string> sit = {pack + "打坐时/打坐人物/打坐1", pack + "打坐时/打坐人物/打坐2",
-                                          pack + "打坐时/打坐人物/打坐3"};
+    // Each pose is drawn by the first of its sprites; the others wear the same sheet (see 搭建场景).
+    const std::vector<std::string> idle = {pack + "待机时/待机1"};
+    const std::vector<std::string> walk = {pack + "角色移动时/角色移动1"};
+    const std::vector<std::string> sit = {pack + "打坐时/打坐人物/打坐1"};
     l.角色动画 = {姿势动画("角色待机右", idle, 4, 6, false), 姿势动画("角色待机左", idle, 4, 6, true),
                   姿势动画("角色身体移动右", walk, 6, 10, false), 姿势动画("角色身体移动左", walk, 6, 10, true),
                   姿势动画("角色打坐修炼(右)", sit, 4, 5, false)};
@@ -173,6 +172,7 @@ Unit::Unit(const 流派档案& 档案) : UnitBase(std::string(档案.名称)), �
   旧武器攻击值 = 档案.武器攻击力值;
   法袍防御值 = 档案.法袍防御值;
   法靴防御值 = 档案.法靴防御值;
+  击退距离 = 档案.击退距离;
   搭建场景();
 }
 
@@ -197,17 +197,21 @@ void Unit::搭建场景() {
   节点.表情系统动画 = 加播放器(*npc, "表情系统动画", lib.表情系统动画);
   节点.角色点击动画 = 加播放器(*npc, "角色点击动画", lib.角色点击动画);
 
+  // The sprites of a pose all wear the pose's sheet; the first one shows it and the clips step its
+  // frames, the others are kept hidden (drawn over it they would only repeat the same picture).
   auto* pack = 加节点(*this, "角色图包");
   auto* idle = 加节点(*pack, "待机时");
   for (int i = 0; i < 3; ++i) {
     auto* s = idle->add_child(std::make_unique<皮肤精灵>("待机" + std::to_string(i + 1), 姿势::待机));
     s->hframes = 4;
+    s->visible = i == 0;
     待机时皮肤[static_cast<size_t>(i)] = s;
   }
   auto* walk = 加节点(*pack, "角色移动时");
   for (int i = 0; i < 4; ++i) {
     auto* s = walk->add_child(std::make_unique<皮肤精灵>("角色移动" + std::to_string(i + 1), 姿势::移动));
     s->hframes = 6;
+    s->visible = i == 0;
     角色移动时皮肤[static_cast<size_t>(i)] = s;
   }
   auto* steps = 加节点(*pack, "移动时");
@@ -217,6 +221,7 @@ void Unit::搭建场景() {
   for (int i = 0; i < 3; ++i) {
     auto* s = sitter->add_child(std::make_unique<皮肤精灵>("打坐" + std::to_string(i + 1), 姿势::打坐));
     s->hframes = 4;
+    s->visible = i == 0;
     打坐时皮肤[static_cast<size_t>(i)] = s;
   }
   auto* shadow = 加节点<Sprite2D>(*pack, "角色阴影");
@@ -286,6 +291,8 @@ void Unit::ready() {
 eng::Task<> Unit::启动流程() {
   eng::SceneTree* t = tree();
   场景根节点 = t->first_in_group("主场景");
+  // The world's one source of chance is seeded by the world; a unit does not seed it again from the
+  // clock, or every unit placed in one frame would draw the same birth.
   // A unit that finished its start-up was born, whatever an older save says about its birth.
   if (已初始化) 已出生 = true;
   const bool 重载 = 已出生;
@@ -305,7 +312,7 @@ eng::Task<> Unit::启动流程() {
     }
     modulate = Color{1, 1, 1, 1};  // no hit tint carried over from the moment of the save
     重新应用皮肤();
-    恢复书卷武器();
+    档案().攻击形式().恢复武器(*this);
   } else {
     随机皮肤();
     随机性格();
@@ -382,6 +389,7 @@ void Unit::皮肤记录::fields(eng::FieldArchive& ar) {
 }
 
 void Unit::saved_fields(eng::FieldArchive& ar) {
+  UnitBase::saved_fields(ar);
   if (ar.saving()) {
     存档分组.clear();
     for (eng::GroupId g : groups()) 存档分组.push_back(eng::group_name(g));
@@ -423,8 +431,6 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   ar.field("已出生", 已出生);
   ar.field("武器加成已生效", 武器加成已生效);
   ar.field("存档分组", 存档分组);
-  ar.field("离世状态", 离世, 离世状态::在世, 离世状态::渡劫);
-  ar.field("已计出", 已计出);
   // skins
   ar.object("选择的皮肤包", 选择的皮肤包);
   // daily life

@@ -53,6 +53,8 @@ class 攻击层 {
   virtual void play_攻击动画(Unit& u) const;
   // The per-frame step. The core's (stop at 攻击范围 and cast, else walk the path) by default.
   virtual void move(Unit& u, double dt) const;
+  // The held weapon's look after a load, from its saved name. The core's book by default.
+  virtual void 恢复武器(Unit& u) const;
 };
 
 // The core's cast: the held weapon's blast is placed on the target, every 2.0 s at most.
@@ -114,6 +116,7 @@ struct 流派档案 {
   int 武器攻击力值 = 4;
   int 法袍防御值 = 20;
   int 法靴防御值 = 5;
+  double 击退距离 = 4.0;  // how far a blow pushes the unit
 
   // Identity tables: one entry of each is drawn by a uniform index.
   字表 姓, 前名, 后名;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/archive.h"
 #include "engine/tree.h"
 #include "game/world/lan.h"
 
@@ -58,9 +59,26 @@ UnitBase* UnitBase::按编号(eng::ObjectId id) {
   return u && u->object_id() == id ? u : nullptr;
 }
 
+void UnitBase::saved_fields(eng::FieldArchive& ar) {
+  ar.field("离世状态", 离世, 离世状态::在世, 离世状态::渡劫);
+  ar.field("已计出", 已计出);
+}
+
 // ---- positions ----------------------------------------------------------------------------------
 
+void UnitBase::enter_tree() {
+  祖先链_.clear();
+  for (const Node* q = parent(); q; q = q->parent()) {
+    auto* q2 = dynamic_cast<const Node2D*>(q);
+    if (!q2) break;
+    祖先链_.push_back(q2);
+  }
+}
+
+void UnitBase::exit_tree() { 祖先链_.clear(); }
+
 Vec2 UnitBase::世界位置(const Node2D* n) {
+  if (auto* u = 按编号(n->object_id())) return u->世界位置();
   // Units hang under the spawner, which sits unrotated and unscaled at the scene's origin: adding
   // offsets is the whole transform there, and spares the general composition per unit and frame.
   Vec2 p = n->position;
@@ -76,7 +94,15 @@ Vec2 UnitBase::世界位置(const Node2D* n) {
   return p;
 }
 
-Vec2 UnitBase::世界位置() const { return 世界位置(this); }
+Vec2 UnitBase::世界位置() const {
+  if (!inside_tree()) return global_position();
+  Vec2 p = position;
+  for (const Node2D* q : 祖先链_) {
+    if (q->rotation != 0 || !(q->scale == Vec2{1, 1})) return global_position();
+    p += q->position;
+  }
+  return p;
+}
 
 // ---- the grid and the count -----------------------------------------------------------------------
 

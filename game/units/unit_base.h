@@ -116,8 +116,8 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   static constexpr eng::Color 受击颜色{1, 0.5f, 0.5f, 1};
 
   // --- life
-  离世状态 离世 = 离世状态::在世;            // saved by the family
-  bool 已计出 = false;                      // Lan's unit count was lowered for this unit (saved)
+  离世状态 离世 = 离世状态::在世;            // saved
+  bool 已计出 = false;                      // saved: Lan's unit count was lowered for this unit
   bool 在网格中 = false;                    // listed in the shared grid by its own doing
 
   单位场景部件 部件;
@@ -128,7 +128,12 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   virtual void 更新单位状态(状态组 新状态) = 0;
   virtual bool is_in_same_group(eng::Node* other) const = 0;
 
+  // The layer's own saved fields: how far the unit is on its way out, and whether it was counted out.
+  void saved_fields(eng::FieldArchive& ar) override;
+
   // --- shared operations
+  void enter_tree() override;
+  void exit_tree() override;
   void process(double dt) override;
   void 设置LOD模式(std::string_view 模式) override;
   void 设置LOD模式(LOD模式 模式);
@@ -196,6 +201,9 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   std::vector<eng::Node2D*> 查询缓冲_;
   std::vector<UnitBase*> 碰撞缓冲_;
   std::vector<eng::Vec2> 备用路径_;
+  // The Node2D ancestors, taken when the unit enters the world: its world position is read many times
+  // a frame, and a unit never changes parents while it is in the world.
+  std::vector<const eng::Node2D*> 祖先链_;
 };
 
 // ---- 4. the navigation map --------------------------------------------------------------------

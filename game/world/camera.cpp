@@ -28,7 +28,9 @@ void 相机::ready() {
   zoom = 起始缩放;
   默认相机位置 = position;
   if (!ui_area_ && tree()) {
-    if (eng::Node* ui = tree()->first_in_group("UI信息")) {
+    eng::Node* ui = parent() ? parent()->get_node("UI") : nullptr;
+    if (!ui) ui = tree()->first_in_group("UI信息");
+    if (ui) {
       ui_area_ = dynamic_cast<eng::Control*>(ui->find_child("UI区域"));
       if (!bag_player_) bag_player_ = dynamic_cast<eng::AnimationPlayer*>(ui->find_child("背包区域动画"));
     }

@@ -55,9 +55,9 @@ void Lod::更新LOD分组() {
   ++更新次数;
   const eng::Vec2 eye = cam->global_position();
   // A member may leave the group during a call (a mode change can end a walk): walk a snapshot of refs.
-  std::vector<eng::Ref<eng::Node>> members;
-  for (eng::Node* n : t->members("全局单位")) members.emplace_back(n);
-  for (auto& r : members) {
+  pass_.clear();
+  for (eng::Node* n : t->members("全局单位")) pass_.emplace_back(n);
+  for (auto& r : pass_) {
     eng::Node* n = r.get();
     if (!n) continue;
     auto* receiver = dynamic_cast<LOD接收者*>(n);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/node.h"
 #include "engine/task.h"
@@ -40,6 +41,7 @@ class Lod : public eng::Node {
 
  private:
   eng::Task<> 开局注册();
+  std::vector<eng::Ref<eng::Node>> pass_;  // the members of one pass, kept to spare an allocation
 };
 
 // A world object's own id as one whole number (the "LOD_ID" mark's value).

@@ -1,7 +1,6 @@
 #include "game/world/main_scene.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -23,8 +22,6 @@ namespace game {
 
 using eng::Vec2;
 using eng::Vec2i;
-
-bool 主场景::启动时按时钟播种 = false;
 
 namespace {
 // How many of each a scatter places.
@@ -117,8 +114,8 @@ void 主场景::ready() {
   lan.地块已选择 = false;
   // 4. The window may be resized freely from here on.
   eng::window().set_resizable(true, {64, 64});
-  // 5. A fresh world draws fresh chance (the headless checks keep their seed).
-  if (启动时按时钟播种 && tree()) tree()->rng().seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  // 5. Chance: the program seeds the world's one random source from the clock when it starts (the
+  //    headless checks fix it instead), and a load draws on from there.
   // 6. The sky and the forests' shade.
   生成祥云(k祥云数量);
   生成树影(k树影数量);

@@ -152,10 +152,6 @@ class 主场景 : public eng::Node2D, public 大事提醒接收者 {
   void 生成祥云(int 数量);
   void 生成树影(int 数量);
 
-  // Whether this start reseeds the world's chance from the clock (the game does; tests and the
-  // headless driver keep their fixed seed).
-  static bool 启动时按时钟播种;
-
  private:
   void 选择海域();
   // The toolbar's terrain, save, load, auto-save, window and quit buttons, found by name in the UI layer.

@@ -41,10 +41,10 @@ void 怪物01::ready() {
   设置LOD模式("近处");
   if (Lod* lod = Lod::instance()) lod->注册单位(this);
   已初始化 = true;
-  set_process(true);
+  站位已变();
 }
 
-void 怪物01::process(double) {
+void 怪物01::站位已变() {
   const eng::Vec2 p = global_position();
   碰撞矩形 = eng::Rect2(p.x - 1, p.y - 1, 2, 2);
   if (!已阵亡)
@@ -106,6 +106,7 @@ eng::Task<> 怪物01::被击退(eng::Vec2 away) {
   for (;;) {
     const double k = std::min(1.0, (tree()->time() - start) / 0.2);
     position = from + away * static_cast<float>(k);
+    站位已变();
     if (k >= 1.0) co_return;
     co_await eng::next_frame();
   }

@@ -1,6 +1,6 @@
 // 怪物01 (紫翼蝠妖), the first monster kind, as far as the world frame needs it: it joins its groups,
 // stands in the shared grid, takes its detail mode from Lod, can be hit and can die. Its hunting comes
-// with the monster family; until then it hovers where it was put.
+// with the monster family; until then it hovers where it was put and moves only when struck.
 #pragma once
 #include <string>
 #include <string_view>
@@ -28,7 +28,8 @@ class 怪物01 : public eng::Node2D, public Damageable, public LOD接收者 {
 
   void saved_fields(eng::FieldArchive& ar) override;
   void ready() override;
-  void process(double dt) override;
+  // Keeps the collision rectangle and the grid listing on the monster's position after it moved.
+  void 站位已变();
 
   eng::Task<bool> take_damage(double value, eng::Node* attacker) override;
   void 设置LOD模式(std::string_view 模式) override;

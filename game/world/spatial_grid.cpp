@@ -15,8 +15,8 @@ namespace {
 // Cells as far out as this are still told apart; beyond it a point is pinned to the last cell, so
 // that an object flung to 1e30 cannot overflow the cell arithmetic.
 constexpr int kFarCell = 1 << 29;
-// Flat cells the slow sweep looks at on every new listing.
-constexpr int kSweepCells = 2;
+// Listings the slow sweep looks at on every new listing.
+constexpr size_t kSweepPerListing = 4;
 
 int cell_coord(float v) {
   if (std::isnan(v)) return kFarCell;  // nowhere: a cell no query near the map reaches
@@ -27,77 +27,93 @@ int cell_coord(float v) {
 }
 }  // namespace
 
+// ---- runs -----------------------------------------------------------------------------------------
+
+void SpatialGrid::Run::insert(size_t i, Vec2 p, Listed l) {
+  pos.insert(pos.begin() + static_cast<std::ptrdiff_t>(i), p);
+  who.insert(who.begin() + static_cast<std::ptrdiff_t>(i), l);
+}
+
+void SpatialGrid::Run::erase(size_t i) {
+  pos.erase(pos.begin() + static_cast<std::ptrdiff_t>(i));
+  who.erase(who.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+// ---- the grid -------------------------------------------------------------------------------------
+
 SpatialGrid::SpatialGrid()
     : SpatialGrid(eng::Rect2i{{-10, -14}, {45, 32}}) {}  // map cells -7..31 x -11..14, three to spare
 
 SpatialGrid::SpatialGrid(eng::Rect2i dense_cells) : dense_(dense_cells) {
   if (dense_.size.x < 0) dense_.size.x = 0;
   if (dense_.size.y < 0) dense_.size.y = 0;
-  dense_cells_.resize(static_cast<size_t>(dense_.size.x) * static_cast<size_t>(dense_.size.y));
+  columns_.resize(static_cast<size_t>(dense_.size.x));
+  for (Column& c : columns_) c.row_end.assign(static_cast<size_t>(dense_.size.y), 0);
 }
 
 Vec2i SpatialGrid::cell_of(Vec2 p) { return {cell_coord(p.x), cell_coord(p.y)}; }
 
-SpatialGrid::Cell* SpatialGrid::cell_at(Vec2i c) {
-  const int i = dense_index(c);
-  if (i >= 0) return &dense_cells_[static_cast<size_t>(i)];
-  auto it = sparse_.find({c.x, c.y});
-  return it == sparse_.end() ? nullptr : &it->second;
-}
-
-const SpatialGrid::Cell* SpatialGrid::cell_at(Vec2i c) const { return const_cast<SpatialGrid*>(this)->cell_at(c); }
-
-SpatialGrid::Cell& SpatialGrid::cell_make(Vec2i c) {
-  const int i = dense_index(c);
-  if (i >= 0) return dense_cells_[static_cast<size_t>(i)];
-  return sparse_[{c.x, c.y}];
-}
-
 SpatialGrid::Record* SpatialGrid::record_of(ObjectId id) {
-  if (id.index >= records_.size()) return nullptr;
-  return &records_[id.index];
+  return id.index < records_.size() ? &records_[id.index] : nullptr;
 }
 
 const SpatialGrid::Record* SpatialGrid::record_of(ObjectId id) const {
-  if (id.index >= records_.size()) return nullptr;
-  return &records_[id.index];
+  return id.index < records_.size() ? &records_[id.index] : nullptr;
 }
 
-void SpatialGrid::drop(Cell& cell, size_t i) {
-  const ObjectId id = cell.who[i].id;
-  if (Record* r = record_of(id); r && r->listed && r->gen == id.gen) r->listed = false;
-  // The others keep their order.
-  cell.pos.erase(cell.pos.begin() + static_cast<std::ptrdiff_t>(i));
-  cell.who.erase(cell.who.begin() + static_cast<std::ptrdiff_t>(i));
-  --listings_;
-  // The entries after it moved up by one.
-  for (size_t j = i; j < cell.size(); ++j)
-    if (Record* r = record_of(cell.who[j].id); r && r->gen == cell.who[j].id.gen) r->at = static_cast<uint32_t>(j);
+bool SpatialGrid::locate(Vec2i c, Run*& run, size_t& begin, size_t& end) {
+  if (in_block(c)) {
+    Column& col = columns_[static_cast<size_t>(c.x - dense_.position.x)];
+    const int r = c.y - dense_.position.y;
+    run = &col.run;
+    begin = col.row_begin(r);
+    end = col.row_end[static_cast<size_t>(r)];
+    return true;
+  }
+  auto it = sparse_.find({c.x, c.y});
+  if (it == sparse_.end()) return false;
+  run = &it->second;
+  begin = 0;
+  end = run->size();
+  return true;
 }
 
 void SpatialGrid::unlist(uint32_t index, Record& r) {
   const ObjectId id{index, r.gen};
   r.listed = false;
-  Cell* cell = cell_at(r.cell);
-  if (!cell) return;
-  size_t i = r.at;
-  if (i >= cell->size() || !(cell->who[i].id == id)) {
-    auto it = std::find_if(cell->who.begin(), cell->who.end(), [&](const Listed& e) { return e.id == id; });
-    if (it == cell->who.end()) return;
-    i = static_cast<size_t>(it - cell->who.begin());
+  Run* run = nullptr;
+  size_t begin = 0, end = 0;
+  if (!locate(r.cell, run, begin, end)) return;
+  size_t i = begin;
+  while (i < end && !(run->who[i].id == id)) ++i;
+  if (i == end) return;
+  run->erase(i);  // the others keep their order
+  --listings_;
+  if (in_block(r.cell)) {
+    Column& col = columns_[static_cast<size_t>(r.cell.x - dense_.position.x)];
+    for (size_t k = static_cast<size_t>(r.cell.y - dense_.position.y); k < col.row_end.size(); ++k) --col.row_end[k];
+  } else if (run->empty()) {
+    // An empty cell off the map is dropped: wanderers beyond the edge leave no trail of cells.
+    sparse_.erase({r.cell.x, r.cell.y});
   }
-  drop(*cell, i);
-  // An empty cell off the map is dropped: wanderers beyond the edge leave no trail of cells.
-  if (cell->empty() && dense_index(r.cell) < 0) sparse_.erase({r.cell.x, r.cell.y});
 }
 
 void SpatialGrid::list(Node2D* unit, ObjectId id, Vec2i c, Vec2 pos) {
-  Cell& cell = cell_make(c);
-  cell.pos.push_back(pos);
-  cell.who.push_back({id, unit});
+  uint32_t offset = 0;
+  if (in_block(c)) {
+    Column& col = columns_[static_cast<size_t>(c.x - dense_.position.x)];
+    const size_t r = static_cast<size_t>(c.y - dense_.position.y);
+    offset = col.row_end[r] - col.row_begin(static_cast<int>(r));
+    col.run.insert(col.row_end[r], pos, {id, unit});  // last of its cell
+    for (size_t k = r; k < col.row_end.size(); ++k) ++col.row_end[k];
+  } else {
+    Run& run = sparse_[{c.x, c.y}];
+    offset = static_cast<uint32_t>(run.size());
+    run.insert(run.size(), pos, {id, unit});
+  }
   ++listings_;
   if (id.index >= records_.size()) records_.resize(static_cast<size_t>(id.index) + 1);
-  records_[id.index] = {id.gen, true, static_cast<uint32_t>(cell.size() - 1), c};
+  records_[id.index] = {id.gen, true, offset, c};
   sweep_some();
 }
 
@@ -120,14 +136,29 @@ void SpatialGrid::remove_unit(Node2D* unit) {
 void SpatialGrid::update_unit_position(Node2D* unit, Vec2 new_position) {
   if (!unit) return;
   const ObjectId id = unit->object_id();
-  const Vec2i c = cell_of(new_position);
-  if (Record* r = record_of(id); r && r->listed) {
+  Record* r = record_of(id);
+  // Most steps stay inside the cell: a test against its edges spares the division.
+  const float left = static_cast<float>(r ? r->cell.x : 0) * 格子大小, top = static_cast<float>(r ? r->cell.y : 0) * 格子大小;
+  const bool same_cell = r && r->listed && r->gen == id.gen && std::abs(r->cell.x) < kFarCell / 2 &&
+                         std::abs(r->cell.y) < kFarCell / 2 && new_position.x >= left &&
+                         new_position.x < left + 格子大小 && new_position.y >= top && new_position.y < top + 格子大小;
+  const Vec2i c = same_cell ? r->cell : cell_of(new_position);
+  if (r && r->listed) {
     if (r->gen == id.gen && r->cell == c) {
-      const int di = dense_index(c);
-      Cell* cell = di >= 0 ? &dense_cells_[static_cast<size_t>(di)] : cell_at(c);
-      if (cell && r->at < cell->size() && cell->who[r->at].id == id) {
-        cell->pos[r->at] = new_position;
-        return;
+      Run* run = nullptr;
+      size_t begin = 0, end = 0;
+      if (locate(c, run, begin, end)) {
+        const size_t hint = begin + r->offset;
+        if (hint < end && run->who[hint].id == id) {
+          run->pos[hint] = new_position;
+          return;
+        }
+        for (size_t i = begin; i < end; ++i)
+          if (run->who[i].id == id) {
+            run->pos[i] = new_position;
+            r->offset = static_cast<uint32_t>(i - begin);
+            return;
+          }
       }
     }
     unlist(id.index, *r);
@@ -139,49 +170,56 @@ void SpatialGrid::refresh_unit(Node2D* unit) {
   if (unit) update_unit_position(unit, unit->global_position());
 }
 
-void SpatialGrid::scan(Cell& cell, Vec2 at, float r2, std::vector<Node2D*>& out) {
-  // Distance first: only a hit is looked up in the object table, so a query touches the table once
-  // per object it takes, not once per object it passes over.
-  for (size_t i = 0; i < cell.pos.size();) {
-    const float dx = cell.pos[i].x - at.x, dy = cell.pos[i].y - at.y;
-    if (!(dx * dx + dy * dy <= r2)) {
-      ++i;
-      continue;
+void SpatialGrid::scan(const Run& run, size_t begin, size_t end, Vec2 at, float r2, std::vector<Node2D*>& out) {
+  // Distance first, over the packed points alone; only a hit is looked up in the object table, so a
+  // query touches the table once per object it takes, not once per object it passes over.
+  constexpr size_t kChunk = 64;
+  uint32_t hits[kChunk];
+  const Vec2* pos = run.pos.data();
+  const Listed* who = run.who.data();
+  for (size_t base = begin; base < end; base += kChunk) {
+    const size_t n = std::min(kChunk, end - base);
+    size_t h = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const float dx = pos[base + i].x - at.x, dy = pos[base + i].y - at.y;
+      hits[h] = static_cast<uint32_t>(base + i);
+      h += (dx * dx + dy * dy <= r2) ? 1 : 0;
     }
-#ifndef NOLOOK
-    if (!eng::Object::lookup(cell.who[i].id)) {
-#else
-    if (false) {
-#endif
-      drop(cell, i);  // freed without leaving: forget it here and now
-      continue;
+    for (size_t k = 0; k < h; ++k) {
+      const Listed& l = who[hits[k]];
+      if (eng::Object::lookup(l.id)) out.push_back(l.node);
+      else dead_.push_back(l.id);
     }
-    out.push_back(cell.who[i].node);
-    ++i;
   }
 }
 
-void SpatialGrid::sweep(Cell& cell) {
-  for (size_t i = 0; i < cell.size();) {
-    if (!eng::Object::lookup(cell.who[i].id)) drop(cell, i);
-    else ++i;
-  }
+void SpatialGrid::drop_dead() {
+  // Freed without leaving: forget them now. A stale listing is still named by its slot's record.
+  for (ObjectId id : dead_)
+    if (Record* r = record_of(id); r && r->listed && r->gen == id.gen) unlist(id.index, *r);
+  dead_.clear();
 }
 
 void SpatialGrid::sweep_some() {
-  if (dense_cells_.empty()) return;
-  for (int k = 0; k < kSweepCells; ++k) {
-    if (sweep_cursor_ >= dense_cells_.size()) {
-      sweep_cursor_ = 0;
+  if (columns_.empty()) return;
+  for (size_t k = 0; k < kSweepPerListing; ++k) {
+    if (sweep_column_ >= columns_.size()) {
+      sweep_column_ = 0;
       // Once per round of the flat block, the cells off the map too.
-      for (auto it = sparse_.begin(); it != sparse_.end();) {
-        sweep(it->second);
-        it = it->second.empty() ? sparse_.erase(it) : std::next(it);
-      }
+      for (auto& [c, run] : sparse_)
+        for (const Listed& l : run.who)
+          if (!eng::Object::lookup(l.id)) dead_.push_back(l.id);
     }
-    Cell& cell = dense_cells_[sweep_cursor_++];
-    if (!cell.empty()) sweep(cell);
+    const Run& run = columns_[sweep_column_].run;
+    if (sweep_index_ >= run.size()) {
+      ++sweep_column_;
+      sweep_index_ = 0;
+      continue;
+    }
+    if (!eng::Object::lookup(run.who[sweep_index_].id)) dead_.push_back(run.who[sweep_index_].id);
+    ++sweep_index_;
   }
+  drop_dead();
 }
 
 std::vector<Node2D*> SpatialGrid::get_nearby_units(Vec2 position, float radius) {
@@ -207,7 +245,7 @@ void SpatialGrid::get_nearby_units(Vec2 at, float radius, std::vector<Node2D*>& 
     for (; sit != sparse_.end(); ++sit) {
       const auto [sx, sy] = sit->first;
       if (sx > lx || (sx == lx && sy >= ly)) break;
-      if (sy >= y0 && sy <= y1) scan(sit->second, at, r2, out);
+      if (sy >= y0 && sy <= y1) scan(sit->second, 0, sit->second.size(), at, r2, out);
     }
   };
 
@@ -216,14 +254,16 @@ void SpatialGrid::get_nearby_units(Vec2 at, float radius, std::vector<Node2D*>& 
   const int64_t dx0 = std::max(x0, bx0), dx1 = std::min(x1, bx1);
   const int64_t dy0 = std::max(y0, by0), dy1 = std::min(y1, by1);
   if (dx0 <= dx1 && dy0 <= dy1) {
+    const int r0 = static_cast<int>(dy0 - by0), r1 = static_cast<int>(dy1 - by0);
     for (int64_t x = dx0; x <= dx1; ++x) {
       if (sit != sparse_.end()) sparse_before(x, dy0);
-      Cell* col = &dense_cells_[static_cast<size_t>((x - bx0) * dense_.size.y + (dy0 - by0))];
-      for (int64_t y = dy0; y <= dy1; ++y, ++col)
-        if (!col->empty()) scan(*col, at, r2, out);
+      const Column& col = columns_[static_cast<size_t>(x - bx0)];
+      const size_t begin = col.row_begin(r0), end = col.row_end[static_cast<size_t>(r1)];
+      if (begin < end) scan(col.run, begin, end, at, r2, out);
     }
   }
   if (sit != sparse_.end()) sparse_before(x1, y1 + 1);
+  if (!dead_.empty()) drop_dead();
 }
 
 std::optional<Vec2i> SpatialGrid::listed_cell(const Node2D* unit) const {
@@ -242,18 +282,21 @@ size_t SpatialGrid::unit_count() const {
 }
 
 size_t SpatialGrid::cell_listing_count(Vec2i c) const {
-  const Cell* cell = cell_at(c);
-  return cell ? cell->size() : 0;
+  Run* run = nullptr;
+  size_t begin = 0, end = 0;
+  if (!const_cast<SpatialGrid*>(this)->locate(c, run, begin, end)) return 0;
+  return end - begin;
 }
 
 size_t SpatialGrid::purge_freed() {
   const size_t before = listings_;
-  for (Cell& cell : dense_cells_)
-    if (!cell.empty()) sweep(cell);
-  for (auto it = sparse_.begin(); it != sparse_.end();) {
-    sweep(it->second);
-    it = it->second.empty() ? sparse_.erase(it) : std::next(it);
-  }
+  for (const Column& col : columns_)
+    for (const Listed& l : col.run.who)
+      if (!eng::Object::lookup(l.id)) dead_.push_back(l.id);
+  for (auto& [c, run] : sparse_)
+    for (const Listed& l : run.who)
+      if (!eng::Object::lookup(l.id)) dead_.push_back(l.id);
+  drop_dead();
   return before - listings_;
 }
 

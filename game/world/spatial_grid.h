@@ -70,56 +70,59 @@ class SpatialGrid {
   size_t purge_freed();
 
  private:
-  // One cell's listings, in listing order. The reported points sit apart from the rest, so the
-  // distance test of a query reads a short run of packed points and nothing else.
+  // Listings are kept in runs of packed points with the objects beside them, in listing order. The
+  // flat block keeps one run per column, its cells one after another by row, so a query reads one
+  // contiguous stretch per column; a cell off the block is a run of its own.
   struct Listed {
     eng::ObjectId id;
     eng::Node2D* node;  // handed out only after `id` was found alive
   };
-  struct Cell {
+  struct Run {
     std::vector<eng::Vec2> pos;  // the position each object last reported
     std::vector<Listed> who;
     size_t size() const { return pos.size(); }
     bool empty() const { return pos.empty(); }
+    void insert(size_t i, eng::Vec2 p, Listed l);
+    void erase(size_t i);
+  };
+  struct Column {
+    Run run;
+    std::vector<uint32_t> row_end;  // row r holds entries [row_end[r - 1], row_end[r])
+    uint32_t row_begin(int r) const { return r == 0 ? 0 : row_end[static_cast<size_t>(r) - 1]; }
   };
   // Where an object is listed, by its object slot: the slot's generation tells a reused slot apart.
+  // Every listing, also the stale one of a freed object, has its record.
   struct Record {
     uint32_t gen = 0;
     bool listed = false;
-    uint32_t at = 0;  // index of its entry in the cell's list
+    uint32_t offset = 0;  // where in its cell it was listed; a hint, checked before use
     eng::Vec2i cell;
   };
-  static uint64_t key(eng::Vec2i c) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(c.x)) << 32) | static_cast<uint32_t>(c.y);
-  }
-  int dense_index(eng::Vec2i c) const {
+  bool in_block(eng::Vec2i c) const {
     const int x = c.x - dense_.position.x, y = c.y - dense_.position.y;
-    if (x < 0 || y < 0 || x >= dense_.size.x || y >= dense_.size.y) return -1;
-    return x * dense_.size.y + y;  // column-major, the order queries walk
+    return x >= 0 && y >= 0 && x < dense_.size.x && y < dense_.size.y;
   }
-  Cell* cell_at(eng::Vec2i c);
-  Cell& cell_make(eng::Vec2i c);
-  const Cell* cell_at(eng::Vec2i c) const;
   Record* record_of(eng::ObjectId id);
   const Record* record_of(eng::ObjectId id) const;
+  // The run and the stretch [begin, end) of it that hold a cell (false when the cell has none).
+  bool locate(eng::Vec2i c, Run*& run, size_t& begin, size_t& end);
   // Takes out the listing that `r` (the record of slot `index`) points at.
   void unlist(uint32_t index, Record& r);
   void list(eng::Node2D* unit, eng::ObjectId id, eng::Vec2i cell, eng::Vec2 pos);
-  // Erases entry `i` of `cell` (keeping the others' order) and forgets its record.
-  void drop(Cell& cell, size_t i);
-  // Reads one cell into `out`, dropping stale listings met on the way.
-  void scan(Cell& cell, eng::Vec2 at, float r2, std::vector<eng::Node2D*>& out);
-  // Drops the stale listings of one cell; and of the next few, a little on every listing.
-  void sweep(Cell& cell);
+  // Reads a stretch of a run into `out`; freed objects met are noted in `dead_`.
+  void scan(const Run& run, size_t begin, size_t end, eng::Vec2 at, float r2, std::vector<eng::Node2D*>& out);
+  void drop_dead();
+  // The slow sweep: a few listings looked at on every new listing.
   void sweep_some();
 
   eng::Rect2i dense_;
-  std::vector<Cell> dense_cells_;
+  std::vector<Column> columns_;
   // Cells off the flat block, ordered by (x, y): the same order a query walks.
-  std::map<std::pair<int, int>, Cell> sparse_;
+  std::map<std::pair<int, int>, Run> sparse_;
   std::vector<Record> records_;  // indexed by object slot
+  std::vector<eng::ObjectId> dead_;
   size_t listings_ = 0;
-  size_t sweep_cursor_ = 0;  // next flat cell the slow sweep visits
+  size_t sweep_column_ = 0, sweep_index_ = 0;  // where the slow sweep goes on
 };
 
 }  // namespace game

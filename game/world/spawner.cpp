@@ -25,10 +25,10 @@ namespace {
 
 constexpr std::string_view 空 = k空预制体;
 
-// Entries 17, 19, 29, 30 to 33 and 35 stand for things this world does not have yet, and keep the
-// placeholder. Entry 37 names the demonic school's first member, so that it founds factions six to
-// eight as soon as that school is there; until then it, like every prefab not registered yet, places
-// the placeholder.
+// Entries 19, 30 to 33 and 35 stand for things this world does not have yet, and keep the
+// placeholder; 17 and 29 drop the tribulation cloud and the gale of the hazards' tab. Entry 37 names
+// the demonic school's first member, so that it founds factions six to eight as soon as that school
+// is there; until then it, like every prefab not registered yet, places the placeholder.
 constexpr 生成条目 k生成表[] = {
     {0, "近战剑修02", {"已完成人物/02号人物/黄色/02号人物(黄色)"}},
     {1, "远程法修03", {"已完成人物/02号人物/03号远程法修"}},
@@ -43,7 +43,7 @@ constexpr 生成条目 k生成表[] = {
     {14, "鬼火", {"一次性伤害场景/鬼火"}},
     {15, "炸弹场景", {"一次性伤害场景/炸弹"}},
     {16, "灵石宝箱场景", {"已完成人物/杂项单位/灵石宝箱"}},
-    {17, "劫云", {空}},
+    {17, "劫云", {"一次性伤害场景/劫云"}},
     {18, "兽巢", {空}},
     {19, "筑基丹场景", {空}},
     {20, "聚气丹场景", {"已完成人物/杂项单位/聚气丹"}},
@@ -55,7 +55,7 @@ constexpr 生成条目 k生成表[] = {
     {26, "洗髓经场景", {"已完成人物/杂项单位/洗髓经"}},
     {27, "庚金矿场景", {"已完成人物/杂项单位/庚金矿"}},
     {28, "玄铁矿场景", {"已完成人物/杂项单位/玄铁矿"}},
-    {29, "罡风场景", {空}},
+    {29, "罡风场景", {"一次性伤害场景/新罡风"}},
     {30, "怪物04", {空}},
     {31, "怪物05", {空}},
     {32, "怪物06", {空}},

@@ -5,8 +5,11 @@
 #include "engine/scene_archive.h"
 #include "engine/tile_layer.h"
 #include "engine/timer.h"
-#include "engine/ui/rich_text_label.h"
+#include "art/sprites.h"
 #include "game/ui/damage_number.h"
+#include "game/ui/install.h"
+#include "game/ui/textures.h"
+#include "game/ui/ui_layer.h"
 #include "game/world/ambience.h"
 #include "game/world/birds.h"
 #include "game/world/lan.h"
@@ -37,102 +40,32 @@ void 注册世界预制体() {
   注册生成器预制体();
 }
 
-// ---- stand-in UI layer --------------------------------------------------------------------------
-
 namespace {
 template <class T>
 T* put(eng::Node* parent, std::unique_ptr<T> c) {
   return parent->add_child(std::move(c));
 }
-
-eng::Animation visibility_clip(std::string name, std::string target, double shown_for) {
-  eng::Animation a;
-  a.name = std::move(name);
-  a.length = shown_for;
-  a.tracks.push_back(eng::Track::visible(target, {{0.0, true}, {shown_for, false}}));
-  return a;
-}
 }  // namespace
 
-临时界面层::临时界面层() : eng::CanvasLayer("UI") {
-  add_to_group("UI信息");
-  // The hint word over the map's top edge.
-  auto* hint = put(this, std::make_unique<eng::Control>("按钮信息提示"));
-  hint->rect = {540, 70, 200, 30};
-  hint->mouse_filter = eng::Control::MouseFilter::Ignore;
-  auto* word = put(hint, std::make_unique<eng::Control>("按钮信息词"));
-  word->rect = {0, 0, 200, 30};
-  word->mouse_filter = eng::Control::MouseFilter::Ignore;
-  word->visible = false;
-  auto* label = put(word, std::make_unique<eng::Label>("按钮信息词标签"));
-  label->rect = {0, 0, 200, 30};
-  label->h_align = eng::HAlign::Center;
-  auto* hint_player = put(hint, std::make_unique<eng::AnimationPlayer>("按钮信息提示动画"));
-  hint_player->add_animation(visibility_clip("显示按钮信息词动画", "按钮信息词", 1.5));
-  // The close-all button, shown when a selection can be ended.
-  auto* close_all = put(this, std::make_unique<eng::Control>("关闭所有按钮"));
-  close_all->rect = {1220, 640, 48, 48};
-  close_all->visible = false;
-  auto* close_player = put(close_all, std::make_unique<eng::AnimationPlayer>("关闭按钮动画"));
-  eng::Animation show;
-  show.name = "显示按钮";
-  show.length = 0.2;
-  show.tracks.push_back(eng::Track::visible("", {{0.0, true}}));
-  close_player->add_animation(std::move(show));
-  // The news banner.
-  auto* news = put(this, std::make_unique<eng::Control>("游戏大事提醒"));
-  news->rect = {340, 20, 600, 40};
-  news->visible = false;
-  news->mouse_filter = eng::Control::MouseFilter::Ignore;
-  auto* back = put(news, std::make_unique<eng::Control>("背景"));
-  back->rect = {0, 0, 600, 40};
-  back->mouse_filter = eng::Control::MouseFilter::Ignore;
-  auto* text = put(back, std::make_unique<eng::RichTextLabel>("实际文本"));
-  text->rect = {10, 6, 580, 30};
-  auto* news_player = put(news, std::make_unique<eng::AnimationPlayer>("游戏大事提醒动画"));
-  news_player->add_animation(visibility_clip("显示大事", "", 4.0));
-}
-
-void 临时界面层::saved_fields(eng::FieldArchive& ar) { ar.field("年份副本", 年份副本); }
-
-void 临时界面层::ready() {
-  Lan& lan = game::lan();
-  lan.读取数据();
-  lan.当前年份数字 = 年份副本;
-}
-
-void 临时界面层::_on_时间定时_timeout() {
-  Lan& lan = game::lan();
-  ++lan.当前年份数字;
-  年份副本 = lan.当前年份数字;
-}
-
-// ---- stand-in spawner ---------------------------------------------------------------------------
-
-临时单位根节点::临时单位根节点() : eng::Node2D("单位根节点") { add_to_group("单位根节点"); }
-
-void 临时单位根节点::ready() { 生成飞鸟(6); }
-
-void 临时单位根节点::生成飞鸟(int 数量) {
-  eng::Random& rng = tree()->rng();
-  for (int i = 0; i < 数量; ++i) {
-    auto bird = eng::instantiate(k飞鸟预制体);
-    auto* b = dynamic_cast<飞鸟*>(bird.get());
-    if (!b) return;
-    // Direction and start are set before the bird enters: it reads them in its start-up.
-    if (rng.randf() < 0.5) {
-      b->position = {-512.f, static_cast<float>(rng.randf_range(-1008, 1008))};
-      b->移动方向 = 1;
-    } else {
-      b->position = {3328.f, static_cast<float>(rng.randf_range(-1065, 1065))};
-      b->移动方向 = -1;
-    }
-    b->set_mark(eng::kDynamicMark, 1);
-    add_child_node(std::move(bird));
-  }
-}
-
 // ---- the main scene -----------------------------------------------------------------------------
+
+namespace {
+// The pictures of the map's tiles on the canvas of the running program.
+void 装配地图贴图(主场景& scene) {
+  if (auto* ground = scene.地面层()) ground->set_source_texture(art::kGroundSource, 贴图(art::ground_atlas()));
+  if (auto* wall = scene.墙体层())
+    for (art::Terrain t : art::kTerrains)
+      wall->set_source_texture(static_cast<int>(t), 贴图(art::terrain_atlas(t)), art::kTerrainVariants);
+  if (auto* deco = scene.装饰图层())
+    for (int id = 0; id < art::kDecorationCount; ++id) {
+      const art::Picture& pic = art::decoration(id);
+      if (pic.image.width == 0) continue;
+      deco->set_source_picture(id, 贴图(pic.image),
+                               {static_cast<float>(pic.image.width), static_cast<float>(pic.image.height)},
+                               {static_cast<float>(pic.origin.x), static_cast<float>(pic.origin.y)});
+    }
+}
+}  // namespace
 
 主场景部件工厂& 部件工厂() {
   static 主场景部件工厂 f;
@@ -149,13 +82,15 @@ std::unique_ptr<主场景> 创建主场景骨架() {
   put(map, std::make_unique<eng::TileMapLayer>("WallLayer", kTileSize, kMapCells));
   put(map, std::make_unique<eng::TileMapLayer>("装饰层", kTileSize, kMapCells));
   put(map, std::make_unique<eng::Node>("放置地块音效"));
+  装配地图贴图(*main);
 
+  安装界面部件();
   auto& parts = 部件工厂();
   std::unique_ptr<eng::Node2D> spawner = parts.单位根节点 ? parts.单位根节点() : nullptr;
   if (!spawner) spawner = std::make_unique<单位根节点>();
   main->add_child(std::move(spawner));
   std::unique_ptr<eng::Node> ui = parts.UI ? parts.UI() : nullptr;
-  if (!ui) ui = std::make_unique<临时界面层>();
+  if (!ui) ui = std::make_unique<IU>();
   main->add_child(std::move(ui));
   std::unique_ptr<eng::Node2D> camera = parts.相机 ? parts.相机() : nullptr;
   if (!camera) {
@@ -200,6 +135,7 @@ std::unique_ptr<主场景> 创建出厂主场景() {
   w.yin = static_cast<Yin*>(tree.add_singleton(std::make_unique<Yin>()));
   w.lod = static_cast<Lod*>(tree.add_singleton(std::make_unique<Lod>()));
   w.导航 = static_cast<世界导航*>(tree.add_singleton(std::make_unique<世界导航>()));
+  添加界面单例(tree);
   w.main = static_cast<主场景*>(tree.set_scene(创建出厂主场景()));
   return w;
 }

@@ -3,15 +3,12 @@
 // with the shipped map.
 //
 // Parts of the main scene that belong to other areas of the game (the UI layer, the spawner, the
-// camera) are made by replaceable factories. Until an area brings its own, a small stand-in answers
-// for it: the stand-in UI layer carries the labels and players the main scene shows its words on and
-// reads the new-game file at start-up; the stand-in spawner sends the birds.
+// camera) are made by factories those areas fill in (game/ui/install.h); a test may put its own.
 #pragma once
 #include <functional>
 #include <memory>
 
 #include "engine/tree.h"
-#include "engine/ui/label.h"
 #include "game/units/contracts.h"
 #include "game/world/main_scene.h"
 
@@ -48,37 +45,12 @@ std::unique_ptr<主场景> 创建主场景骨架();
 // The scene as shipped: the skeleton with the shipped map painted.
 std::unique_ptr<主场景> 创建出厂主场景();
 
-// Makers of the parts other areas own; null members fall back to the stand-ins below.
+// Makers of the parts other areas own; null members fall back to the game's own.
 struct 主场景部件工厂 {
   std::function<std::unique_ptr<eng::Node>()> UI;          // named "UI"
   std::function<std::unique_ptr<eng::Node2D>()> 单位根节点;  // named "单位根节点", at the origin
   std::function<std::unique_ptr<eng::Node2D>()> 相机;        // named "Camera2D"
 };
 主场景部件工厂& 部件工厂();
-
-// ---- stand-ins ----------------------------------------------------------------------------------
-
-// The UI layer as far as the world frame needs it: the hint word, the close-all button's player, the
-// news banner; at start-up it reads the new-game file and puts back the year it saved.
-class 临时界面层 : public eng::CanvasLayer, public 排行接收者, public 时间定时接收者, public 最强修士小报接收者 {
- public:
-  临时界面层();
-  int 年份副本 = 1;  // saved: the year, put back into the global state at start-up
-
-  void saved_fields(eng::FieldArchive& ar) override;
-  void ready() override;
-  void 接收单位信息数组(const std::string& 角色名, const std::string& 当前门派, double 单位战斗力) override {}
-  void _on_时间定时_timeout() override;
-  void _on_最强修士小报定时_timeout() override {}
-};
-
-// The spawner as far as the world frame needs it: the parent of everything placed, and the birds.
-class 临时单位根节点 : public eng::Node2D, public 飞鸟定时接收者 {
- public:
-  临时单位根节点();
-  void ready() override;
-  void _on_飞鸟定时_timeout() override { 生成飞鸟(1); }
-  void 生成飞鸟(int 数量);
-};
 
 }  // namespace game

@@ -13,12 +13,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct Run {
+struct SimRun {
   int code = -1;
   nlohmann::json dump;
 };
 
-Run run_sim(const std::string& args, const std::string& script = {}) {
+SimRun run_sim(const std::string& args, const std::string& script = {}) {
   fs::path dir = fs::temp_directory_path() / ("qp-sim-" + std::to_string(::getpid()) + "-" +
                                               std::to_string(std::rand()));
   fs::create_directories(dir / "data");
@@ -29,7 +29,7 @@ Run run_sim(const std::string& args, const std::string& script = {}) {
     cmd += " --script '" + (dir / "script.jsonl").string() + "'";
   }
   cmd += " 2>/dev/null";
-  Run r;
+  SimRun r;
   int rc = std::system(cmd.c_str());
   r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   std::ifstream in(dir / "dump.json");
@@ -46,7 +46,7 @@ int count_prefab(const nlohmann::json& dump, const std::string& key) {
 }  // namespace
 
 TEST(SimDriver, BuildsTheShippedWorldAndDumpsIt) {
-  Run r = run_sim("--seed 7 --seconds 5");
+  SimRun r = run_sim("--seed 7 --seconds 5");
   ASSERT_EQ(r.code, 0);
   ASSERT_TRUE(r.dump.is_object());
   EXPECT_GE(r.dump["time"].get<double>(), 5.0);
@@ -57,7 +57,7 @@ TEST(SimDriver, BuildsTheShippedWorldAndDumpsIt) {
 }
 
 TEST(SimDriver, TheSameSeedGivesTheSameWorld) {
-  Run a = run_sim("--seed 42 --seconds 3"), b = run_sim("--seed 42 --seconds 3");
+  SimRun a = run_sim("--seed 42 --seconds 3"), b = run_sim("--seed 42 --seconds 3");
   ASSERT_EQ(a.code, 0);
   ASSERT_EQ(b.code, 0);
   EXPECT_EQ(a.dump["nodes"], b.dump["nodes"]);
@@ -84,7 +84,7 @@ TEST(SimDriver, BadScriptsStopBeforeTheWorldMoves) {
 }
 
 TEST(SimDriver, AScriptAdvancesTheWorldToItsTimes) {
-  Run r = run_sim("--seed 3", "# comment\n{\"op\":\"advance\",\"seconds\":2}\n{\"at\":4.0,\"op\":\"advance\",\"seconds\":0}\n");
+  SimRun r = run_sim("--seed 3", "# comment\n{\"op\":\"advance\",\"seconds\":2}\n{\"at\":4.0,\"op\":\"advance\",\"seconds\":0}\n");
   ASSERT_EQ(r.code, 0);
   EXPECT_NEAR(r.dump["time"].get<double>(), 4.0, 0.05);
 }

@@ -42,6 +42,7 @@ TEST(LoaderTest, GoesFullScreenAndSwitchesAfterBothClipsWhenTheWorkIsQuick) {
   eng::headless_window().set_fullscreen(false);
   LoaderWorld w([] {});
   EXPECT_TRUE(eng::headless_window().fullscreen());
+  w.loader->等待后台加载();
   const int frames = w.frames_until_switch(600);
   // "发射_3" (2.4 s) then "加载完成动画" (0.6 s), and a frame or two for each wait to wake.
   EXPECT_GE(frames, 180);
@@ -70,6 +71,7 @@ TEST(LoaderTest, ASlowLoadHoldsTheClosingClipUntilItEnds) {
 
 TEST(LoaderTest, NothingToSwitchToLeavesTheLoaderOnScreen) {
   LoaderWorld w([] {}, true);
+  w.loader->等待后台加载();
   EXPECT_EQ(w.frames_until_switch(400), -1);
   EXPECT_EQ(w.loader->当前阶段(), game::开场动画保持窗口::阶段::失败);
   EXPECT_EQ(w.tree.current_scene(), w.loader);

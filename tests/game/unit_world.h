@@ -14,6 +14,7 @@
 #include "engine/navigation.h"
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
+#include "engine/world_file.h"
 #include "game/units/cultivator.h"
 #include "game/units/schools/area_magic.h"
 #include "game/world/lan.h"
@@ -126,12 +127,16 @@ class UnitWorld : public ::testing::Test {
     ASSERT_TRUE(u->已初始化);
   }
 
-  // The whole world through the save and back, as a load does: the packed nodes go into a fresh scene.
+  // The whole world through the save file's bytes and back, as a load does: the packed nodes go into
+  // a fresh scene.
   void 存档再读档() {
-    nlohmann::json packed = eng::pack_nodes(*scene);
+    const std::string bytes = eng::encode_world(eng::pack_nodes(*scene));
+    const eng::WorldReadResult read = eng::decode_world(bytes);
+    ASSERT_EQ(read.status, eng::WorldReadResult::Ok);
     新场景();
-    eng::UnpackResult r = eng::unpack_nodes(*scene, packed);
+    eng::UnpackResult r = eng::unpack_nodes(*scene, read.payload);
     ASSERT_EQ(r.skipped, 0);
+    ASSERT_GT(r.restored, 0) << (r.problems.empty() ? "" : r.problems[0]);
   }
   game::Unit* 第一个修士() const {
     for (auto& c : spawner->children())

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/node.h"
@@ -152,4 +154,75 @@ TEST(SpatialGridTest, WildPositionsDoNotBreakTheGrid) {
   EXPECT_TRUE(g.get_nearby_units({0, 0}, 10).empty());
   EXPECT_TRUE(g.get_nearby_units({std::nanf(""), 0}, 10).empty());
   EXPECT_EQ(g.get_nearby_units({1e30f, -1e30f}, 1).size(), 1u);
+}
+
+// The grid against a plain model: every object's reported point, its cell and its listing order,
+// through many random adds, moves, removals and frees, on and off the map.
+TEST(SpatialGridTest, AgreesWithAPlainModelThroughRandomChurn) {
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<float> ux(-1500, 4000), uy(-2000, 2500), step(-150, 150), rad(0, 400);
+  SpatialGrid g;
+  struct Obj {
+    std::unique_ptr<Node2D> node;
+    Vec2 reported;
+    uint64_t listed_at = 0;  // order of its last (re)listing into a cell
+    bool listed = false;
+  };
+  std::vector<Obj> objs(300);
+  uint64_t clock = 0;
+  auto relist = [&](Obj& o, Vec2 p, bool add) {
+    const bool moved_cell = !o.listed || SpatialGrid::cell_of(o.reported) != SpatialGrid::cell_of(p);
+    if (add || moved_cell) o.listed_at = ++clock;
+    o.reported = p;
+    o.listed = true;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    Obj& o = objs[rng() % objs.size()];
+    const int what = static_cast<int>(rng() % 10);
+    if (!o.node) {
+      o.node = at({ux(rng), uy(rng)});
+      o.listed = false;
+    }
+    if (what < 3) {
+      relist(o, o.node->position, true);
+      g.add_unit(o.node.get(), o.node->position);
+    } else if (what < 7) {
+      const Vec2 p = o.listed ? o.reported + Vec2{step(rng), step(rng)} : Vec2{ux(rng), uy(rng)};
+      relist(o, p, false);
+      g.update_unit_position(o.node.get(), p);
+    } else if (what < 8) {
+      g.remove_unit(o.node.get());
+      o.listed = false;
+    } else if (what < 9) {
+      o.node.reset();  // freed behind the grid's back
+      o.listed = false;
+    }
+    if (round % 7 == 0) {
+      const Vec2 q{ux(rng), uy(rng)};
+      const float r = rad(rng);
+      const Vec2i c = SpatialGrid::cell_of(q);
+      const int n = 1 + static_cast<int>(r / 100);
+      std::vector<const Obj*> want;
+      for (const Obj& e : objs)
+        if (e.node && e.listed) {
+          const Vec2i ec = SpatialGrid::cell_of(e.reported);
+          const float dx = e.reported.x - q.x, dy = e.reported.y - q.y;
+          if (std::abs(ec.x - c.x) <= n && std::abs(ec.y - c.y) <= n && dx * dx + dy * dy <= r * r) want.push_back(&e);
+        }
+      std::sort(want.begin(), want.end(), [](const Obj* a, const Obj* b) {
+        const Vec2i ca = SpatialGrid::cell_of(a->reported), cb = SpatialGrid::cell_of(b->reported);
+        if (ca.x != cb.x) return ca.x < cb.x;
+        if (ca.y != cb.y) return ca.y < cb.y;
+        return a->listed_at < b->listed_at;
+      });
+      std::vector<Node2D*> expect;
+      for (const Obj* e : want) expect.push_back(e->node.get());
+      ASSERT_EQ(g.get_nearby_units(q, r), expect) << "round " << round;
+    }
+  }
+  size_t live = 0;
+  for (const Obj& e : objs) live += (e.node && e.listed) ? 1 : 0;
+  EXPECT_EQ(g.unit_count(), live);
+  g.purge_freed();
+  EXPECT_EQ(g.listing_count(), live);
 }

@@ -1,0 +1,225 @@
+// The spawner: presses on the map, the spawn kinds with their limits and hint words, the nest tool,
+// the birds and the faction watch.
+#include <gtest/gtest.h>
+
+#include "engine/archive.h"
+#include "engine/tree.h"
+#include "game/world/birds.h"
+#include "game/world/placement.h"
+#include "spawn_world.h"
+
+namespace spawn_test {
+namespace {
+
+using eng::InputEvent;
+using eng::MouseButton;
+
+class SpawnerTest : public SpawnWorld {
+ protected:
+  void 选中(std::string_view 类型, int 键) {
+    lan().关闭所有按钮选项();
+    lan().生成数字 = 键;
+    lan().生成单位 = 类型 == "单位";
+    lan().生成怪物单位 = 类型 == "怪物";
+    lan().生成一次性伤害 = 类型 == "一次性";
+  }
+  void 按下(Vec2 screen, MouseButton b = MouseButton::Left) {
+    InputEvent ev;
+    ev.type = InputEvent::Type::MouseButton;
+    ev.button = b;
+    ev.pressed = true;
+    ev.position = screen;
+    tree().dispatch_input(ev);
+  }
+  eng::Control* 加界面区域(eng::Rect2 r) {
+    auto* c = main()->界面层()->make_child<eng::Control>("UI区域");
+    c->rect = r;
+    return c;
+  }
+};
+
+TEST_F(SpawnerTest, PressesOnTheUiAreaOrTheCloseAllButtonPlaceNothing) {
+  加界面区域({0, 600, 800, 120});
+  auto* close_all = dynamic_cast<eng::Control*>(main()->界面层()->find_child("关闭所有按钮"));
+  ASSERT_NE(close_all, nullptr);
+  选中("怪物", 7);
+  const size_t before = count_prefab(game::k怪物01);
+  按下({400, 650});
+  ASSERT_FALSE(close_all->global_rect().intersects({0, 600, 800, 120}));
+  按下(close_all->global_rect().position + Vec2{1, 1});
+  EXPECT_EQ(count_prefab(game::k怪物01), before);
+  按下({640, 300});
+  EXPECT_EQ(count_prefab(game::k怪物01), before + 1);
+}
+
+// Every pointer button places, the wheel's notches too; releases place nothing.
+TEST_F(SpawnerTest, AnyPointerButtonPressPlacesTheSelection) {
+  选中("怪物", 7);
+  size_t n = count_prefab(game::k怪物01);
+  for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle, MouseButton::WheelUp, MouseButton::WheelDown}) {
+    按下({300.f + float(n) * 20, 100}, b);
+    EXPECT_EQ(count_prefab(game::k怪物01), ++n) << int(b);
+  }
+  InputEvent up;
+  up.type = InputEvent::Type::MouseButton;
+  up.button = MouseButton::Left;
+  up.pressed = false;
+  up.position = {200, 200};
+  tree().dispatch_input(up);
+  EXPECT_EQ(count_prefab(game::k怪物01), n);
+}
+
+TEST_F(SpawnerTest, MonsterKindStopsAboveTwoHundredInTheWorld) {
+  选中("怪物", 7);
+  填充组("全局单位", 200);
+  const int count = lan().当前全局单位数量;
+  生成器().生成怪物单位(7, {300, 300});
+  EXPECT_EQ(tree().group_size("全局单位"), 201u);  // 200 itself passes, the monster makes 201
+  EXPECT_EQ(lan().当前全局单位数量, count + 1);
+  生成器().最近提示词.clear();
+  生成器().生成怪物单位(7, {320, 300});
+  EXPECT_EQ(tree().group_size("全局单位"), 201u);
+  EXPECT_EQ(生成器().最近提示词, "当前世界生灵过多...");
+  EXPECT_EQ(lan().当前全局单位数量, count + 1);
+}
+
+TEST_F(SpawnerTest, OffTheMapEveryKindSaysSo) {
+  const Vec2 off{-700, 0};  // left of the map's left edge
+  struct Case {
+    void (game::单位根节点::*spawn)(int, Vec2);
+    int key;
+  } cases[] = {{&game::单位根节点::生成单位, 2}, {&game::单位根节点::生成怪物单位, 7}, {&game::单位根节点::生成一次性伤害, 10}};
+  for (const Case& c : cases) {
+    const size_t kids = 子节点数();
+    生成器().最近提示词.clear();
+    (生成器().*c.spawn)(c.key, off);
+    EXPECT_EQ(生成器().最近提示词, "当前位置超出边界") << c.key;
+    EXPECT_EQ(子节点数(), kids) << c.key;
+  }
+}
+
+TEST_F(SpawnerTest, OneShotObjectsIgnoreTheLimitAndTheCount) {
+  填充组("全局单位", 900);
+  const int count = lan().当前全局单位数量;
+  const size_t kids = 子节点数();
+  生成器().生成一次性伤害(10, {400, 400});
+  EXPECT_EQ(子节点数(), kids + 1);
+  EXPECT_TRUE(最后放置()->has_mark(eng::kDynamicMark));
+  EXPECT_EQ(lan().当前全局单位数量, count);
+}
+
+// A prefab that is not in the world yet stands as the placeholder; a key without an entry places nothing.
+TEST_F(SpawnerTest, MissingPrefabsPlaceThePlaceholderAndUnknownKeysNothing) {
+  ASSERT_FALSE(eng::PrefabRegistry::instance().has("已完成人物/02号人物/07号远程魔修"));
+  const size_t kids = 子节点数();
+  生成器().生成怪物单位(37, {500, 500});
+  ASSERT_EQ(子节点数(), kids + 1);
+  EXPECT_EQ(最后放置()->prefab_key(), game::k空预制体);
+  for (int key : {3, 4, 5, 6, 39}) {
+    生成器().生成怪物单位(key, {500, 500});
+    生成器().生成一次性伤害(key, {500, 500});
+    生成器().生成单位(key, {500, 500});
+  }
+  EXPECT_EQ(子节点数(), kids + 1);
+}
+
+TEST_F(SpawnerTest, NestToolRefusals) {
+  const Vec2 at{600, 200};
+  auto refusal = [&](Vec2 p) {
+    生成器().最近提示词.clear();
+    const size_t kids = 子节点数();
+    生成器().生成兽巢(p);
+    return 子节点数() == kids ? 生成器().最近提示词 : std::string("placed");
+  };
+  // A sect building within 20 (20 itself included).
+  假建筑(at + Vec2{20, 0}, {});
+  EXPECT_EQ(refusal(at), "距离宗门势力太近");
+  EXPECT_EQ(refusal(at + Vec2{-1, 0}), "placed");
+  // A blocking terrain cell, a tree on an edge neighbour, a point off the map.
+  const Vec2 rock{1000, 500};
+  main()->墙体层()->set_cell(main()->墙体层()->local_to_map(rock), 6);
+  EXPECT_EQ(refusal(rock), "当前位置有障碍");
+  const Vec2 glade{1200, 500};
+  main()->装饰图层()->set_cell(main()->装饰图层()->local_to_map(glade) + eng::Vec2i{0, 1}, 0);
+  EXPECT_EQ(refusal(glade), "当前位置有障碍");
+  EXPECT_EQ(refusal({3200, 0}), "当前位置有障碍");
+  // Five nests are the most the world holds.
+  填充组("兽巢", 5);
+  EXPECT_EQ(refusal({1400, 0}), "当前世界生灵过多...");
+}
+
+TEST_F(SpawnerTest, ANestIsPlacedWithoutCountAndGetsItsPositionAfterEntering) {
+  const int count = lan().当前全局单位数量;
+  const size_t kids = 子节点数();
+  生成器().生成兽巢({700, 300});
+  ASSERT_EQ(子节点数(), kids + 1);
+  auto* nest = dynamic_cast<eng::Node2D*>(最后放置());
+  ASSERT_NE(nest, nullptr);
+  EXPECT_EQ(nest->position, (Vec2{700, 300}));
+  EXPECT_TRUE(nest->has_mark(eng::kDynamicMark));
+  EXPECT_EQ(lan().当前全局单位数量, count);
+}
+
+TEST_F(SpawnerTest, BirdsStartOnTheirLinesFacingAcross) {
+  auto birds = [&] {
+    std::vector<game::飞鸟*> out;
+    for (auto& c : 生成器().children())
+      if (auto* b = dynamic_cast<game::飞鸟*>(c.get())) out.push_back(b);
+    return out;
+  };
+  EXPECT_EQ(birds().size(), 6u);  // six at the start of the scene
+  生成器().生成飞鸟(game::k飞鸟预制体, 60);
+  int left = 0;
+  for (game::飞鸟* b : birds()) {
+    EXPECT_TRUE(b->has_mark(eng::kDynamicMark));
+    if (b->移动方向 == 1) {
+      ++left;
+      EXPECT_FLOAT_EQ(b->position.x, -512.f);
+      EXPECT_LE(std::abs(b->position.y), 1008.f);
+    } else {
+      EXPECT_EQ(b->移动方向, -1);
+      EXPECT_FLOAT_EQ(b->position.x, 3328.f);
+      EXPECT_LE(std::abs(b->position.y), 1065.f);
+    }
+  }
+  EXPECT_GT(left, 15);
+  EXPECT_LT(left, 51);
+  const size_t n = birds().size();
+  生成器()._on_飞鸟定时_timeout();
+  EXPECT_EQ(birds().size(), n + 1);
+}
+
+TEST_F(SpawnerTest, TheFactionWatchFreesASlotOnlyAtItsNextTick) {
+  占用势力(1, 2);
+  占用势力(3, 0);
+  auto* hall = 假建筑({900, 0}, {"三号势力主建筑", "三号势力建筑"});
+  生成器().检测势力消亡();
+  EXPECT_TRUE(生成器().势力已选择[0]);
+  EXPECT_FALSE(生成器().势力单位类型限制.contains("一号势力"));
+  EXPECT_FALSE(生成器().势力已选择[2]);  // faction three's hall stands
+  hall->queue_free();
+  step();
+  EXPECT_FALSE(生成器().势力已选择[2]);  // held until the watch looks again
+  run_seconds(game::单位根节点::k检测势力存在周期 + 0.1);
+  EXPECT_TRUE(生成器().势力已选择[2]);
+  EXPECT_TRUE(生成器().势力单位类型限制.empty());
+}
+
+TEST_F(SpawnerTest, SlotsAndFounderKeysSurviveTheArchive) {
+  占用势力(2, 1);
+  占用势力(7, game::k魔修键);
+  nlohmann::json j;
+  {
+    auto ar = eng::FieldArchive::saver(j);
+    生成器().saved_fields(ar);
+  }
+  game::单位根节点 copy;
+  auto ar = eng::FieldArchive::loader(j);
+  copy.saved_fields(ar);
+  EXPECT_EQ(copy.势力已选择, 生成器().势力已选择);
+  EXPECT_EQ(copy.势力单位类型限制, 生成器().势力单位类型限制);
+  EXPECT_EQ(copy.势力单位类型限制.at("七号势力"), game::k魔修键);
+}
+
+}  // namespace
+}  // namespace spawn_test
