@@ -45,7 +45,7 @@ int main() {
   {
     eng::SceneTree tree;
     tree.rng().seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    game::构建世界(tree);
+    game::构建世界(tree, /*开场画面=*/true);
 
     std::vector<eng::InputEvent> events;
     auto last = std::chrono::steady_clock::now();
@@ -70,8 +70,7 @@ int main() {
       canvas.begin_frame(eng::Color::rgba8(24, 32, 40));
       eng::draw_tree(tree, canvas, cam);
       if (shot && std::chrono::duration<double>(now - started).count() >= quit_after) {
-        eng::Vec2 s = canvas.surface_size();
-        eng::Image img = platform->sdl_canvas().read_pixels({{0, 0}, {static_cast<int>(s.x), static_cast<int>(s.y)}});
+        eng::Image img = platform->sdl_canvas().read_pixels({{0, 0}, platform->sdl_canvas().view().output});
         auto r = eng::atomic_write(eng::path_from_utf8(shot), eng::encode_png(img));
         if (!r.ok) {
           std::fprintf(stderr, "青萍岚汐: screenshot not written: %s\n", r.message.c_str());

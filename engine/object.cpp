@@ -1,14 +1,18 @@
 #include "engine/object.h"
 
 namespace eng {
+namespace detail {
+constinit ObjectSlotView g_object_slots;
+}
 namespace {
-struct Slot {
-  Object* ptr = nullptr;
-  uint32_t gen = 1;
-};
+using Slot = detail::ObjectSlot;
 // Slot 0 is never used, so a default ObjectId never finds anything.
 std::vector<Slot>& slots() {
-  static std::vector<Slot> s(1);
+  static std::vector<Slot> s = [] {
+    std::vector<Slot> v(1);
+    detail::g_object_slots = {v.data(), 1};
+    return v;
+  }();
   return s;
 }
 std::vector<uint32_t>& free_slots() {
@@ -27,8 +31,10 @@ Object::Object() {
   } else {
     idx = static_cast<uint32_t>(s.size());
     s.push_back({});
+    detail::g_object_slots = {s.data(), static_cast<uint32_t>(s.size())};
   }
   s[idx].ptr = this;
+  detail::g_object_slots = {s.data(), static_cast<uint32_t>(s.size())};
   id_ = {idx, s[idx].gen};
   ++g_live;
 }
@@ -39,14 +45,6 @@ Object::~Object() {
   ++s[id_.index].gen;
   free_slots().push_back(id_.index);
   --g_live;
-}
-
-Object* Object::lookup(ObjectId id) {
-  if (id.index == 0) return nullptr;
-  auto& s = slots();
-  if (id.index >= s.size()) return nullptr;
-  const Slot& slot = s[id.index];
-  return slot.gen == id.gen ? slot.ptr : nullptr;
 }
 
 size_t Object::live_count() { return g_live; }

@@ -8,6 +8,20 @@
 
 namespace eng {
 
+class Object;
+namespace detail {
+// The slot table as lookups see it; object.cpp keeps it current whenever the table grows.
+struct ObjectSlot {
+  Object* ptr = nullptr;
+  uint32_t gen = 1;
+};
+struct ObjectSlotView {
+  ObjectSlot* data = nullptr;
+  uint32_t size = 0;
+};
+extern constinit ObjectSlotView g_object_slots;
+}  // namespace detail
+
 struct ObjectId {
   uint32_t index = 0;  // 0 = no object
   uint32_t gen = 0;
@@ -23,8 +37,13 @@ class Object {
   Object& operator=(const Object&) = delete;
   ObjectId object_id() const { return id_; }
 
-  // The object for an id, or nullptr once it is gone.
-  static Object* lookup(ObjectId id);
+  // The object for an id, or nullptr once it is gone. Inline: every Ref test comes through here.
+  static Object* lookup(ObjectId id) {
+    const detail::ObjectSlotView& v = detail::g_object_slots;
+    if (id.index == 0 || id.index >= v.size) return nullptr;
+    const detail::ObjectSlot& slot = v.data[id.index];
+    return slot.gen == id.gen ? slot.ptr : nullptr;
+  }
   static size_t live_count();
 
  private:

@@ -32,6 +32,7 @@
 #include "engine/sprite.h"
 #include "engine/task.h"
 #include "engine/timer.h"
+#include "game/ui/flags.h"
 #include "game/ui/panels.h"
 #include "game/units/contracts.h"
 
@@ -80,7 +81,7 @@ class 世界文字 : public eng::Node2D {
   void draw(eng::DrawContext& dc) override;
 };
 
-class 建筑主建筑 : public eng::Node2D, public Damageable {
+class 建筑主建筑 : public eng::Node2D, public Damageable, public 势力旗帜接收者 {
  public:
   explicit 建筑主建筑(const 主建筑档案& 档案 = 宗门主建筑档案());
   ~建筑主建筑() override;
@@ -176,8 +177,8 @@ class 建筑主建筑 : public eng::Node2D, public Damageable {
 
   // ======== the press and the flags ========
   void _on_texture_button_button_down();
-  void 显示势力旗帜();
-  void 隐藏势力旗帜();
+  void 显示势力旗帜() override;
+  void 隐藏势力旗帜() override;
 
   // ======== timers ========
   void _on_扩展建筑范围_timeout();

@@ -184,7 +184,8 @@ void Unit::搭建场景() {
   // What blasts and hazards find: the body directly under the root.
   auto* body = make_child<eng::CollisionBody>("碰撞体");
   body->shape = eng::Shape2D::circle(6);
-  加节点(*this, "角色点击框");
+  节点.角色点击框 = add_child(std::make_unique<点击框>("角色点击框"));
+  节点.角色点击框->button_down.connect(this, [this] { _on_角色点击框_button_down(); });
 
   Node* npc = make_child<Node>("npc动画");
   节点.角色动画 = 加播放器(*npc, "角色动画", lib.角色动画);
@@ -424,7 +425,12 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   ar.field("武器攻击力值", 武器攻击力值);
   ar.field("法袍防御值", 法袍防御值);
   ar.field("法靴防御值", 法靴防御值);
-  ar.field("日志记录数组", 日志记录数组);
+  {
+    // The log keeps its lines shared; the save keeps them as a plain list of text.
+    std::vector<std::string> 日志 = 日志记录数组.全部();
+    ar.field("日志记录数组", 日志);
+    if (ar.loading()) 日志记录数组.替换为(日志);
+  }
   ar.field("显示星标", 显示星标);
   ar.field("已初始化", 已初始化);
   // life
@@ -483,7 +489,10 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   // click tools
   ar.field("血量百分比", 血量百分比);
   ar.field("增加寿命次数", 增加寿命次数);
-  if (ar.loading()) 宣战分组有效_ = false;
+  if (ar.loading()) {
+    宣战分组有效_ = false;
+    校验读档记录();
+  }
 }
 
 // ---- prefabs -------------------------------------------------------------------------------------------

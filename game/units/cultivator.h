@@ -17,7 +17,8 @@
 //          routine.cpp      daily routine, jobs, rogue life, tithe, life log
 //          cultivation.cpp  aptitude, meditation, breakthroughs, ascension
 //          personality.cpp  personality, positions, lifespan tick, flight
-//          gear.cpp         books, market trip, sundries, weapon gifts
+//          gear.cpp         books, weapon gifts, the check of a save's gear and fortune records
+//          market.cpp       shopping tendency, market trip, sundries (its tables: market.h)
 //          fortune.cpp      gifts destroyed
 //          sect.cpp         faction, sect name, war and peace
 //          click_tools.cpp  presses on the unit, panel payload, combat power
@@ -36,6 +37,7 @@
 #include "engine/scene_archive.h"
 #include "engine/sprite.h"
 #include "engine/timer.h"
+#include "game/units/life_log.h"
 #include "game/units/school.h"
 #include "game/units/unit_base.h"
 
@@ -84,6 +86,18 @@ class 改名输入框 : public eng::Node2D {
   void input(eng::InputEvent& ev) override;
 };
 
+// The click area `角色点击框` over the unit: a left press inside it, not on an interface control,
+// is a press on the unit.
+class 点击框 : public eng::Node2D {
+ public:
+  explicit 点击框(std::string name = "角色点击框");
+  eng::Rect2 区域{-12, -30, 24, 34};  // around the unit's feet, in its own units
+  eng::Signal<> button_down;
+  void input(eng::InputEvent& ev) override;
+};
+
+struct 书卷行;
+
 // ---- 2. Unit ---------------------------------------------------------------------------------------
 
 // The realms, with the names the game stores.
@@ -118,7 +132,7 @@ class Unit : public UnitBase {
   int 武器攻击力值 = 4;              // attack bonus of the held weapon
   int 法袍防御值 = 20;               // health bonus of the robe
   int 法靴防御值 = 5;                // health bonus of the boots
-  std::vector<std::string> 日志记录数组;  // the life log, oldest first, at most 1000 lines
+  生平日志 日志记录数组;             // the life log, oldest first, at most 1000 lines (shared text)
   eng::Ref<eng::Node> 场景根节点;    // plain: the first member of "主场景"
   bool 已初始化 = false;             // the first start-up has finished (placement clip over)
   // Life flags that keep a unit the same unit across a save taken at any moment.
@@ -150,7 +164,7 @@ class Unit : public UnitBase {
                                           "五号势力", "六号势力", "七号势力", "八号势力"};
   std::string 正在行为;              // plain: what the unit is doing now
   int 到达范围内 = 25;               // plain: arrival radius of jobs and the market
-  static constexpr size_t 日志上限 = 1000;
+  static constexpr size_t 日志上限 = 生平日志::上限;
 
   // ======== cultivation (2.110) ========
   std::string 单位灵根;              // spirit root's name
@@ -178,6 +192,7 @@ class Unit : public UnitBase {
   std::string 戒指槽 = "木戒";
   int 戒指血量加成 = 0;
   std::string 当前饰品;
+  std::string 武器图片;              // plain: the picture both weapon sprites show
   // 练气武器已购买 ... 化神戒指已购买: [realm][slot], slot 0 武器, 1 法袍, 2 法靴, 3 戒指; true while
   // that realm's item can still be had.
   std::array<std::array<bool, 4>, 5> 已购买{{{true, true, true, true},
@@ -225,6 +240,7 @@ class Unit : public UnitBase {
     eng::CanvasItem *单位增寿图包 = nullptr, *单位头顶图标 = nullptr, *表情包 = nullptr;
     头顶图标精灵* 头顶图标 = nullptr;
     改名输入框* 输入框 = nullptr;
+    点击框* 角色点击框 = nullptr;
     eng::Sprite2D *主武器槽 = nullptr, *主武器虚影 = nullptr;
     eng::Node* 人物受击音效 = nullptr;
     eng::Timer *确认组 = nullptr, *随机行为 = nullptr, *元婴化神攻击逻辑 = nullptr, *寿命消耗 = nullptr;
@@ -303,6 +319,9 @@ class Unit : public UnitBase {
   void 回归宗门();
   void 上缴宗门();
   void 添加日志(std::string_view 内容);
+  // The arrival test of the jobs and the market: the current target lives and stands closer than
+  // 到达范围内.
+  bool 到达目标() const;
 
   // ======== cultivation (cultivation.cpp) ========
   void 随机资质();
@@ -332,9 +351,12 @@ class Unit : public UnitBase {
   void 确定职位();
   void 行为逃跑();
 
-  // ======== gear and market (gear.cpp) ========
+  // ======== gear and market (gear.cpp, market.cpp) ========
+  void 装备书卷(const 书卷行& 书);  // picture, blast, name, bonus; the realm's weapon flag closes
   void 恢复书卷武器();
   void 获得法器();
+  // Values a save brought back, checked against the game's tables (a load calls it).
+  void 校验读档记录();
   void 随机购物倾向属性();
   void 执行行为坊市购物();
   void 记录囊中羞涩日志();

@@ -1,11 +1,11 @@
 // Personality, lifespan and sect positions: the two birth rolls, the lifespan tick that is the unit's
-// year, and the position that follows the realm. The flight of cautious units joins with the
-// personality issue.
+// year, the position that follows the realm, and the flight of badly wounded cautious units.
 
 #include <array>
 
 #include "engine/tree.h"
 #include "game/units/cultivator.h"
+#include "game/units/realms.h"
 #include "game/world/lan.h"
 
 namespace game {
@@ -66,7 +66,19 @@ void Unit::确定职位() {
   }
 }
 
-// Joining with the personality issue.
-void Unit::行为逃跑() {}
+void Unit::行为逃跑() {
+  if (性格 != "谨慎") return;
+  const int 境 = 境界序(当前境界);
+  if (境 < k筑基 || 境 > k化神) return;
+  if (血量 < 30) {
+    // Slips away toward its sect's fields and picks no new enemy while it stays this weak.
+    目标单位.reset();
+    行为宗门种田();
+    搜索半径 = 0;
+    添加日志("激烈战斗后负伤严重，金蝉脱壳逃出了战场");
+  } else {
+    搜索半径 = 200;
+  }
+}
 
 }  // namespace game

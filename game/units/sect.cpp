@@ -1,10 +1,13 @@
 // The cultivator's side of sect life: its faction read from the group its creator gave it, the sect's
-// name, the weapon bonus of its first moments, and the war slots the main buildings set and clear.
+// name, the weapon bonus of its first moments, the fall of its sect (which makes it a rogue for good),
+// the war slots the main buildings set and clear, and the war-range rule that sends it out to war and
+// brings it home after peace.
 
 #include <array>
 
 #include "engine/tree.h"
 #include "game/units/cultivator.h"
+#include "game/units/realms.h"
 
 namespace game {
 
@@ -54,10 +57,69 @@ void Unit::_on_初始化属性_timeout() {
 
 void Unit::接收单位门派参数(const std::string& 门派名) { 当前门派 = 门派名; }
 
-// The main-building check and the war-range rule join with the sect issue; until then a member keeps
-// its faction and its search radius.
-void Unit::检查主建筑() {}
-void Unit::_on_扩大检测敌人范围_timeout() {}
+// ---- the main building ------------------------------------------------------------------------------------
+
+void Unit::检查主建筑() {
+  if (!档案().立场形式().属于宗门()) return;
+  eng::SceneTree* t = tree();
+  if (!t) return;
+  // A fresh member is given its faction group by its creator after its start-up; it reads that group
+  // here before it looks for its main building, so no order of its timers can make it a rogue while
+  // its sect stands.
+  if (单位当前势力.empty() && !成为散修) 检查所属势力();
+  检查当前主建筑.assign(单位当前势力).append("主建筑");
+  所属势力.assign(单位当前势力).append("单位");
+  if (t->group_size(检查当前主建筑) > 0) return;
+
+  // The sect has fallen (or the unit never had one): a rogue cultivator for good.
+  remove_from_group(所属势力);
+  add_to_group("散修");
+  当前门派 = "散修";
+  炸弹单位当前势力单位 = "散修";
+  成为散修 = true;
+  if (节点.光环) 节点.光环->modulate = k散修光环;
+  for (int n = 1; n <= 8; ++n) 设置宣战槽(n, "", "");
+  所属势力.clear();
+  单位当前势力.clear();
+  检查当前主建筑.clear();
+}
+
+// ---- the war-range rule ---------------------------------------------------------------------------------------
+
+void Unit::_on_扩大检测敌人范围_timeout() {
+  if (成为散修 || !档案().立场形式().属于宗门()) return;
+  eng::SceneTree* t = tree();
+  if (!t) return;
+  // The elders of a large sect stay home whatever the war.
+  const int 境 = 境界序(当前境界);
+  if (境 >= k金丹 && 境 <= k化神 && t->group_size(所属势力) >= 20) return;
+
+  auto 目标在攻击范围内 = [this] {
+    const eng::Node2D* target = 目标单位.get();
+    return target && 世界位置(target).distance_to(世界位置()) < 攻击范围;
+  };
+  bool 战争中 = false;
+  for (const std::string& slot : 宣战势力) 战争中 = 战争中 || !slot.empty();
+
+  if (!战争中) {
+    // Back from a war: march home to the main building until something stands within reach.
+    if (当前和平状态) return;
+    搜索半径 = 1000;
+    检查当前主建筑.assign(单位当前势力).append("主建筑");
+    寻路建筑 = 检查当前主建筑;
+    if (目标在攻击范围内()) {
+      搜索半径 = 250;
+      当前和平状态 = true;
+    }
+    return;
+  }
+  // At war: one tick in ten the unit goes out looking far for the enemy.
+  if (t->rng().randi_range(0, 9) > 8) {
+    搜索半径 = 1000;
+    当前和平状态 = false;
+  }
+  if (目标在攻击范围内()) 搜索半径 = 250;
+}
 
 // ---- war and peace ----------------------------------------------------------------------------------------
 

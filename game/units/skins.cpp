@@ -33,7 +33,17 @@ void Unit::随机皮肤() {
 }
 
 void Unit::重新应用皮肤() {
-  if (!选择的皮肤包.为空()) 应用皮肤(选择的皮肤包);
+  // A save's pack is worn only when it is one of the school's own: a record naming other sheets goes
+  // back to the empty record the unit was born with.
+  if (选择的皮肤包.为空()) return;
+  for (const 皮肤包& p : 档案().皮肤包表) {
+    if (选择的皮肤包.待机 == 图集路径(p, "待机") && 选择的皮肤包.移动 == 图集路径(p, "走路") &&
+        选择的皮肤包.打坐 == 图集路径(p, "打坐")) {
+      应用皮肤(选择的皮肤包);
+      return;
+    }
+  }
+  选择的皮肤包 = {};
 }
 
 void Unit::应用皮肤(const 皮肤记录& 包) {

@@ -1,5 +1,7 @@
 #include "game/world/world.h"
 
+#include "game/ui/loader.h"
+
 #include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/scene_archive.h"
@@ -127,7 +129,7 @@ std::unique_ptr<主场景> 创建出厂主场景() {
 
 // ---- the world ----------------------------------------------------------------------------------
 
-世界 构建世界(eng::SceneTree& tree) {
+世界 构建世界(eng::SceneTree& tree, bool 开场画面) {
   注册世界预制体();
   世界 w;
   w.tree = &tree;
@@ -136,6 +138,10 @@ std::unique_ptr<主场景> 创建出厂主场景() {
   w.lod = static_cast<Lod*>(tree.add_singleton(std::make_unique<Lod>()));
   w.导航 = static_cast<世界导航*>(tree.add_singleton(std::make_unique<世界导航>()));
   添加界面单例(tree);
+  if (开场画面) {
+    tree.set_scene(创建开场画面());
+    return w;
+  }
   w.main = static_cast<主场景*>(tree.set_scene(创建出厂主场景()));
   return w;
 }

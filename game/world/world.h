@@ -30,8 +30,10 @@ struct 世界 {
   主场景* main = nullptr;  // the first main scene (a load replaces it: ask 当前主场景())
 };
 
-// Adds the singletons to `tree` and enters the shipped world, as a program start does.
-世界 构建世界(eng::SceneTree& tree);
+// Adds the singletons to `tree` and enters the shipped world. The game starts on the opening screen
+// (`开场画面`), which paints the pictures behind its animation and then switches to the shipped
+// world; the headless driver and the tests enter the world at once.
+世界 构建世界(eng::SceneTree& tree, bool 开场画面 = false);
 
 // One step of the world as the frame loop makes it: a fixed step, then a drawn frame counted for Lod.
 void 世界步进(eng::SceneTree& tree, double dt = 1.0 / 60.0);

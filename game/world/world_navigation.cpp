@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/units/unit_base.h"
 #include "game/world/lan.h"
 #include "game/world/terrain.h"
 
@@ -36,6 +37,8 @@ bool 可通行(eng::Vec2i cell) {
 
 世界导航::~世界导航() {
   if (current_nav() == this) current_nav() = nullptr;
+  // The walkers must not keep a map that is gone.
+  if (单位导航地图() == &map_) 设置单位导航地图(nullptr);
 }
 
 世界导航* 世界导航::instance() { return current_nav(); }

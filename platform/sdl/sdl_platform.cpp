@@ -146,6 +146,8 @@ void SdlPlatform::refresh_view() {
   SDL_GetWindowSize(impl_->sdl_window, &win.x, &win.y);
   if (SDL_GetRendererOutputSize(impl_->renderer, &out.x, &out.y) != 0) out = win;
   View v = View::for_window(win, out);
+  // The renderer may not have seen the resize either: give it the whole output again.
+  SDL_RenderSetViewport(impl_->renderer, nullptr);
   impl_->canvas->set_view(v);
   impl_->input.set_view(v);
 }
@@ -169,6 +171,13 @@ bool SdlPlatform::poll(std::vector<eng::InputEvent>& out) {
       default: impl_->input.translate(e, out); break;
     }
   }
+  // Some window systems (a bare X server, some full-screen switches) resize the window without a
+  // size event; drawing with the old view would then fill only part of the screen.
+  eng::Vec2i win, px;
+  SDL_GetWindowSize(impl_->sdl_window, &win.x, &win.y);
+  if (SDL_GetRendererOutputSize(impl_->renderer, &px.x, &px.y) != 0) px = win;
+  const View& now = impl_->canvas->view();
+  if (now.window != win || now.output != px) refresh_view();
   return !impl_->window->quit_requested();
 }
 

@@ -205,7 +205,9 @@ TEST_F(MainBuildingTest, AHallShowsItsFlagFromTheStartOnlyWhileTheFlagToolIsOn) 
   game::建筑主建筑* off = 建立(2, {1400, 0});
   step();
   EXPECT_FALSE(off->节点.势力旗帜->visible);
-  off->显示势力旗帜();
+  // The flag control reaches every sect building through the one interface.
+  game::势力旗帜接收者* flag = off;
+  flag->显示势力旗帜();
   EXPECT_TRUE(off->节点.势力旗帜->visible);
   off->隐藏势力旗帜();
   run_seconds(0.5);

@@ -1,5 +1,5 @@
 // The map's tile layers: packing for the save, and drawing only what is on screen with the right
-// piece of each picture.
+// cut of each picture.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,13 +12,24 @@ using eng::Vec2;
 using eng::Vec2i;
 
 namespace {
-class RecordingCanvas : public eng::NullCanvas {
+class RecordingCanvas : public eng::Canvas {
  public:
   struct Draw {
     eng::TextureId id;
     Rect2 src, dst;
   };
+  eng::TextureId create_texture(const eng::Image&) override { return 0; }
+  Vec2i texture_size(eng::TextureId) const override { return {}; }
+  void begin_frame(eng::Color) override {}
+  void end_frame() override {}
   void draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, eng::Color, bool) override { draws.push_back({id, src, dst}); }
+  void draw_rect(Rect2, eng::Color, bool) override {}
+  void draw_line(Vec2, Vec2, eng::Color, float) override {}
+  void draw_text(Vec2, std::string_view, const eng::TextStyle&) override {}
+  Vec2 measure_text(std::string_view, int) override { return {}; }
+  void set_clip(Rect2) override {}
+  Vec2 surface_size() const override { return size; }
+  Vec2 size{1280, 720};
   std::vector<Draw> draws;
 };
 

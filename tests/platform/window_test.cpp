@@ -30,7 +30,7 @@ TEST(Window, TheGameOpensDrawsTheMapAndToolbarAndStaysAlive) {
   const fs::path shot = fs::path(QP_BUILD_DIR) / "window-screenshot.png";
   fs::remove(shot);
   std::string cmd = "env QINGPING_DATA_DIR='" + (dir / "data").string() + "' QINGPING_SCREENSHOT='" + shot.string() +
-                    "' QINGPING_QUIT_AFTER=4 SDL_AUDIODRIVER=dummy timeout 60 '" QP_GAME_PATH "'";
+                    "' QINGPING_QUIT_AFTER=6 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software timeout 90 '" QP_GAME_PATH "'";
   int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc)) << "the game was killed";
   ASSERT_EQ(WEXITSTATUS(rc), 0) << "the game ended with an error (124: it hung)";

@@ -1,0 +1,142 @@
+// The shared lines of the life logs and the ring that holds a unit's lines.
+
+#include "game/units/life_log.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_set>
+
+namespace game {
+
+struct 日志行::条目 {
+  std::string 文本;
+  size_t 哈希 = 0;
+  uint32_t 引用 = 0;
+};
+
+namespace {
+
+struct 条目哈希 {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  size_t operator()(const 日志行::条目* e) const { return e->哈希; }
+};
+struct 条目相等 {
+  using is_transparent = void;
+  static std::string_view 文本(std::string_view s) { return s; }
+  static std::string_view 文本(const 日志行::条目* e) { return e->文本; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return 文本(a) == 文本(b);
+  }
+};
+using 行池 = std::unordered_set<日志行::条目*, 条目哈希, 条目相等>;
+
+// The world's lines. Never destroyed: logs of objects that outlive the program's statics may still
+// let go of their lines.
+行池& 池() {
+  static 行池* p = new 行池();
+  return *p;
+}
+
+const std::string k空行;
+
+}  // namespace
+
+日志行::日志行(std::string_view 文本) {
+  行池& pool = 池();
+  const size_t h = 条目哈希{}(文本);
+  auto it = pool.find(文本);
+  if (it == pool.end()) {
+    auto* e = new 条目{std::string(文本), h, 0};
+    it = pool.insert(e).first;
+  }
+  p_ = *it;
+  ++p_->引用;
+}
+
+日志行::日志行(const 日志行& o) noexcept : p_(o.p_) {
+  if (p_) ++p_->引用;
+}
+
+日志行& 日志行::operator=(const 日志行& o) noexcept {
+  if (o.p_) ++o.p_->引用;
+  放开();
+  p_ = o.p_;
+  return *this;
+}
+
+日志行& 日志行::operator=(日志行&& o) noexcept {
+  if (this != &o) {
+    放开();
+    p_ = o.p_;
+    o.p_ = nullptr;
+  }
+  return *this;
+}
+
+日志行::~日志行() { 放开(); }
+
+void 日志行::放开() noexcept {
+  if (!p_) return;
+  if (--p_->引用 == 0) {
+    池().erase(p_);
+    delete p_;
+  }
+  p_ = nullptr;
+}
+
+const std::string& 日志行::文本() const { return p_ ? p_->文本 : k空行; }
+
+size_t 日志行::共享行数() { return 池().size(); }
+
+// ---- the ring -----------------------------------------------------------------------------------------
+
+void 生平日志::追加(日志行 行) {
+  if (行_.size() < 上限) {
+    // Grown by hand so that a full log holds exactly its thousand lines and no spare room.
+    if (行_.size() == 行_.capacity()) 行_.reserve(std::min(上限, std::max<size_t>(8, 行_.capacity() * 2)));
+    行_.push_back(std::move(行));
+    return;
+  }
+  行_[头_] = std::move(行);  // the oldest line goes
+  头_ = (头_ + 1) % 上限;
+}
+
+void 生平日志::添加(std::string_view 年份, std::string_view 内容) {
+  // Built in one reused buffer: only a line the world does not hold yet costs an allocation.
+  static std::string buf;
+  buf.clear();
+  buf += '[';
+  buf += 年份;
+  buf += "] ";
+  buf += 内容;
+  追加(日志行(buf));
+}
+
+void 生平日志::添加原文(std::string_view 行) { 追加(日志行(行)); }
+
+void 生平日志::clear() {
+  行_.clear();
+  行_.shrink_to_fit();
+  头_ = 0;
+}
+
+std::vector<std::string> 生平日志::全部() const { return std::vector<std::string>(begin(), end()); }
+
+void 生平日志::替换为(const std::vector<std::string>& 行) {
+  clear();
+  const size_t from = 行.size() > 上限 ? 行.size() - 上限 : 0;
+  行_.reserve(行.size() - from);
+  for (size_t i = from; i < 行.size(); ++i) 行_.emplace_back(行[i]);
+}
+
+bool operator==(const 生平日志& a, const std::vector<std::string>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+bool operator==(const 生平日志& a, const 生平日志& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+}  // namespace game

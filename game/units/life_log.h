@@ -1,0 +1,122 @@
+// The life log of a cultivator: its dated lines, oldest first, at most a thousand of them.
+//
+// Eight hundred cultivators keep a thousand lines each, and most of those lines are the same few
+// dozen sentences of the same years ("[仙历第12年] 进行了潜心修炼" is written by every meditating unit
+// of that year). So a line is kept once for the whole world and every log that holds it points at the
+// one copy; the copy goes when the last log lets go of it. A log is a ring of such pointers.
+//
+// Index
+//   1. 日志行     one shared line
+//   2. 生平日志   the ring of a unit's lines, read like a list of text
+//
+// The world runs on one thread; the shared lines are not guarded for others.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+// ---- 1. one shared line ----------------------------------------------------------------------------
+class 日志行 {
+ public:
+  日志行() = default;
+  explicit 日志行(std::string_view 文本);  // the world's copy of this text, made when there is none
+  日志行(const 日志行& o) noexcept;
+  日志行(日志行&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  日志行& operator=(const 日志行& o) noexcept;
+  日志行& operator=(日志行&& o) noexcept;
+  ~日志行();
+
+  const std::string& 文本() const;
+
+  // Lines alive in the whole world, each counted once however many logs hold it (for the memory
+  // benchmark and its tests).
+  static size_t 共享行数();
+
+  struct 条目;
+
+ private:
+  void 放开() noexcept;
+  条目* p_ = nullptr;
+};
+
+// ---- 2. a unit's log -------------------------------------------------------------------------------
+class 生平日志 {
+ public:
+  static constexpr size_t 上限 = 1000;
+
+  // Appends "[年份] 内容"; past the limit the oldest line goes.
+  void 添加(std::string_view 年份, std::string_view 内容);
+  // Appends a line as it stands (a loaded save), with the same limit.
+  void 添加原文(std::string_view 行);
+
+  size_t size() const { return 行_.size(); }
+  bool empty() const { return 行_.empty(); }
+  // i = 0 is the oldest line.
+  const std::string& operator[](size_t i) const { return 行_[物理位置(i)].文本(); }
+  const std::string& front() const { return (*this)[0]; }
+  const std::string& back() const { return (*this)[size() - 1]; }
+  void clear();
+
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::string;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::string*;
+    using reference = const std::string&;
+    const_iterator() = default;
+    const_iterator(const 生平日志* log, size_t i) : log_(log), i_(i) {}
+    reference operator*() const { return (*log_)[i_]; }
+    pointer operator->() const { return &(*log_)[i_]; }
+    reference operator[](difference_type n) const { return (*log_)[i_ + static_cast<size_t>(n)]; }
+    const_iterator& operator++() { ++i_; return *this; }
+    const_iterator operator++(int) { auto t = *this; ++i_; return t; }
+    const_iterator& operator--() { --i_; return *this; }
+    const_iterator operator--(int) { auto t = *this; --i_; return t; }
+    const_iterator& operator+=(difference_type n) { i_ += static_cast<size_t>(n); return *this; }
+    const_iterator& operator-=(difference_type n) { i_ -= static_cast<size_t>(n); return *this; }
+    friend const_iterator operator+(const_iterator a, difference_type n) { return a += n; }
+    friend const_iterator operator+(difference_type n, const_iterator a) { return a += n; }
+    friend const_iterator operator-(const_iterator a, difference_type n) { return a -= n; }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+      return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+    friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.i_ <=> b.i_; }
+
+   private:
+    const 生平日志* log_ = nullptr;
+    size_t i_ = 0;
+  };
+  using iterator = const_iterator;
+  using value_type = std::string;
+  using size_type = size_t;
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+  // The lines as a list of text, oldest first: what the save keeps and what the unit panel shows.
+  std::vector<std::string> 全部() const;
+  operator std::vector<std::string>() const { return 全部(); }
+  // Replaces the log by these lines (the last 1000 of them).
+  void 替换为(const std::vector<std::string>& 行);
+
+  friend bool operator==(const 生平日志& a, const std::vector<std::string>& b);
+  friend bool operator==(const 生平日志& a, const 生平日志& b);
+
+  // Heap bytes the log itself holds (its ring, not the shared lines).
+  size_t 自身字节() const { return 行_.capacity() * sizeof(日志行); }
+
+ private:
+  size_t 物理位置(size_t i) const { return 行_.size() < 上限 ? i : (头_ + i) % 上限; }
+  void 追加(日志行 行);
+
+  std::vector<日志行> 行_;  // a ring once full: 头_ is the oldest line
+  size_t 头_ = 0;
+};
+
+}  // namespace game
