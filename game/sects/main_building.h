@@ -29,6 +29,7 @@
 #include "engine/archive.h"
 #include "engine/input.h"
 #include "engine/node.h"
+#include "game/units/sect_contracts.h"
 #include "engine/sprite.h"
 #include "engine/task.h"
 #include "engine/timer.h"
@@ -81,7 +82,7 @@ class 世界文字 : public eng::Node2D {
   void draw(eng::DrawContext& dc) override;
 };
 
-class 建筑主建筑 : public eng::Node2D, public Damageable, public 势力旗帜接收者 {
+class 建筑主建筑 : public eng::Node2D, public Damageable, public 势力旗帜接收者, public 上缴接收者 {
  public:
   explicit 建筑主建筑(const 主建筑档案& 档案 = 宗门主建筑档案());
   ~建筑主建筑() override;
@@ -196,7 +197,7 @@ class 建筑主建筑 : public eng::Node2D, public Damageable, public 势力旗�
   void 增加血量();                          // the heal step
   void 随机增加宗门成员位置();              // one recruitment attempt
   void 扩张增兵();                          // the growth check
-  void 接收单位上缴(int64_t 上缴);          // a member's tithe
+  void 接收单位上缴(int64_t 上缴) override;  // a member's tithe
   void 门派晋级();                          // the rank check
   void 确认消耗资源量();                    // the war cost of this tick
   void 开战消耗资源();

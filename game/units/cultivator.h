@@ -37,6 +37,7 @@
 #include "engine/scene_archive.h"
 #include "engine/sprite.h"
 #include "engine/timer.h"
+#include "game/combat/combat_object.h"
 #include "game/units/life_log.h"
 #include "game/units/school.h"
 #include "game/units/unit_base.h"
@@ -105,7 +106,7 @@ inline constexpr std::array<std::string_view, 5> 境界名 = {"练气", "筑基"
 // Faction numerals, index 0 = faction one.
 inline constexpr std::array<std::string_view, 8> 势力数字 = {"一", "二", "三", "四", "五", "六", "七", "八"};
 
-class Unit : public UnitBase {
+class Unit : public UnitBase, public 击杀奖励接收者 {
  public:
   explicit Unit(const 流派档案& 档案);
   ~Unit() override;
@@ -277,7 +278,7 @@ class Unit : public UnitBase {
   void 发射攻击();
   void 发射范围爆破();  // the core's cast: the held weapon's blast on the target
   eng::Task<bool> take_damage(double value, eng::Node* attacker) override;
-  void _on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌方总灵石);
+  void _on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌方总灵石) override;
   void 金丹自爆();
   void _on_武器动画_animation_finished(const std::string& anim_name);
 

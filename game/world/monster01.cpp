@@ -1,6 +1,7 @@
 #include "game/world/monster01.h"
 
 #include "art/sounds.h"
+#include "engine/area.h"
 #include "engine/scene_archive.h"
 #include "engine/services.h"
 #include "engine/tree.h"
@@ -20,6 +21,8 @@ constexpr const char* kCoreBlast = "红色/普通修士功能性节点/自爆金
   修为 = 20;
   血量 = 120;
   碰撞矩形 = eng::Rect2(-1, -1, 2, 2);
+  // What blasts and hazards find: the body directly under the root.
+  make_child<eng::CollisionBody>("碰撞体")->shape = eng::Shape2D::circle(6);
 }
 
 怪物01::~怪物01() = default;

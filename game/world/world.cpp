@@ -10,6 +10,8 @@
 #include "art/sprites.h"
 #include "game/ui/damage_number.h"
 #include "game/ui/install.h"
+#include "game/combat/prefabs.h"
+#include "game/units/cultivator.h"
 #include "game/ui/textures.h"
 #include "game/ui/ui_layer.h"
 #include "game/world/ambience.h"
@@ -40,6 +42,9 @@ void 注册世界预制体() {
   if (!reg.has(k祥云预制体)) 注册环境预制体();
   if (!reg.has(k伤害飘字预制体)) 注册伤害飘字预制体();
   注册生成器预制体();
+  // The cultivators, then the combat objects they cast (which take over any stand-in keys).
+  注册修士预制体();
+  注册战斗物件预制体();
 }
 
 namespace {

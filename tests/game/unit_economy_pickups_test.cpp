@@ -2,6 +2,8 @@
 // building chest's timers, a reload, what a cultivator is paid for a chest, and the spawn table's
 // entries for them.
 
+#include <deque>
+
 #include "game/world/spawner.h"
 #include "tests/game/unit_economy_world.h"
 
@@ -24,18 +26,11 @@ eng::Task<> 击打(eng::Node& owner, eng::Ref<拾取物> p, double v, 答复* ou
 
 class Pickups : public EconomyWorld {
  protected:
-  答复 打(拾取物* p, double v) {
-    答复 a;
+  // Starts a hit; its answer lands in the returned record when it comes.
+  答复& 打(拾取物* p, double v) {
+    答复& a = 答复们_.emplace_back();
     击打(*scene, eng::Ref<拾取物>(p), v, &a);
     return a;
-  }
-  // Hits and waits for the answer; false if none came within 3 s.
-  bool 打到答复(拾取物* p, double v, bool& 存活) {
-    auto a = std::make_unique<答复>();
-    击打(*scene, eng::Ref<拾取物>(p), v, a.get());
-    for (int i = 0; i < 180 && !a->到了; ++i) tree->step(1.0 / 60);
-    存活 = a->存活;
-    return a->到了;
   }
   size_t 网格中(Vec2 at, const eng::Node* n) {
     size_t k = 0;
@@ -43,6 +38,9 @@ class Pickups : public EconomyWorld {
       if (x == n) ++k;
     return k;
   }
+
+ private:
+  std::deque<答复> 答复们_;  // stable places for answers that come later
 };
 
 TEST_F(Pickups, EachKindHasItsValues) {
@@ -61,7 +59,9 @@ TEST_F(Pickups, EachKindHasItsValues) {
     EXPECT_EQ(p->血量, c.血量) << c.键;
     EXPECT_EQ(p->总灵石, c.名 == "宗门建筑" ? 200 : 400) << c.键;
     EXPECT_EQ(p->修为, 2);
-    if (!c.组.empty()) EXPECT_TRUE(p->is_in_group(c.组)) << c.键;
+    if (!c.组.empty()) {
+      EXPECT_TRUE(p->is_in_group(c.组)) << c.键;
+    }
     EXPECT_FALSE(p->is_in_group("全局单位")) << "pickups do not count toward the spawn limits";
     EXPECT_EQ(p->碰撞矩形.size.x, 0) << "walkers never steer around a pickup";
   }
@@ -72,19 +72,21 @@ TEST_F(Pickups, TheOreTakesFiveHitsOfTenShakingEachTime) {
   eng::Ref<拾取物> ref(ore);
   走(1);
   for (int i = 0; i < 4; ++i) {
-    答复 a = 打(ore, 10);
+    const 答复& a = 打(ore, 10);
     EXPECT_TRUE(a.到了) << "a hit it survives is answered at once";
     EXPECT_TRUE(a.存活);
     走(0.7);
     EXPECT_EQ(ore->position, (Vec2{100, 100})) << "the shake ends where it began";
   }
-  bool alive = true;
-  ASSERT_TRUE(打到答复(ore, 10, alive));
-  EXPECT_FALSE(alive);
+  const 答复& last = 打(ore, 10);
+  EXPECT_FALSE(last.到了);
   EXPECT_EQ(ore->颤抖次数(), 5) << "the last hit shakes too";
-  EXPECT_TRUE(ore->is_in_group("全局敌人")) << "a vanishing gift stays a target until it is gone";
   走(0.1);
-  EXPECT_FALSE(ref.get());
+  EXPECT_TRUE(ore->is_in_group("全局敌人")) << "a vanishing gift stays a target until it is gone";
+  for (int i = 0; i < 180 && !last.到了; ++i) tree->step(1.0 / 60);
+  EXPECT_TRUE(last.到了);
+  EXPECT_FALSE(last.存活);
+  EXPECT_FALSE(ref.get()) << "freed at the end of the frame of its answer";
 }
 
 TEST_F(Pickups, APillAnswersOnlyAfterItsVanishClipAndIgnoresLaterHits) {
@@ -92,10 +94,10 @@ TEST_F(Pickups, APillAnswersOnlyAfterItsVanishClipAndIgnoresLaterHits) {
   eng::Ref<拾取物> ref(pill);
   走(1);
   EXPECT_EQ(pill->宝箱->current_animation(), "筑基丹待机") << "idles after its placement clip";
-  答复 first = 打(pill, 10);
+  const 答复& first = 打(pill, 10);
   EXPECT_FALSE(first.到了) << "the answer waits for the vanish clip";
   EXPECT_EQ(pill->宝箱->current_animation(), "宝箱消失");
-  答复 second = 打(pill, 10);
+  const 答复& second = 打(pill, 10);
   EXPECT_TRUE(second.到了);
   EXPECT_FALSE(second.存活) << "a spent pickup answers false at once";
   EXPECT_TRUE(pill->在网格中()) << "the pill leaves the grid after its clip";
@@ -135,7 +137,7 @@ TEST_F(Pickups, ABuildingChestFreedWhileOpeningAnswersNobody) {
   eng::Ref<拾取物> ref(chest);
   走(拾取物::k自动消失周期 - 0.2);
   ASSERT_TRUE(ref.get());
-  答复 a = 打(chest, 10);
+  const 答复& a = 打(chest, 10);
   EXPECT_FALSE(chest->在网格中()) << "the building chest leaves the grid as it starts opening";
   走(0.5);
   EXPECT_FALSE(ref.get()) << "its timer took it";

@@ -18,7 +18,7 @@ inline std::string 单位组(int n) { return 势力(n) + "单位"; }
 inline std::string 建筑组(int n) { return 势力(n) + "建筑"; }
 inline std::string 主建筑组(int n) { return 势力(n) + "主建筑"; }
 
-// The main scene's news banner: keeps every piece of news.
+// The main scene's news banner: keeps all the news it is given.
 class 新闻记录 : public eng::Node, public game::大事提醒接收者 {
  public:
   新闻记录() : Node("新闻记录") {}
