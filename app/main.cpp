@@ -16,6 +16,7 @@
 #include "engine/services.h"
 #include "engine/tree.h"
 #include "engine/ui/line_edit.h"
+#include "game/world/lod.h"
 #include "game/world/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
@@ -59,7 +60,7 @@ int main() {
       last = now;
       int steps = 0;
       while (pending >= kStep && steps < kMaxStepsPerFrame) {
-        game::世界步进(tree, kStep);
+        tree.step(kStep);
         pending -= kStep;
         ++steps;
       }
@@ -80,6 +81,8 @@ int main() {
         break;
       }
       canvas.end_frame();
+      // The detail pass counts drawn frames, not world steps.
+      if (game::Lod* lod = game::Lod::instance()) lod->记一帧();
     }
   }
   eng::set_services({});

@@ -10,6 +10,7 @@
 #include "engine/tree.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text_label.h"
+#include "game/combat/pickups.h"
 #include "game/sects/main_building.h"
 #include "game/units/cultivator.h"
 #include "game/world/birds.h"
@@ -97,6 +98,7 @@ void 注册生成器预制体() {
   auto& reg = eng::PrefabRegistry::instance();
   if (!reg.has(k空预制体)) reg.add(std::string(k空预制体), [] { return std::make_unique<占位节点>(); });
   注册主建筑预制体();
+  注册拾取物预制体();  // the chest and the gifts of the toolbar, and the building chest fallen halls drop
 }
 
 单位根节点* 当前单位根节点() {

@@ -52,7 +52,8 @@ const 生成条目* 查找生成条目(int 键);
 // A fresh object of the prefab; the placeholder when the prefab is not registered (yet).
 std::unique_ptr<eng::Node> 实例化或占位(std::string_view 预制键);
 
-// Registers what the spawner places of its own: the placeholder and the two main buildings.
+// Registers what the spawner places of its own: the placeholder, the two main buildings, the chests
+// and the gifts.
 void 注册生成器预制体();
 
 // ---- 2. the spawner ----------------------------------------------------------------------------------
