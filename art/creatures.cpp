@@ -4,6 +4,7 @@
 
 #include "art/cache.h"
 #include "art/paint.h"
+#include "art/sheet.h"
 #include "art/sprites.h"
 
 namespace art {
@@ -18,21 +19,10 @@ constexpr float kTau = 6.2831853f;
 
 SpriteSheet sheet_of(int w, int h, int frames, int fps, eng::Vec2i origin, bool loop,
                      const std::function<void(Image&, int)>& paint, bool with_outline = true) {
-  SpriteSheet sh;
-  sh.frame_w = w;
-  sh.frame_h = h;
-  sh.frames = frames;
-  sh.fps = fps;
-  sh.origin = origin;
-  sh.loop = loop;
-  sh.image = Image(w * frames, h);
-  for (int i = 0; i < frames; ++i) {
-    Image f(w, h);
+  return strip_sheet(w, h, frames, fps, origin, loop, [&](Image& f, int i) {
     paint(f, i);
     if (with_outline) outline(f);
-    blit(sh.image, f, i * w, 0);
-  }
-  return sh;
+  });
 }
 
 // A shaded ball: light from the upper left, three tones and a rim.

@@ -6,6 +6,7 @@
 
 #include "art/cache.h"
 #include "art/paint.h"
+#include "art/sheet.h"
 #include "art/sprites.h"
 
 namespace art {
@@ -21,22 +22,10 @@ constexpr float kTau = 6.2831853f;
 // ---------------------------------------------------------------------------------------------
 // 1. Frame helpers
 
+// Each frame is painted knowing its index and how far through the clip it stands (0 to below 1).
 SpriteSheet sheet_of(int w, int h, int frames, int fps, eng::Vec2i origin, bool loop,
                      const std::function<void(Image&, int, float)>& paint) {
-  SpriteSheet sh;
-  sh.frame_w = w;
-  sh.frame_h = h;
-  sh.frames = frames;
-  sh.fps = fps;
-  sh.origin = origin;
-  sh.loop = loop;
-  sh.image = Image(w * frames, h);
-  for (int i = 0; i < frames; ++i) {
-    Image f(w, h);
-    paint(f, i, float(i) / float(frames));
-    blit(sh.image, f, i * w, 0);
-  }
-  return sh;
+  return strip_sheet(w, h, frames, fps, origin, loop, [&](Image& f, int i) { paint(f, i, float(i) / float(frames)); });
 }
 
 // A soft glow: concentric discs of fading alpha.

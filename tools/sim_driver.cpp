@@ -61,6 +61,19 @@ Vec2 Driver::world_to_screen(Vec2 w) const {
 }
 
 namespace {
+
+// The events a script's pointer and fingers make.
+InputEvent motion_event(Vec2 at) { return {.type = InputEvent::Type::MouseMotion, .position = at}; }
+InputEvent button_event(Vec2 at, eng::MouseButton b, bool pressed) {
+  return {.type = InputEvent::Type::MouseButton, .position = at, .button = b, .pressed = pressed};
+}
+InputEvent touch_event(int finger, Vec2 at, bool pressed) {
+  return {.type = InputEvent::Type::Touch, .position = at, .pressed = pressed, .finger = finger};
+}
+InputEvent drag_event(int finger, Vec2 at, Vec2 relative) {
+  return {.type = InputEvent::Type::Drag, .position = at, .relative = relative, .finger = finger};
+}
+
 eng::Control* find_control(eng::Node* n, const std::string& name) {
   if (auto* c = dynamic_cast<eng::Control*>(n); c && n->name() == name) return c;
   for (size_t i = 0; i < n->child_count(); ++i)
@@ -120,21 +133,10 @@ bool Driver::run(const json& op, std::string& error) {
       error = "no control named " + name;
       return false;
     }
-    InputEvent ev;
-    ev.type = InputEvent::Type::MouseMotion;
-    ev.position = c->global_rect().center();
-    send(ev);
-    ev.type = InputEvent::Type::MouseButton;
-    ev.button = eng::MouseButton::Left;
-    if (kind != "release") {
-      ev.pressed = true;
-      send(ev);
-    }
-    if (kind != "press") {
-      ev.pressed = false;
-      ev.handled = false;
-      send(ev);
-    }
+    const Vec2 at = c->global_rect().center();
+    send(motion_event(at));
+    if (kind != "release") send(button_event(at, eng::MouseButton::Left, true));
+    if (kind != "press") send(button_event(at, eng::MouseButton::Left, false));
     return true;
   }
   if (kind == "pointer") {
@@ -149,21 +151,10 @@ bool Driver::run(const json& op, std::string& error) {
       return false;
     }
     const std::string action = op.value("action", std::string("click"));
-    InputEvent ev;
-    ev.position = world_to_screen({op["x"].get<float>(), op["y"].get<float>()});
-    ev.type = InputEvent::Type::MouseMotion;
-    send(ev);
-    ev.type = InputEvent::Type::MouseButton;
-    ev.button = b;
-    if (action == "press" || action == "click") {
-      ev.pressed = true;
-      send(ev);
-    }
-    if (action == "release" || action == "click") {
-      ev.pressed = false;
-      ev.handled = false;
-      send(ev);
-    }
+    const Vec2 at = world_to_screen({op["x"].get<float>(), op["y"].get<float>()});
+    send(motion_event(at));
+    if (action == "press" || action == "click") send(button_event(at, b, true));
+    if (action == "release" || action == "click") send(button_event(at, b, false));
     return true;
   }
   if (kind == "drag" || kind == "pinch") {
@@ -175,28 +166,15 @@ bool Driver::run(const json& op, std::string& error) {
         return false;
       }
       const int finger = op.value("finger", 0);
-      InputEvent ev;
-      ev.type = InputEvent::Type::Touch;
-      ev.finger = finger;
-      ev.position = from;
-      ev.pressed = true;
-      send(ev);
+      send(touch_event(finger, from, true));
       Vec2 at = from;
       for (int i = 1; i <= steps; ++i) {
         Vec2 next = from.lerp(to, float(i) / float(steps));
-        InputEvent d;
-        d.type = InputEvent::Type::Drag;
-        d.finger = finger;
-        d.position = next;
-        d.relative = next - at;
+        send(drag_event(finger, next, next - at));
         at = next;
-        send(d);
         game::世界步进(tree_, kStep);
       }
-      ev.position = to;
-      ev.pressed = false;
-      ev.handled = false;
-      send(ev);
+      send(touch_event(finger, to, false));
       return true;
     }
     Vec2 c;
@@ -207,37 +185,16 @@ bool Driver::run(const json& op, std::string& error) {
     }
     const float d0 = op["from"].get<float>(), d1 = op["to"].get<float>();
     Vec2 a = c - Vec2{d0 * 0.5f, 0}, b = c + Vec2{d0 * 0.5f, 0};
-    for (int f = 0; f < 2; ++f) {
-      InputEvent ev;
-      ev.type = InputEvent::Type::Touch;
-      ev.finger = f;
-      ev.position = f ? b : a;
-      ev.pressed = true;
-      send(ev);
-    }
+    for (int f = 0; f < 2; ++f) send(touch_event(f, f ? b : a, true));
     for (int i = 1; i <= steps; ++i) {
       float d = d0 + (d1 - d0) * float(i) / float(steps);
       Vec2 na = c - Vec2{d * 0.5f, 0}, nb = c + Vec2{d * 0.5f, 0};
-      for (int f = 0; f < 2; ++f) {
-        InputEvent ev;
-        ev.type = InputEvent::Type::Drag;
-        ev.finger = f;
-        ev.position = f ? nb : na;
-        ev.relative = f ? nb - b : na - a;
-        send(ev);
-      }
+      for (int f = 0; f < 2; ++f) send(drag_event(f, f ? nb : na, f ? nb - b : na - a));
       a = na;
       b = nb;
       game::世界步进(tree_, kStep);
     }
-    for (int f = 0; f < 2; ++f) {
-      InputEvent ev;
-      ev.type = InputEvent::Type::Touch;
-      ev.finger = f;
-      ev.position = f ? b : a;
-      ev.pressed = false;
-      send(ev);
-    }
+    for (int f = 0; f < 2; ++f) send(touch_event(f, f ? b : a, false));
     return true;
   }
   if (kind == "text") {

@@ -107,6 +107,13 @@ void 危险物::伤害所有重叠() {
   for (eng::CollisionBody* b : 碰撞区域->overlapping_bodies()) 伤害(b);
 }
 
+eng::Task<> 危险物::轮询伤害(double interval) {
+  while (动画->is_playing()) {
+    co_await eng::wait(interval);
+    伤害所有重叠();  // 处理敌人伤害
+  }
+}
+
 // ---- burst hazards -----------------------------------------------------------------------------------
 
 double 爆发伤害(爆发种类 k) { return 爆发表(k).攻击力; }
@@ -150,15 +157,9 @@ void 爆发危险::_on_碰撞区域_body_entered(eng::Node*) {
 void 火焰::ready() {
   危险物::ready();
   动画->play("攻击");
-  轮询();
+  轮询伤害(轮询间隔);
 }
 
-eng::Task<> 火焰::轮询() {
-  while (动画->is_playing()) {
-    co_await eng::wait(轮询间隔);
-    伤害所有重叠();
-  }
-}
 
 // ---- 毒雾 ---------------------------------------------------------------------------------------------
 
@@ -179,15 +180,9 @@ void 毒雾::_on_碰撞区域_body_entered(eng::Node*) {
   // Only the first entry matters: it starts the one polling loop; nobody is hit on entering.
   if (已开始轮询) return;
   已开始轮询 = true;
-  轮询();
+  轮询伤害(轮询间隔);
 }
 
-eng::Task<> 毒雾::轮询() {
-  while (动画->is_playing()) {
-    co_await eng::wait(轮询间隔);
-    伤害所有重叠();  // 处理敌人伤害
-  }
-}
 
 // ---- 新罡风 -------------------------------------------------------------------------------------------
 

@@ -44,6 +44,8 @@ class 危险物 : public eng::Node2D, public CombatObject {
 
  protected:
   virtual void _on_碰撞区域_body_entered(eng::Node* body) {}
+  // The pollers' loop: every `interval` seconds, while the clip plays, hits all that overlaps.
+  eng::Task<> 轮询伤害(double interval);
 
  private:
   排除组表 排除组_;
@@ -83,9 +85,6 @@ class 火焰 : public 危险物 {
 
  protected:
   void _on_碰撞区域_body_entered(eng::Node* body) override { 伤害(body); }  // 处理新敌人
-
- private:
-  eng::Task<> 轮询();
 };
 
 class 毒雾 : public 危险物 {
@@ -100,9 +99,6 @@ class 毒雾 : public 危险物 {
 
  protected:
   void _on_碰撞区域_body_entered(eng::Node* body) override;
-
- private:
-  eng::Task<> 轮询();
 };
 
 // ---- 4. 新罡风 ---------------------------------------------------------------------------------------

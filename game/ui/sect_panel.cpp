@@ -5,6 +5,7 @@
 #include "art/sprites.h"
 #include "engine/services.h"
 #include "game/ui/numerals.h"
+#include "game/ui/panel_kit.h"
 #include "game/ui/textures.h"
 #include "game/world/lan.h"
 
@@ -15,9 +16,6 @@ using eng::Control;
 using eng::Rect2;
 
 namespace {
-
-constexpr Color k墨色{0.25f, 0.16f, 0.08f, 1};
-constexpr Color k浅墨{0.45f, 0.33f, 0.2f, 1};
 
 // A row of the box: a caption, a value label 标签2 and, for two rows, a second value 标签4.
 struct 行 {
@@ -42,21 +40,6 @@ constexpr 数字行 k数字[] = {
     {"元婴2/标签2", "元婴"},     {"化神2/标签2", "化神"},     {"门派资源2/标签4", "门派等级上限"},
 };
 
-template <class T>
-T* 加(Control& parent, std::string name, Rect2 r) {
-  auto* c = parent.make_child<T>(std::move(name));
-  c->rect = r;
-  return c;
-}
-
-eng::Label* 文字(Control& parent, std::string name, Rect2 r, int size = 16, Color c = k墨色) {
-  auto* l = 加<eng::Label>(parent, std::move(name), r);
-  l->font_size = size;
-  l->color = c;
-  l->v_align = eng::VAlign::Center;
-  return l;
-}
-
 // A count as numerals: whole numbers and reals (rounded); anything else, or a missing key, is 零.
 std::string 数字文本(const 面板字典& d, std::string_view key) {
   auto it = d.find(key);
@@ -77,8 +60,7 @@ std::string 数字文本(const 面板字典& d, std::string_view key) {
   auto* screen = 加<eng::ColorRect>(*this, "势力面板屏蔽框", {0, 0, 1280, 720});
   screen->color = Color{0, 0, 0, 0.45f};
   auto* box = 加<eng::Panel>(*this, "底板", {340, 80, 600, 540});
-  const art::NineSlice& paper = art::panel(art::PanelStyle::Paper);
-  box->style = eng::BoxStyle::picture(图区(paper.image), float(paper.border));
+  box->style = 图框(art::PanelStyle::Paper);
   底板_ = box;
 
   auto* 背景板 = 加<Control>(*box, "背景板", {0, 10, 600, 40});
@@ -90,11 +72,11 @@ std::string 数字文本(const 面板字典& d, std::string_view key) {
     auto* row = 加<Control>(*box, r.节点, {30, r.y, 300, 26});
     row->mouse_filter = MouseFilter::Ignore;
     文字(*row, "标签1", {0, 0, 90, 26}, 15, k浅墨)->text = r.标题;
-    文字(*row, "标签2", {92, 0, 110, 26});
+    文字(*row, "标签2", {92, 0, 110, 26}, 16);
     if (r.标题4) {
       row->rect.size.x = 540;
       文字(*row, "标签3", {250, 0, 90, 26}, 15, k浅墨)->text = r.标题4;
-      文字(*row, "标签4", {342, 0, 150, 26});
+      文字(*row, "标签4", {342, 0, 150, 26}, 16);
     }
   }
 
@@ -143,10 +125,7 @@ void 势力详情面板::process(double) {
   const eng::Vec2 screen = eng::canvas().surface_size();
   if (screen == laid_out_for_) return;
   laid_out_for_ = screen;
-  rect.size = screen;
-  底板_->rect.position = {std::floor((screen.x - 底板_->rect.size.x) * 0.5f), std::floor((screen.y - 底板_->rect.size.y) * 0.5f)};
-  for (auto& c : children())
-    if (auto* ctl = dynamic_cast<eng::ColorRect*>(c.get())) ctl->rect.size = screen;
+  居中铺满(*this, *底板_, screen);
 }
 
 eng::Label* 势力详情面板::标签(std::string_view 路径) const { return 底板_->get<eng::Label>(路径); }

@@ -5,6 +5,7 @@
 
 #include "art/sprites.h"
 #include "engine/services.h"
+#include "game/ui/panel_kit.h"
 #include "game/ui/textures.h"
 #include "game/world/lan.h"
 
@@ -52,29 +53,6 @@ int 血量图标数(int 阶段) {
     case 10: return 1;
     default: return 5;
   }
-}
-
-constexpr Color k墨色{0.25f, 0.16f, 0.08f, 1};
-constexpr Color k浅墨{0.45f, 0.33f, 0.2f, 1};
-
-template <class T>
-T* 加(Control& parent, std::string name, Rect2 r) {
-  auto* c = parent.make_child<T>(std::move(name));
-  c->rect = r;
-  return c;
-}
-
-eng::Label* 文字(Control& parent, std::string name, Rect2 r, int size = 15, Color c = k墨色) {
-  auto* l = 加<eng::Label>(parent, std::move(name), r);
-  l->font_size = size;
-  l->color = c;
-  l->v_align = eng::VAlign::Center;
-  return l;
-}
-
-eng::BoxStyle 图框(art::PanelStyle s) {
-  const art::NineSlice& n = art::panel(s);
-  return eng::BoxStyle::picture(图区(n.image), float(n.border));
 }
 
 }  // namespace
@@ -154,7 +132,7 @@ int 星级(std::string_view 境界, double 战力) {
     h->stretch = eng::TextureRect::Stretch::KeepAspectCentered;
     血量图标_[size_t(i)] = h;
   }
-  文字(*标签, "血量", {190, 224, 120, 26});
+  文字(*标签, "血量", {190, 224, 120, 26}, 15);
   for (int i = 0; i < 4; ++i) {
     const float x = 20 + float(i) * 110;
     文字(*标签, 装备[i][1], {x, 340, 100, 24}, 13)->h_align = eng::HAlign::Center;
@@ -169,7 +147,7 @@ int 星级(std::string_view 境界, double 战力) {
     s->stretch = eng::TextureRect::Stretch::KeepAspectCentered;
     星_[size_t(i)] = s;
   }
-  文字(*指引, "战斗力值", {260, 106, 200, 26});
+  文字(*指引, "战斗力值", {260, 106, 200, 26}, 15);
   // Hover frames over what they explain.
   const Rect2 框[] = {{40, 300, 36, 36}, {150, 300, 36, 36}, {260, 300, 36, 36}, {370, 300, 36, 36},
                       {70, 224, 110, 26}, {140, 106, 110, 26}};
@@ -193,7 +171,7 @@ int 星级(std::string_view 境界, double 战力) {
   };
   for (const 位置& p : 行2) {
     文字(*标签2, std::string("标题") + p.标签, {p.r.position.x - 50, p.r.position.y, 50, 26}, 14, k浅墨)->text = p.标题;
-    auto* l = 文字(*标签2, p.标签, p.r);
+    auto* l = 文字(*标签2, p.标签, p.r, 15);
     l->autowrap = std::string_view(p.标签) == "道心";
   }
   经历_ = 加<eng::RichTextLabel>(*标签2, "经历", {24, 150, 452, 250});
@@ -227,10 +205,7 @@ void 单位信息面板::process(double) {
   const eng::Vec2 screen = eng::canvas().surface_size();
   if (screen == laid_out_for_) return;
   laid_out_for_ = screen;
-  rect.size = screen;
-  底板_->rect.position = {std::floor((screen.x - 底板_->rect.size.x) * 0.5f), std::floor((screen.y - 底板_->rect.size.y) * 0.5f)};
-  for (auto& c : children())
-    if (auto* ctl = dynamic_cast<eng::ColorRect*>(c.get())) ctl->rect.size = screen;
+  居中铺满(*this, *底板_, screen);
 }
 
 eng::Label* 单位信息面板::标签(std::string_view 名称) const { return dynamic_cast<eng::Label*>(底板_->find_child(名称)); }

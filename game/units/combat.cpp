@@ -3,7 +3,9 @@
 // its two deaths, the reward a kill of its own blast brings, and the self-destruct of a brave 金丹.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
@@ -34,6 +36,22 @@ bool 有(eng::AnimationPlayer* p, std::string_view clip) { return p && p->has_an
 
 void 显隐(eng::CanvasItem* n, bool on) {
   if (n) n->visible = on;
+}
+
+// What a pose does to the body's layers, in the order 待机时, 角色移动时, 移动时, 打坐时, 角色阴影,
+// 攻击时: 1 shows the layer, 0 hides it, -1 leaves it as the last pose set it.
+using 可见性 = std::array<int8_t, 6>;
+constexpr 可见性 k移动时 = {0, 1, 1, 0, 1, 0};
+constexpr 可见性 k待机时 = {1, 0, 0, 0, 1, -1};
+constexpr 可见性 k打坐时 = {0, 0, 0, 1, 0, 0};
+constexpr 可见性 k攻击时 = {1, 0, 0, -1, -1, 1};
+constexpr 可见性 k被击退时 = {1, 0, -1, -1, -1, -1};
+
+template <class 节点表>
+void 套用可见性(const 节点表& n, const 可见性& v) {
+  eng::CanvasItem* const 层[] = {n.待机时, n.角色移动时, n.移动时, n.打坐时, n.角色阴影, n.攻击时};
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i] >= 0) 显隐(层[i], v[i] == 1);
 }
 
 const eng::GroupId k全局敌人 = eng::intern_group("全局敌人");
@@ -72,8 +90,7 @@ void Unit::更新单位状态(状态组 新状态) {
       play_更新武器朝向动画();
       break;
     case 状态组::被击退:
-      显隐(节点.待机时, true);
-      显隐(节点.角色移动时, false);
+      套用可见性(节点, k被击退时);
       break;
   }
 }
@@ -128,38 +145,10 @@ void Unit::play_打坐动画() {
   节点.角色走路动画->stop();
 }
 
-void Unit::当移动时可见性() {
-  显隐(节点.待机时, false);
-  显隐(节点.角色移动时, true);
-  显隐(节点.移动时, true);
-  显隐(节点.打坐时, false);
-  显隐(节点.角色阴影, true);
-  显隐(节点.攻击时, false);
-}
-
-void Unit::当待机时可见性() {
-  显隐(节点.待机时, true);
-  显隐(节点.角色移动时, false);
-  显隐(节点.移动时, false);
-  显隐(节点.打坐时, false);
-  显隐(节点.角色阴影, true);
-}
-
-void Unit::当打坐时可见性() {
-  显隐(节点.待机时, false);
-  显隐(节点.角色移动时, false);
-  显隐(节点.移动时, false);
-  显隐(节点.打坐时, true);
-  显隐(节点.角色阴影, false);
-  显隐(节点.攻击时, false);
-}
-
-void Unit::当攻击时可见性() {
-  显隐(节点.待机时, true);
-  显隐(节点.角色移动时, false);
-  显隐(节点.移动时, false);
-  显隐(节点.攻击时, true);
-}
+void Unit::当移动时可见性() { 套用可见性(节点, k移动时); }
+void Unit::当待机时可见性() { 套用可见性(节点, k待机时); }
+void Unit::当打坐时可见性() { 套用可见性(节点, k打坐时); }
+void Unit::当攻击时可见性() { 套用可见性(节点, k攻击时); }
 
 void Unit::_on_武器动画_animation_finished(const std::string&) { play_更新武器朝向动画(); }
 

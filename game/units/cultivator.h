@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "art/sprites.h"
 #include "engine/animation.h"
 #include "engine/input.h"
 #include "engine/scene_archive.h"
@@ -60,6 +61,9 @@ class 皮肤精灵 : public eng::Sprite2D {
 };
 // How a sheet path becomes a texture (set by the art side; unset, sprites keep their path only).
 extern std::function<eng::TextureId(std::string_view 图集路径)> 皮肤贴图查找;
+// Ties a school's skin packs, in table order, to the painted sheets of its skin set, and points
+// 皮肤贴图查找 at them.
+void 登记皮肤图集(const 流派档案& 档案, art::SkinSet 套);
 
 // The head icon: which work picture it shows.
 class 头顶图标精灵 : public eng::Sprite2D {

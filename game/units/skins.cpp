@@ -1,6 +1,10 @@
 // Skin packs: one pack drawn at birth and worn for life. The save keeps the pack itself (its three
 // sheet paths), not its place in the school's list, so a reloaded unit wears what it wore.
 
+#include <unordered_map>
+
+#include "art/sprites.h"
+#include "engine/services.h"
 #include "engine/tree.h"
 #include "game/units/cultivator.h"
 
@@ -22,7 +26,45 @@ std::string 图集路径(const 皮肤包& p, std::string_view pose_folder) {
   s += k图集名;
   return s;
 }
+// Every sheet path a school can wear, and the painted sheet behind it; the textures are made the
+// first time a unit wears them.
+struct 图集来源 {
+  art::SkinSet 套;
+  size_t 序号;
+  art::Clip 姿势;
+  eng::TextureId 贴图 = eng::kNoTexture;
+};
+std::unordered_map<std::string, 图集来源>& 图集表() {
+  static std::unordered_map<std::string, 图集来源> t;
+  return t;
+}
+
+eng::TextureId 查找皮肤贴图(std::string_view path) {
+  auto it = 图集表().find(std::string(path));
+  if (it == 图集表().end()) return eng::kNoTexture;
+  图集来源& src = it->second;
+  if (src.贴图 == eng::kNoTexture) {
+    const auto palettes = art::skin_palettes(src.套);
+    if (src.序号 >= palettes.size()) return eng::kNoTexture;
+    const art::SkinPack pack = art::skin_pack(palettes[src.序号]);
+    const art::SpriteSheet* sheet = src.姿势 == art::Clip::Idle ? pack.idle
+                                    : src.姿势 == art::Clip::Walk ? pack.walk
+                                                                   : pack.meditate;
+    src.贴图 = eng::canvas().create_texture(sheet->image);
+  }
+  return src.贴图;
+}
 }  // namespace
+
+void 登记皮肤图集(const 流派档案& 档案, art::SkinSet 套) {
+  for (size_t i = 0; i < 档案.皮肤包表.size(); ++i) {
+    const 皮肤包& p = 档案.皮肤包表[i];
+    图集表().try_emplace(图集路径(p, "待机"), 图集来源{套, i, art::Clip::Idle});
+    图集表().try_emplace(图集路径(p, "走路"), 图集来源{套, i, art::Clip::Walk});
+    图集表().try_emplace(图集路径(p, "打坐"), 图集来源{套, i, art::Clip::Meditate});
+  }
+  if (!皮肤贴图查找) 皮肤贴图查找 = 查找皮肤贴图;
+}
 
 void Unit::随机皮肤() {
   const auto& packs = 档案().皮肤包表;

@@ -28,6 +28,18 @@ void put_picture(eng::Sprite2D& s, const art::Picture& pic) {
   s.offset = {-float(pic.origin.x), -float(pic.origin.y)};
 }
 
+// Shows picture `index` of the `count` that `picture` paints on the node's sprite 祥云; an index the
+// save brought back out of range shows the first.
+void 显示第几张(eng::Node& n, int& index, int count, const art::Picture& (*picture)(int)) {
+  auto* sprite = n.get<eng::Sprite2D>("祥云");
+  if (!sprite) {
+    std::fputs("警告: 祥云图包节点未找到!\n", stderr);
+    return;
+  }
+  if (index < 0 || index >= count) index = 0;
+  put_picture(*sprite, picture(index));
+}
+
 Animation fade(std::string name, std::string target, float from, float to, double seconds) {
   Animation a;
   a.name = std::move(name);
@@ -65,15 +77,7 @@ void 祥云脚本::saved_fields(eng::FieldArchive& ar) {
   ar.field("已初始化", 已初始化);
 }
 
-void 祥云脚本::show_picture() {
-  auto* sprite = get<eng::Sprite2D>("祥云");
-  if (!sprite) {
-    std::fputs("警告: 祥云图包节点未找到!\n", stderr);
-    return;
-  }
-  if (随机祥云 < 0 || 随机祥云 >= art::kCloudCount) 随机祥云 = 0;
-  put_picture(*sprite, art::cloud(随机祥云));
-}
+void 祥云脚本::show_picture() { 显示第几张(*this, 随机祥云, art::kCloudCount, art::cloud); }
 
 void 祥云脚本::ready() {
   eng::Random& rng = chance(*this);
@@ -120,15 +124,7 @@ void 阴影脚本::saved_fields(eng::FieldArchive& ar) {
   ar.field("已初始化", 已初始化);
 }
 
-void 阴影脚本::show_picture() {
-  auto* sprite = get<eng::Sprite2D>("祥云");
-  if (!sprite) {
-    std::fputs("警告: 祥云图包节点未找到!\n", stderr);
-    return;
-  }
-  if (随机祥云 < 0 || 随机祥云 >= art::kTreeShadowCount) 随机祥云 = 0;
-  put_picture(*sprite, art::tree_shadow(随机祥云));
-}
+void 阴影脚本::show_picture() { 显示第几张(*this, 随机祥云, art::kTreeShadowCount, art::tree_shadow); }
 
 void 阴影脚本::ready() {
   if (!已初始化) {

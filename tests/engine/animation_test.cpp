@@ -7,15 +7,13 @@
 #include "engine/animation.h"
 #include "engine/sprite.h"
 #include "engine/tree.h"
+#include "tests/engine/scene_fixture.h"
 
 using namespace eng;
 
 namespace {
-constexpr double kFrame = 1.0 / 60;
 
-struct Clips : ::testing::Test {
-  SceneTree tree;
-  Node* scene = tree.set_scene(std::make_unique<Node>("scene"));
+struct Clips : SceneFixture {
   Node2D* unit = scene->make_child<Node2D>("unit");
   Node2D* banner = unit->make_child<Node2D>("banner");
   AnimationPlayer* player = unit->make_child<AnimationPlayer>("player");
@@ -23,9 +21,6 @@ struct Clips : ::testing::Test {
 
   void SetUp() override {
     player->animation_finished.connect([this](std::string name) { finished.push_back(name); });
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) tree.step(kFrame);
   }
   // A one-second showing: the banner appears at once, fades out from 0.5 s, hides at the end.
   void add_showing(const char* name = "显示大事", double length = 1.0) {
@@ -262,9 +257,7 @@ TEST_F(Clips, AnAnimationFinishedHandlerMayStartTheNextClip) {
 
 // --- animated sprites --------------------------------------------------------------------------
 
-struct SpriteClips : ::testing::Test {
-  SceneTree tree;
-  Node* scene = tree.set_scene(std::make_unique<Node>("scene"));
+struct SpriteClips : SceneFixture {
   AnimatedSprite2D* body = scene->make_child<AnimatedSprite2D>("body");
   int finished = 0;
   void SetUp() override {
@@ -273,9 +266,6 @@ struct SpriteClips : ::testing::Test {
     f->add_sheet("打坐", 1, {16, 16}, 3, 10, false);
     body->frames = f;
     body->animation_finished.connect([this] { ++finished; });
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) tree.step(kFrame);
   }
 };
 

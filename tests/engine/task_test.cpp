@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/tree.h"
+#include "tests/engine/scene_fixture.h"
 
 using namespace eng;
 
@@ -44,18 +45,13 @@ struct Asker : Node {
   }
 };
 
-struct World : ::testing::Test {
-  SceneTree tree;
-  Node* scene = tree.set_scene(std::make_unique<Node>("scene"));
+struct World : SceneFixture {
   std::vector<std::string> log;
   template <class T>
   T* add(const char* name) {
     auto* n = scene->make_child<T>(name);
     n->log = &log;
     return n;
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) tree.step(kFrame);
   }
 };
 }  // namespace

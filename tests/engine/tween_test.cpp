@@ -7,20 +7,15 @@
 #include "engine/camera.h"
 #include "engine/tree.h"
 #include "engine/tween.h"
+#include "tests/engine/scene_fixture.h"
 
 using namespace eng;
 
 namespace {
-constexpr double kFrame = 1.0 / 60;
 
-struct Tweens : ::testing::Test {
-  SceneTree tree;
-  Node* scene = tree.set_scene(std::make_unique<Node>("scene"));
+struct Tweens : SceneFixture {
   Node2D* unit = scene->make_child<Node2D>("unit");
   Camera2D* camera = scene->make_child<Camera2D>("camera");
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) tree.step(kFrame);
-  }
 };
 
 TEST_F(Tweens, EasingShapesTheWayBetween) {

@@ -13,16 +13,6 @@ class CombatWithUnits : public UnitWorld {
     UnitWorld::SetUp();
     game::注册战斗物件预制体();  // the books' own blasts in place of the stand-ins
   }
-  game::Unit* 站定的修士(Vec2 at) {
-    game::Unit* u = 放置(at);
-    等待出生(u);
-    u->路径.clear();
-    u->velocity = {};
-    u->position = at;
-    u->更新碰撞矩形();
-    u->缓存时间 = 0;
-    return u;
-  }
 };
 
 TEST_F(CombatWithUnits, TheStartBookBlastKillsAndThePurseGrowsByAQuarter) {

@@ -28,6 +28,16 @@ struct Bare {
   }
 };
 
+// The tool-bag cat in its bag, its marker 中心位置 at x 600.
+game::猫动效* 放猫(Bare& w) {
+  auto* bag = w.root->add_child(std::make_unique<eng::Control>("背包区域"));
+  auto* centre = bag->make_child<eng::Control>("中心位置");
+  centre->rect.position = {600, 0};
+  auto cat = std::make_unique<game::猫动效>();
+  cat->中心位置 = centre;
+  return bag->add_child(std::move(cat));
+}
+
 }  // namespace
 
 TEST(CloudTest, ANewCloudDriftsAThousandUnitsAndFades) {
@@ -82,12 +92,7 @@ TEST(ShadowTest, AShadowFadesInStaysAndGoes) {
 
 TEST(CatTest, ATargetTooCloseIsMovedAHundredFromTheMarker) {
   Bare w;
-  auto* bag = w.root->add_child(std::make_unique<eng::Control>("背包区域"));
-  auto* centre = bag->make_child<eng::Control>("中心位置");
-  centre->rect.position = {600, 0};
-  auto cat = std::make_unique<game::猫动效>();
-  cat->中心位置 = centre;
-  auto* c = bag->add_child(std::move(cat));
+  game::猫动效* c = 放猫(w);
   // Draw targets until one lands within 10 of the cat; each such draw must be replaced by 600 +- 100.
   int near_draws = 0;
   for (int i = 0; i < 400; ++i) {
@@ -103,12 +108,7 @@ TEST(CatTest, ATargetTooCloseIsMovedAHundredFromTheMarker) {
 
 TEST(CatTest, TheCatWalksToItsTargetThenIdles) {
   Bare w;
-  auto* bag = w.root->add_child(std::make_unique<eng::Control>("背包区域"));
-  auto* centre = bag->make_child<eng::Control>("中心位置");
-  centre->rect.position = {600, 0};
-  auto cat = std::make_unique<game::猫动效>();
-  cat->中心位置 = centre;
-  auto* c = bag->add_child(std::move(cat));
+  game::猫动效* c = 放猫(w);
   c->目标位置 = c->x() + 40;
   c->是否正在移动 = true;
   w.step(10);

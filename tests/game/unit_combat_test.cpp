@@ -16,20 +16,8 @@ class 自爆记录 : public eng::Node2D, public game::CombatObject {
 };
 constexpr const char* k自爆键 = "红色/普通修士功能性节点/自爆金丹";
 
-// A unit standing still at the origin, born, with nothing around it.
-class Fight : public UnitWorld {
- protected:
-  Unit* 站定的修士(Vec2 at = {0, 0}) {
-    Unit* u = 放置(at);
-    等待出生(u);
-    u->路径.clear();
-    u->velocity = {};
-    u->position = at;
-    u->更新碰撞矩形();
-    u->缓存时间 = 0;  // the next search sees the world as it is now
-    return u;
-  }
-};
+// Units standing still (站定的修士), born, with nothing around them.
+class Fight : public UnitWorld {};
 
 // ---- where the unit stops ---------------------------------------------------------------------------
 

@@ -11,19 +11,7 @@ namespace {
 using game::Unit;
 using game::状态组;
 
-class Movement : public UnitWorld {
- protected:
-  Unit* 站定的修士(Vec2 at = {0, 0}) {
-    Unit* u = 放置(at);
-    等待出生(u);
-    u->路径.clear();
-    u->velocity = {};
-    u->position = at;
-    u->更新碰撞矩形();
-    u->缓存时间 = 0;  // the next search sees the world as it is now
-    return u;
-  }
-};
+class Movement : public UnitWorld {};
 
 struct 朝向案例 {
   Vec2 v;

@@ -126,6 +126,17 @@ class UnitWorld : public ::testing::Test {
     for (int i = 0; i < 600 && !u->已初始化; ++i) tree->step(1.0 / 60);
     ASSERT_TRUE(u->已初始化);
   }
+  // A unit placed at `at` and born, standing still there with no path.
+  game::Unit* 站定的修士(Vec2 at = {0, 0}) {
+    game::Unit* u = 放置(at);
+    等待出生(u);
+    u->路径.clear();
+    u->velocity = {};
+    u->position = at;
+    u->更新碰撞矩形();
+    u->缓存时间 = 0;  // the next search sees the world as it is now
+    return u;
+  }
 
   // The whole world through the save file's bytes and back, as a load does: the packed nodes go into
   // a fresh scene.

@@ -93,10 +93,12 @@ TEST_F(SaveLoadTest, EverySavedObjectComesBackWithItsFields) {
   // Saved object states, keyed by prefab and position.
   auto snapshot = [&] {
     std::multiset<std::string> out;
-    for (auto& e : game::打包世界(*main())["nodes"]) {
+    const json packed = game::打包世界(*main());  // kept alive for the loop
+    for (auto& e : packed["nodes"]) {
       json s = e["state"];
       s["marks"].erase("LOD_ID");  // an object's own id: a new one after the load
       if (e["prefab"] == kCloud) s["fields"].erase("移动方向");  // drawn again at every start-up
+      if (e["prefab"] == game::k飞鸟预制体) s.erase("modulate");  // a bird fades in again at start-up
       out.insert(e["prefab"].get<std::string>() + e["parent"].get<std::string>() + s.dump());
     }
     return out;

@@ -92,6 +92,8 @@ void 注册范围法修预制体() {
   auto& reg = eng::PrefabRegistry::instance();
   reg.add(std::string(k01号范围法修预制), [] { return 创建修士(档案_01号范围法修()); });
   reg.add(std::string(k01_02号范围法修预制), [] { return 创建修士(档案_01_02号范围法修()); });
+  登记皮肤图集(档案_01号范围法修(), art::SkinSet::AreaMagic);
+  登记皮肤图集(档案_01_02号范围法修(), art::SkinSet::AreaMagicTwin);
   注册替身爆炸();
 }
 
