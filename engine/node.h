@@ -72,6 +72,7 @@ class Node : public Object {
   SceneTree* tree() const { return tree_; }
   bool inside_tree() const { return tree_ != nullptr; }
   bool is_ready() const { return ready_done_; }
+  int controls_below() const { return controls_below_; }
 
   // --- life
   virtual void enter_tree() {}
@@ -133,6 +134,7 @@ class Node : public Object {
   bool input_on_ = false;
   bool queued_free_ = false;
   int process_slot_ = -1;  // place in the tree's processing list
+  int controls_below_ = 0;  // UI controls in this subtree, itself included (pointer dispatch skips the rest)
   int input_slot_ = -1;
 };
 

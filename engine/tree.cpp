@@ -212,9 +212,13 @@ void SceneTree::dispatch_input(InputEvent& ev) {
 }
 
 // --- UI ----------------------------------------------------------------------------------------
-void SceneTree::register_control(Control* c) { controls_.push_back(c); }
+void SceneTree::register_control(Control* c) {
+  controls_.push_back(c);
+  for (Node* n = c; n; n = n->parent()) ++n->controls_below_;
+}
 void SceneTree::unregister_control(Control* c) {
   std::erase(controls_, c);
+  for (Node* n = c; n; n = n->parent()) --n->controls_below_;
   if (hovered_ == c->object_id()) hovered_ = {};
   if (focused_ == c->object_id()) focused_ = {};
   if (pressed_ == c->object_id()) pressed_ = {};
@@ -233,6 +237,7 @@ void SceneTree::set_focus(Control* c) {
 namespace {
 // The topmost control under the point: later in the draw order is on top; layers by number.
 void collect_controls(Node* n, int layer, std::vector<std::pair<int, Control*>>& out) {
+  if (n->controls_below() == 0) return;  // the world's units hold no controls: never walked
   if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
     if (!cl->visible) return;
     layer = cl->layer;
@@ -251,7 +256,8 @@ void SceneTree::dispatch_ui(InputEvent& ev) {
     return;
   }
   if (controls_.empty()) return;
-  std::vector<std::pair<int, Control*>> order;
+  std::vector<std::pair<int, Control*>>& order = control_order_;
+  order.clear();
   collect_controls(root_.get(), 0, order);
   std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
   Control* top = nullptr;

@@ -113,6 +113,7 @@ class SceneTree {
   std::vector<ObjectId> free_queue_;
   std::vector<InputEvent> input_queue_;
   std::vector<Control*> controls_;
+  std::vector<std::pair<int, Control*>> control_order_;  // reused by each pointer event
   ObjectId hovered_, focused_, pressed_;
   int64_t time_us_ = 0;
   int64_t frame_ = 0;

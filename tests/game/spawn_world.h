@@ -9,6 +9,7 @@
 #include "game/sects/main_building.h"
 #include "game/units/cultivator.h"
 #include "game/world/spawner.h"
+#include "tests/game/stand_in_blast.h"
 #include "world_fixture.h"
 
 namespace spawn_test {
@@ -45,6 +46,7 @@ class SpawnWorld : public WorldTest {
   void SetUp() override {
     start();
     game::注册修士预制体();
+    game::注册替身爆炸();  // blasts for the casts, where the real ones are not registered
     清空地图();
     tree().screen_to_world = [](Vec2 p) { return p; };
   }

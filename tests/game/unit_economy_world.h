@@ -8,7 +8,7 @@
 
 #include "game/combat/pickups.h"
 #include "game/units/market.h"
-#include "game/units/stand_in_blast.h"
+#include "tests/game/stand_in_blast.h"
 #include "tests/game/unit_world.h"
 
 namespace unit_test {

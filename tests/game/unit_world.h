@@ -18,6 +18,7 @@
 #include "game/units/cultivator.h"
 #include "game/units/schools/area_magic.h"
 #include "game/world/lan.h"
+#include "tests/game/stand_in_blast.h"
 
 namespace unit_test {
 
@@ -79,6 +80,7 @@ class UnitWorld : public ::testing::Test {
 
     新场景();
     game::注册范围法修预制体();
+    game::注册替身爆炸();  // blasts for the casts, where the real ones are not registered
   }
 
   void TearDown() override {

@@ -9,7 +9,6 @@
 #include "engine/scene_archive.h"
 #include "game/units/cultivator.h"
 #include "game/units/identity_tables.h"
-#include "game/units/stand_in_blast.h"
 
 namespace game {
 
@@ -94,7 +93,6 @@ void 注册范围法修预制体() {
   reg.add(std::string(k01_02号范围法修预制), [] { return 创建修士(档案_01_02号范围法修()); });
   登记皮肤图集(档案_01号范围法修(), art::SkinSet::AreaMagic);
   登记皮肤图集(档案_01_02号范围法修(), art::SkinSet::AreaMagicTwin);
-  注册替身爆炸();
 }
 
 void 注册修士预制体() { 注册范围法修预制体(); }

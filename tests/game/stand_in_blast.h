@@ -1,5 +1,5 @@
-// A blast that keeps the blast contract while the weapons' own blast prefabs are still to come: it
-// stands where it was placed, hits the first acceptable body that its area meets (the parent of the
+// A test blast that keeps the blast contract, for fixtures that want a cast without the real blast
+// prefabs: it stands where it was placed, hits the first acceptable body that its area meets (the parent of the
 // body is the victim), waits for the answer and reports a kill to its caster, then goes with its clip
 // or, at the latest, with its disappearance timer.
 #pragma once

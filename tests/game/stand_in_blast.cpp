@@ -1,4 +1,4 @@
-#include "game/units/stand_in_blast.h"
+#include "tests/game/stand_in_blast.h"
 
 #include <memory>
 
