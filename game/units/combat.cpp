@@ -186,6 +186,36 @@ const 立场层& 宗门立场() {
   return layer;
 }
 
+外道立场层::外道立场层(std::string_view 分组) : 分组名_(分组), 分组_(eng::intern_group(分组)) {}
+
+bool 外道立场层::is_in_same_group(const Unit&, const Node* other) const {
+  return !other || other->is_in_group(分组_);
+}
+
+void 外道立场层::重建分组(Unit& u) const { 启动分组(u); }
+
+void 外道立场层::启动分组(Unit& u) const {
+  static const eng::GroupId k全局单位 = eng::intern_group("全局单位");
+  // Exactly its three groups: whatever else a save or a creator may have given it is dropped.
+  std::vector<eng::GroupId> 其他;
+  for (eng::GroupId g : u.groups())
+    if (g != 分组_ && g != k全局敌人 && g != k全局单位) 其他.push_back(g);
+  for (eng::GroupId g : 其他) u.remove_from_group(g);
+  u.add_to_group(分组_);
+  u.add_to_group(k全局敌人);
+  u.add_to_group(k全局单位);
+}
+
+const 立场层& 劫修立场() {
+  static const 外道立场层 layer("劫修");
+  return layer;
+}
+
+const 立场层& 邪修立场() {
+  static const 外道立场层 layer("邪修");
+  return layer;
+}
+
 bool Unit::is_in_same_group(Node* other) const { return 档案().立场形式().is_in_same_group(*this, other); }
 
 // ---- the target search ----------------------------------------------------------------------------------

@@ -438,6 +438,11 @@ void Unit::突破元婴化神攻击范围逻辑() {
 }
 
 void Unit::_on_元婴化神攻击逻辑_timeout() {
+  // An outlaw has no main building, no sect to size its range by and no sect fields to flee to.
+  if (!档案().立场形式().属于宗门()) {
+    检查血量阶段();
+    return;
+  }
   检查主建筑();
   突破元婴化神攻击范围逻辑();
   检查血量阶段();

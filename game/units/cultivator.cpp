@@ -173,6 +173,7 @@ Unit::Unit(const 流派档案& 档案) : UnitBase(std::string(档案.名称)), �
   法袍防御值 = 档案.法袍防御值;
   法靴防御值 = 档案.法靴防御值;
   击退距离 = 档案.击退距离;
+  成为散修 = !档案.立场形式().属于宗门();  // an outlaw stands outside every sect from birth
   搭建场景();
 }
 
@@ -305,12 +306,12 @@ eng::Task<> Unit::启动流程() {
   }
   if (重载) {
     进入网格();
-    if (!存档分组.empty()) {
+    if (!存档分组.empty() && 立场.按存档恢复分组()) {
       for (const std::string& g : 存档分组) add_to_group(g);
-      存档分组.clear();
     } else {
       立场.重建分组(*this);
     }
+    存档分组.clear();
     modulate = Color{1, 1, 1, 1};  // no hit tint carried over from the moment of the save
     重新应用皮肤();
     档案().攻击形式().恢复武器(*this);

@@ -105,6 +105,11 @@ struct 书卷行;
 
 // ---- 2. Unit ---------------------------------------------------------------------------------------
 
+// What a rogue's day brings, by its draw r from 0 to 100: 0-19 and 90-100 its living, 20-29
+// meditation, 30-39 and 60-89 a wander with rest, 40-59 the market.
+enum class 散修行为 : uint8_t { 谋生, 打坐, 游走, 购物 };
+散修行为 散修行为档(int r);
+
 // The realms, with the names the game stores.
 inline constexpr std::array<std::string_view, 5> 境界名 = {"练气", "筑基", "金丹", "元婴", "化神"};
 // Faction numerals, index 0 = faction one.

@@ -103,7 +103,9 @@ int 购买护具(Unit& u, size_t 境界, std::span<const 护具行> 表, size_t 
 }  // namespace
 
 void Unit::执行行为坊市购物() {
-  if (附近敌人存在 || !tree() || !到达目标()) return;
+  if (附近敌人存在 || !tree()) return;
+  // A sect cultivator buys at the market it walked to; an outlaw wherever it stands.
+  if (!档案().立场形式().就地购物() && !到达目标()) return;
 
   if (节点.头顶图标) 节点.头顶图标->scale = {0.3f, 0.3f};
   设置图标并播放动画("购物");

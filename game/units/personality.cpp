@@ -36,8 +36,11 @@ void Unit::随机寿命() {
 
 void Unit::_on_寿命消耗_timeout() {
   消耗寿命();  // a unit dying of age still settles the rest of its year
-  确定职位();
-  上缴宗门();
+  // An outlaw has no sect: no position, no tithe (its position stays its kind's name).
+  if (档案().立场形式().属于宗门()) {
+    确定职位();
+    上缴宗门();
+  }
   战斗力计算();
   if (节点.输入框 && !lan().选中更改姓名) 节点.输入框->hide();
 }

@@ -80,23 +80,33 @@ void Unit::随机行为() {
   }
 }
 
+散修行为 散修行为档(int r) {
+  if (r < 20) return 散修行为::谋生;
+  if (r < 30) return 散修行为::打坐;
+  if (r < 40) return 散修行为::游走;
+  if (r < 60) return 散修行为::购物;
+  if (r < 90) return 散修行为::游走;
+  return 散修行为::谋生;
+}
+
 void Unit::散修随机行为() {
   if (附近敌人存在 || !成为散修) return;
-  const int r = 抽签(tree());
-  if (r < 20) {
-    行为散修谋生();
-  } else if (r < 30) {
-    行为打坐修炼();
-  } else if (r < 40) {
-    行为随机移动();
-    执行行为回血();
-  } else if (r < 60) {
-    行为坊市购物();
-  } else if (r < 90) {
-    行为随机移动();
-    执行行为回血();
-  } else {
-    行为散修谋生();
+  switch (散修行为档(抽签(tree()))) {
+    case 散修行为::谋生:
+      行为散修谋生();
+      break;
+    case 散修行为::打坐:
+      行为打坐修炼();
+      break;
+    case 散修行为::游走:
+      行为随机移动();
+      执行行为回血();
+      break;
+    case 散修行为::购物:
+      // An outlaw buys where it stands: no errand, no new tendency, no line of its own.
+      if (档案().立场形式().就地购物()) 执行行为坊市购物();
+      else 行为坊市购物();
+      break;
   }
 }
 

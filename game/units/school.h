@@ -81,6 +81,12 @@ class 立场层 {
   virtual void 启动分组(Unit& u) const {}
   // Whether every start-up sets 搜索半径 back to 250.
   virtual bool 启动时重置搜索半径() const { return true; }
+  // Whether a unit out of a save joins again the groups it held when saved (false: it joins the
+  // stance's own groups and no others).
+  virtual bool 按存档恢复分组() const { return true; }
+  // Whether the market visit happens where the unit stands, with no errand to a market building and
+  // no arrival test (the rogue roll's market band then calls the visit itself).
+  virtual bool 就地购物() const { return false; }
 };
 
 // Sect cultivators: monsters, outlaws, pickups, the gift chest and the factions at war are prey.
@@ -92,6 +98,31 @@ class 宗门立场层 final : public 立场层 {
   void 重建分组(Unit& u) const override;
 };
 const 立场层& 宗门立场();
+
+// Outlaws: outside every sect from birth to death. The unit's own kind, a group named by the stance's
+// data ("劫修" for the robbers of both schools, "邪修" for the evil cultivators), holds its only
+// friends; everything else in the grid is prey. It joins exactly that group, "全局敌人" and
+// "全局单位", at birth and after a load; it keeps its search radius for life, owes no sect anything,
+// takes no position, never flees to a sect's fields and shops where it stands.
+class 外道立场层 final : public 立场层 {
+ public:
+  explicit 外道立场层(std::string_view 分组);
+  std::string_view 名称() const override { return 分组名_; }
+  std::string_view 分组名() const { return 分组名_; }
+  bool 属于宗门() const override { return false; }
+  bool is_in_same_group(const Unit& u, const eng::Node* other) const override;
+  void 重建分组(Unit& u) const override;
+  void 启动分组(Unit& u) const override;
+  bool 启动时重置搜索半径() const override { return false; }
+  bool 按存档恢复分组() const override { return false; }
+  bool 就地购物() const override { return true; }
+
+ private:
+  std::string_view 分组名_;
+  int32_t 分组_;  // the own group's id
+};
+const 立场层& 劫修立场();  // the robbers, melee and area
+const 立场层& 邪修立场();  // the evil cultivators
 
 // ---- 4. the profile -------------------------------------------------------------------------------
 using 字表 = std::span<const std::string_view>;
