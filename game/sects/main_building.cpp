@@ -65,6 +65,12 @@ constexpr double k满血 = 200;
 
 bool 可入组(const std::string& g) { return !g.empty() && g != "空"; }
 
+// A hall burns from its first wound: fire 1 below 200, then below 150, 120, 60 and 30.
+const 受损设定& 主建筑受损设定() {
+  static const 受损设定 s{k满血, {200, 150, 120, 60, 30}, 22, "消失动画", 0.8, true, false};
+  return s;
+}
+
 }  // namespace
 
 const 主建筑档案& 宗门主建筑档案() {
@@ -92,11 +98,10 @@ void 世界文字::draw(eng::DrawContext& dc) {
 
 // ---- the building's parts ----------------------------------------------------------------------------
 
-建筑主建筑::建筑主建筑(const 主建筑档案& 档案) : eng::Node2D(std::string(档案.名称)), 档案_(&档案) {
+建筑主建筑::建筑主建筑(const 主建筑档案& 档案) : 受损建筑(std::string(档案.名称), 主建筑受损设定()), 档案_(&档案) {
   角色名 = "宗门主建筑";
   总灵石 = 200;
   修为 = 10;
-  血量 = k满血;
   搭建场景();
 }
 
@@ -118,19 +123,7 @@ void 建筑主建筑::搭建场景() {
   节点.屋顶 = 图("屋顶", look.roof);
   点击区域 = {-origin, {float(look.body.width), float(look.body.height)}};
 
-  // The fires of a wounded building, spread over its roof line.
-  节点.建筑受损图包 = make_child<eng::Node2D>("建筑受损图包");
-  节点.建筑受损图包->visible = false;
-  const float w = float(look.body.width);
-  for (int i = 0; i < 5; ++i) {
-    auto* f = 节点.建筑受损图包->make_child<eng::AnimatedSprite2D>("火焰" + std::to_string(i + 1));
-    f->frames = 帧组(art::building_fire(), "建筑着火");
-    f->centered = false;
-    f->offset = -Vec2{float(art::building_fire().origin.x), float(art::building_fire().origin.y)};
-    f->position = {-origin.x + w * (0.15f + 0.175f * float(i)), -origin.y * (i % 2 ? 0.55f : 0.35f)};
-    f->visible = false;
-    节点.火焰[size_t(i)] = f;
-  }
+  搭建受损部件(origin, {float(look.body.width), float(look.body.height)});
 
   // The name plate with the sect's name; shown by the press clip.
   节点.标签图包 = make_child<eng::Sprite2D>("标签图包");
@@ -178,21 +171,6 @@ void 建筑主建筑::搭建场景() {
     a.name = "生成单位建筑动画";
     a.length = 0.3;
     a.tracks.push_back(eng::Track::scale(self, {{0.0, {1, 1}}, {0.12, {1.04f, 1.04f}}, {0.3, {1, 1}}}));
-    节点.动画->add_animation(std::move(a));
-  }
-  {
-    eng::Animation a;
-    a.name = "消失动画";
-    a.length = 0.8;
-    a.tracks.push_back(eng::Track::modulate(self, {{0.0, {1, 1, 1, 1}}, {0.8, {1, 1, 1, 0}}}));
-    节点.动画->add_animation(std::move(a));
-  }
-  {
-    eng::Animation a;
-    a.name = "建筑着火";
-    a.length = 0.5;
-    a.loop = true;
-    a.tracks.push_back(eng::Track::modulate(节点.建筑受损图包, {{0.0, {1, 1, 1, 1}}, {0.25, {1, 0.85f, 0.8f, 1}}, {0.5, {1, 1, 1, 1}}}));
     节点.动画->add_animation(std::move(a));
   }
   节点.旗帜动画 = make_child<eng::AnimationPlayer>("旗帜动画");
@@ -340,7 +318,7 @@ eng::Task<> 建筑主建筑::启动流程() {
 
 void 建筑主建筑::创立() {
   Lan* lan = Lan::instance();
-  节点.建筑受损图包->visible = false;
+  受损.建筑受损图包->visible = false;
   节点.主建筑新手教程->visible = false;
   更新火焰();
   随机门派名();
@@ -350,6 +328,7 @@ void 建筑主建筑::创立() {
   传递门派名称();  // the founder is in the member group by now and takes the name at once
   add_to_group("全部建筑");
   添加日志(门派名 + "开山立派创立了");
+  定下静止位置();
   if (lan) lan->spatial_grid.add_unit(this, global_position());
   节点.标签图包->visible = false;
   节点.势力旗帜->visible = lan && lan->选中显示旗帜;
@@ -366,6 +345,7 @@ void 建筑主建筑::重新入组() {
 void 建筑主建筑::重载() {
   Lan* lan = Lan::instance();
   重新入组();
+  定下静止位置();
   if (lan) lan->spatial_grid.add_unit(this, global_position());
   节点.建筑图包->visible = true;
   节点.屋顶->visible = true;
@@ -374,12 +354,14 @@ void 建筑主建筑::重载() {
   统计境界数量();
   节点.标签图包->visible = false;
   节点.建造建筑图包->visible = false;
-  节点.建筑受损图包->visible = false;
+  受损.建筑受损图包->visible = false;
   节点.建筑名->text = 门派名;
   节点.势力旗帜->visible = lan && lan->选中显示旗帜;
   // The paced timers run at the periods the growth check last gave them.
   if (建筑时间 > 0) 节点.扩展建筑范围->start(建筑时间);
   if (单位时间 > 0) 节点.增加成员->start(单位时间);
+  // Saved while it fell, it falls again.
+  若已倒下则继续消失();
 }
 
 // ---- identity, name, chronicle, counts ---------------------------------------------------------------
@@ -567,21 +549,7 @@ void 建筑主建筑::与势力随机和谈概率(int) {}
 void 建筑主建筑::无敌人时和谈() {}
 void 建筑主建筑::记录消灭宗门日志(const std::string&) {}
 
-void 建筑主建筑::更新火焰() {
-  // Only the unhurt look so far: no fire burns at full health.
-  if (血量 >= k满血) {
-    for (auto* f : 节点.火焰) f->visible = false;
-    if (节点.动画->current_animation() == "建筑着火") 节点.动画->stop();
-  }
-}
-
-eng::Task<bool> 建筑主建筑::take_damage(double value, eng::Node*) {
-  // The wound and its chronicle line; the fall at 0 comes with the rest of a sect's end, so until
-  // then a building stands whatever it takes.
-  血量 -= value;
-  添加日志(档案().受击日志);
-  co_return true;
-}
+void 建筑主建筑::受击记录() { 添加日志(档案().受击日志); }
 
 // ---- prefabs -----------------------------------------------------------------------------------------
 

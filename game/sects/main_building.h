@@ -36,6 +36,7 @@
 #include "game/ui/flags.h"
 #include "game/ui/panels.h"
 #include "game/units/contracts.h"
+#include "game/sects/building_damage.h"
 
 namespace game {
 
@@ -82,7 +83,7 @@ class 世界文字 : public eng::Node2D {
   void draw(eng::DrawContext& dc) override;
 };
 
-class 建筑主建筑 : public eng::Node2D, public Damageable, public 势力旗帜接收者, public 上缴接收者 {
+class 建筑主建筑 : public 受损建筑, public 势力旗帜接收者, public 上缴接收者 {
  public:
   explicit 建筑主建筑(const 主建筑档案& 档案 = 宗门主建筑档案());
   ~建筑主建筑() override;
@@ -148,8 +149,6 @@ class 建筑主建筑 : public eng::Node2D, public Damageable, public 势力旗�
   // ======== parts ========
   struct 节点表 {
     eng::Sprite2D *屋顶 = nullptr, *建筑图包 = nullptr, *建造建筑图包 = nullptr, *标签图包 = nullptr;
-    eng::Node2D* 建筑受损图包 = nullptr;
-    std::array<eng::AnimatedSprite2D*, 5> 火焰{};
     世界文字* 建筑名 = nullptr;
     eng::AnimatedSprite2D* 势力旗帜 = nullptr;
     世界文字* 主建筑新手教程 = nullptr;
@@ -206,8 +205,9 @@ class 建筑主建筑 : public eng::Node2D, public Damageable, public 势力旗�
   void 与势力随机和谈概率(int 势力号);      // 与一号势力随机和谈概率 ...: the peace step toward a faction
   void 无敌人时和谈();                      // peace with factions whose main building is gone
   void 记录消灭宗门日志(const std::string& 敌方门派名);
-  void 更新火焰();                          // the fires from the health
-  eng::Task<bool> take_damage(double value, eng::Node* attacker) override;
+
+ protected:
+  void 受击记录() override;  // "宗门遭受攻击。" (the demonic hall: "宗门遭受重创。")
 
  private:
   eng::Task<> 启动流程();
