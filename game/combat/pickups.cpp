@@ -211,15 +211,17 @@ void 拾取物::颤抖效果() {
   }
   颤抖起点_ = position;
   ++颤抖次数_;
-  eng::Tween& tw = eng::create_tween(*this);
-  颤抖tween_ = eng::Ref<eng::Tween>(&tw);
-  const Vec2 start = 颤抖起点_;
+  颤抖tween_ = eng::Ref<eng::Tween>(&左右颤抖(*this, 颤抖起点_));
+}
+
+eng::Tween& 左右颤抖(eng::Node2D& 目标, Vec2 start) {
+  eng::Tween& tw = eng::create_tween(目标);
   const Vec2 left = start + Vec2{-2, 0}, right = start + Vec2{2, 0};
   auto 段 = [&](Vec2 from, Vec2 to) {
     // A sine ease in and out over the segment.
-    tw.tween_property<拾取物, double>(
-        *this, [](拾取物&) { return 0.0; },
-        [from, to](拾取物& p, double k) {
+    tw.tween_property<eng::Node2D, double>(
+        目标, [](eng::Node2D&) { return 0.0; },
+        [from, to](eng::Node2D& p, double k) {
           const double s = 0.5 - 0.5 * std::cos(k * std::numbers::pi);
           p.position = from.lerp(to, static_cast<float>(s));
         },
@@ -230,6 +232,7 @@ void 拾取物::颤抖效果() {
     段(left, right);
     段(right, start);
   }
+  return tw;
 }
 
 // ---- the building chest's timers --------------------------------------------------------------------------------

@@ -96,6 +96,10 @@ class 拾取物 : public eng::Node2D, public Damageable {
   eng::Ref<eng::Tween> 颤抖tween_;
 };
 
+// The shake of a struck ore or building: four times 2 left and 2 right of `start` and back, 0.05 s a
+// move with sine easing (0.6 s in all). The tween belongs to `目标`.
+eng::Tween& 左右颤抖(eng::Node2D& 目标, eng::Vec2 start);
+
 // ---- 3. registration ---------------------------------------------------------------------------------------
 // Registers the chest, the building chest and every gift under the keys of the spawn table; gifts with
 // the ore's behaviour: 玄铁矿, 庚金矿, 天外陨铁; every other gift has the pill's.

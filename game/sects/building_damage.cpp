@@ -1,7 +1,6 @@
 #include "game/sects/building_damage.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "art/sounds.h"
 #include "art/sprites.h"
@@ -124,23 +123,7 @@ void 受损建筑::颤抖效果() {
   const Vec2 start = 静止位置_;
   position = start;
   ++颤抖次数_;
-  eng::Tween& tw = eng::create_tween(*this);
-  当前击退tween_ = eng::Ref<eng::Tween>(&tw);
-  const Vec2 left = start + Vec2{-2, 0}, right = start + Vec2{2, 0};
-  auto 段 = [&](Vec2 from, Vec2 to) {
-    tw.tween_property<受损建筑, double>(
-        *this, [](受损建筑&) { return 0.0; },
-        [from, to](受损建筑& b, double k) {
-          const double s = 0.5 - 0.5 * std::cos(k * std::numbers::pi);  // sine ease in and out
-          b.position = from.lerp(to, static_cast<float>(s));
-        },
-        1.0, 0.05);
-  };
-  for (int loop = 0; loop < 4; ++loop) {
-    段(start, left);
-    段(left, right);
-    段(right, start);
-  }
+  当前击退tween_ = eng::Ref<eng::Tween>(&左右颤抖(*this, start));
 }
 
 // ---- the vanishing ---------------------------------------------------------------------------------
