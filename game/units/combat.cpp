@@ -68,6 +68,10 @@ void Unit::更新单位状态(状态组 新状态) {
   if (新状态 == 当前状态) return;
   const 状态组 旧 = 当前状态;
   当前状态 = 新状态;
+  档案().攻击形式().状态切换(*this, 旧, 新状态);
+}
+
+void Unit::核心状态切换(状态组 旧, 状态组 新状态) {
   switch (新状态) {
     case 状态组::移动:
       // A cast's clips play out: leaving 攻击 changes no clip until the next change after it.
@@ -118,7 +122,9 @@ void Unit::play_待机动画() {
   节点.角色走路动画->stop();
 }
 
-void Unit::play_更新武器朝向动画() {
+void Unit::play_更新武器朝向动画() { 档案().攻击形式().play_更新武器朝向动画(*this); }
+
+void Unit::核心武器待机() {
   const auto clip = 按朝向(k武器待机, 当前朝向);
   if (!有(节点.武器动画, clip)) return;
   当待机时可见性();
@@ -150,13 +156,15 @@ void Unit::当待机时可见性() { 套用可见性(节点, k待机时); }
 void Unit::当打坐时可见性() { 套用可见性(节点, k打坐时); }
 void Unit::当攻击时可见性() { 套用可见性(节点, k攻击时); }
 
-void Unit::_on_武器动画_animation_finished(const std::string&) { play_更新武器朝向动画(); }
+void Unit::_on_武器动画_animation_finished(const std::string&) { 档案().攻击形式().武器动画结束(*this); }
 
 // ---- the attack layers' defaults --------------------------------------------------------------------
 
 void 攻击层::play_攻击动画(Unit& u) const { u.核心攻击动画(); }
 void 攻击层::move(Unit& u, double dt) const { u.核心移动(dt); }
-void 攻击层::恢复武器(Unit& u) const { u.恢复书卷武器(); }
+void 攻击层::状态切换(Unit& u, 状态组 旧, 状态组 新) const { u.核心状态切换(旧, 新); }
+void 攻击层::play_更新武器朝向动画(Unit& u) const { u.核心武器待机(); }
+void 攻击层::武器动画结束(Unit& u) const { u.play_更新武器朝向动画(); }
 
 void 范围爆破层::发射攻击(Unit& u) const { u.发射范围爆破(); }
 
@@ -371,7 +379,7 @@ eng::Task<bool> Unit::被击杀() {
   离开网格();
   计出一次();
   金丹自爆();
-  离开所有分组();
+  if (!档案().阵亡保留分组) 离开所有分组();
   co_await 等待死亡动画();
   queue_free();
   co_return false;

@@ -51,13 +51,7 @@ constexpr std::array<灵根行, 8> k灵根表 = {{
 // The stages of the ladder in the order a meditation tries them; 渡劫 is the ascension.
 enum 关 : int { 筑基关 = 1, 金丹关 = 2, 元婴关 = 3, 化神关 = 4, 渡劫关 = 5 };
 
-// 筑基 by tries: the tries an aptitude needs (0: at the first attempt, with no try counted) and the gains.
-struct 筑基行 {
-  int 资质;
-  int 所需次数;
-  int 攻击;
-  int 血量;
-};
+// The core cultivator's ladder.
 constexpr std::array<筑基行, 6> k筑基表 = {{
     {18, 5, 16, 45},
     {24, 4, 16, 45},
@@ -68,54 +62,42 @@ constexpr std::array<筑基行, 6> k筑基表 = {{
 }};
 constexpr int k筑基每次损失 = 200;
 
-// 金丹, 元婴 and 化神 by a roll: d is drawn from 0 to 上界; the success values, then the death values,
-// and every other value is a failure that costs 损失 cultivation.
-struct 攻击变化 {
-  bool 设定 = false;  // true: the attack becomes a draw from 低 to 高, weapons' share included
-  int 低 = 0, 高 = 0;  // for an addition, 低 is added
-};
-struct 突破行 {
-  int 资质;
-  int 上界;             // 0: no draw, a certain success
-  uint8_t 成功值;       // bit v set: d = v succeeds (every success value is below 8)
-  int 陨落起, 陨落止;   // d in [起, 止] kills; 起 > 止: never
-  int 损失;             // cultivation lost by a failure
-  攻击变化 攻击;
-  int 血量 = 0;         // health gain of a success (化神 only; the other realms' gain is in their step)
-  bool 破阶丹 = false;  // the breakthrough pill's bonus helps this row
-};
-constexpr 攻击变化 加(int n) { return {false, n, n}; }
-constexpr 攻击变化 设(int a, int b) { return {true, a, b}; }
-constexpr uint8_t 值(std::initializer_list<int> vs) {
-  uint8_t m = 0;
-  for (int v : vs) m = static_cast<uint8_t>(m | (1u << v));
-  return m;
-}
-constexpr int 无 = 0;  // with 陨落起 1 > 陨落止 0: nothing kills
-
 constexpr std::array<突破行, 6> k金丹表 = {{
-    {18, 20, 值({0}), 1, 1, 600, 加(24), 0, true},
-    {24, 16, 值({0, 2}), 1, 1, 600, 加(24), 0, true},
-    {37, 8, 值({0, 2, 3, 4}), 1, 1, 600, 加(24)},
-    {63, 8, 值({0, 2, 3, 4, 5, 6}), 1, 1, 600, 设(28, 32)},
-    {105, 4, 值({0, 1, 2, 3}), 1, 无, 100, 设(30, 34)},
-    {106, 0, 值({0}), 1, 无, 0, 设(32, 40)},
+    {18, 20, 成功于({0}), 1, 1, 600, 加攻(24), 0, true},
+    {24, 16, 成功于({0, 2}), 1, 1, 600, 加攻(24), 0, true},
+    {37, 8, 成功于({0, 2, 3, 4}), 1, 1, 600, 加攻(24)},
+    {63, 8, 成功于({0, 2, 3, 4, 5, 6}), 1, 1, 600, 设攻(28, 32)},
+    {105, 4, 成功于({0, 1, 2, 3}), 1, 永不, 100, 设攻(30, 34)},
+    {106, 0, 成功于({0}), 1, 永不, 0, 设攻(32, 40)},
 }};
 constexpr std::array<突破行, 6> k元婴表 = {{
-    {18, 40, 值({0}), 1, 40, 0, 加(54), 0, true},
-    {24, 32, 值({0, 1}), 2, 32, 0, 加(54), 0, true},
-    {37, 8, 值({0, 1, 2}), 3, 8, 0, 加(54)},
-    {63, 6, 值({0, 2, 3, 4}), 1, 1, 200, 设(60, 64)},
-    {105, 4, 值({0, 2, 3}), 4, 4, 100, 设(62, 66)},
-    {106, 4, 值({0, 2, 3}), 4, 4, 100, 设(70, 80)},
+    {18, 40, 成功于({0}), 1, 40, 0, 加攻(54), 0, true},
+    {24, 32, 成功于({0, 1}), 2, 32, 0, 加攻(54), 0, true},
+    {37, 8, 成功于({0, 1, 2}), 3, 8, 0, 加攻(54)},
+    {63, 6, 成功于({0, 2, 3, 4}), 1, 1, 200, 设攻(60, 64)},
+    {105, 4, 成功于({0, 2, 3}), 4, 4, 100, 设攻(62, 66)},
+    {106, 4, 成功于({0, 2, 3}), 4, 4, 100, 设攻(70, 80)},
 }};
 constexpr std::array<突破行, 6> k化神表 = {{
-    {18, 80, 值({0}), 1, 80, 0, 加(110), 390, true},
-    {24, 64, 值({0}), 1, 64, 0, 加(110), 390, true},
-    {37, 30, 值({0}), 1, 30, 0, 加(110), 390, true},
-    {63, 14, 值({0}), 2, 14, 1000, 设(130, 140), 400},
-    {105, 3, 值({0}), 2, 3, 500, 设(140, 150), 500},
-    {106, 3, 值({0}), 2, 3, 400, 设(150, 160), 550},
+    {18, 80, 成功于({0}), 1, 80, 0, 加攻(110), 390, true},
+    {24, 64, 成功于({0}), 1, 64, 0, 加攻(110), 390, true},
+    {37, 30, 成功于({0}), 1, 30, 0, 加攻(110), 390, true},
+    {63, 14, 成功于({0}), 2, 14, 1000, 设攻(130, 140), 400},
+    {105, 3, 成功于({0}), 2, 3, 500, 设攻(140, 150), 500},
+    {106, 3, 成功于({0}), 2, 3, 400, 设攻(150, 160), 550},
+}};
+
+constexpr std::array<新闻模板, 4> k元婴新闻 = {{
+    {"【%s】于%s碎丹成婴，元神显化，威压百里！"},
+    {"%s长老亲证：【%s】元婴初成，寿元千载！", true},
+    {"【%s】在%s洞府中孕育元婴，天地变色！"},
+    {"万修朝拜，【%s】以元婴之姿震慑%s全宗！"},
+}};
+constexpr std::array<新闻模板, 4> k化神新闻 = {{
+    {"【%s】打破虚空，于%s一步登天，成就化神尊者！"},
+    {"%s古籍记载：【%s】乃万年难遇化神之才！", true},
+    {"【%s】神念横扫%s山河，草木皆为臣服！"},
+    {"雷劫九重，【%s】硬抗不死，于%s立地化神！"},
 }};
 
 struct 境界关 {
@@ -125,24 +107,20 @@ struct 境界关 {
   void (Unit::*稳固)();
   void (Unit::*成功)();
 };
-const 境界关& 关卡(关 k) {
-  static const 境界关 金丹{Unit::金丹期瓶颈, k金丹表, "突破金丹期未成功，修为大退！", &Unit::稳固境界金丹,
-                          &Unit::突破为金丹加属性};
-  static const 境界关 元婴{Unit::元婴期瓶颈, k元婴表, "尝试突破元婴期未成功，修为大退！", &Unit::稳固境界元婴,
-                          &Unit::突破为元婴加属性};
-  static const 境界关 化神{Unit::化神期瓶颈, k化神表, "尝试突破化神期未成功，修为大退！", &Unit::稳固境界化神,
-                          &Unit::突破为化神加属性};
-  return k == 金丹关 ? 金丹 : k == 元婴关 ? 元婴 : 化神;
+境界关 关卡(const 突破档案& d, 关 k) {
+  switch (k) {
+    case 金丹关:
+      return {d.瓶颈[1], d.金丹表, "突破金丹期未成功，修为大退！", &Unit::稳固境界金丹, &Unit::突破为金丹加属性};
+    case 元婴关:
+      return {d.瓶颈[2], d.元婴表, "尝试突破元婴期未成功，修为大退！", &Unit::稳固境界元婴, &Unit::突破为元婴加属性};
+    default:
+      return {d.瓶颈[3], d.化神表, "尝试突破化神期未成功，修为大退！", &Unit::稳固境界化神, &Unit::突破为化神加属性};
+  }
 }
 
-template <class Row, size_t N>
-const Row* 查行(const std::array<Row, N>& 表, int 资质) {
+template <class Row>
+const Row* 查行(std::span<const Row> 表, int 资质) {
   for (const Row& r : 表)
-    if (r.资质 == 资质) return &r;
-  return nullptr;
-}
-const 突破行* 查行(std::span<const 突破行> 表, int 资质) {
-  for (const 突破行& r : 表)
     if (r.资质 == 资质) return &r;
   return nullptr;
 }
@@ -180,9 +158,12 @@ int64_t 抽(Unit& u, int64_t a, int64_t b) {
   return t ? t->rng().randi_range(a, b) : a;
 }
 
+void 进入筑基(Unit& u, const 筑基行& row, bool 完整);
+
 结果 试筑基(Unit& u) {
-  if (已过(u, 筑基关) || u.修为 <= Unit::筑基期瓶颈) return 结果::未尝试;
-  const 筑基行* row = 查行(k筑基表, u.资质);
+  const 突破档案& d = u.档案().突破数据();
+  if (已过(u, 筑基关) || u.修为 <= d.瓶颈[0]) return 结果::未尝试;
+  const 筑基行* row = 查行(d.筑基表, u.资质);
   if (!row) return 结果::未尝试;
   if (row->所需次数 > 0) {
     u.灵根突破次数 += 1;
@@ -193,7 +174,8 @@ int64_t 抽(Unit& u, int64_t a, int64_t b) {
       return 结果::失败;
     }
   }
-  u.突破为筑基加属性();
+  if (row->所需次数 == 0 && !d.直入筑基得成就) 进入筑基(u, *row, false);
+  else u.突破为筑基加属性();
   return 结果::成功;
 }
 
@@ -210,7 +192,7 @@ int64_t 抽(Unit& u, int64_t a, int64_t b) {
 
 结果 试境界(Unit& u, 关 k) {
   if (已过(u, k)) return 结果::未尝试;
-  const 境界关& g = 关卡(k);
+  const 境界关 g = 关卡(u.档案().突破数据(), k);
   (u.*g.稳固)();
   if (u.修为 <= g.阈值) return 结果::未尝试;
   const 突破行* row = 查行(g.表, u.资质);
@@ -240,7 +222,7 @@ int64_t 抽(Unit& u, int64_t a, int64_t b) {
   if (u.已突破渡劫) return 结果::未尝试;
   u.稳固境界渡劫();
   // A unit already on its way out of the world does not ascend on top of it.
-  if (u.修为 <= Unit::渡劫期瓶颈 || u.离世 != 离世状态::在世) return 结果::未尝试;
+  if (u.修为 <= u.档案().突破数据().瓶颈[4] || u.离世 != 离世状态::在世) return 结果::未尝试;
   标记到达(u, 渡劫关);
   播放(u.节点.渡劫动画, "渡劫成功");
   u.离开网格();  // no other unit finds it as a target any more
@@ -278,13 +260,28 @@ void 进入境界(Unit& u, const char* clip, std::string_view 日志, int 境界
   u.寿命上限 += 寿命;
 }
 
-// "%s" filled in order.
-std::string 填字(std::string_view fmt, std::initializer_list<std::string_view> args) {
+// The 筑基 success: the common part, the attack of the row, and for the full step the try count reset
+// and the achievement.
+void 进入筑基(Unit& u, const 筑基行& row, bool 完整) {
+  const 突破档案& d = u.档案().突破数据();
+  进入境界(u, "单位突破境界", "突破成功，进入了筑基期！", k筑基, row.血量, d.瓶颈[1], Unit::突破为筑基加寿命);
+  u.攻击力 += row.攻击;
+  if (完整) {
+    u.灵根突破次数 = 0;
+    达成成就(&Lan::达成筑基成就);
+  }
+  标记到达(u, 筑基关);
+}
+
+// A news text with its name and sect filled in the template's order; a third "%s" takes the realm.
+std::string 填新闻(const 新闻模板& t, std::string_view 名, std::string_view 宗, std::string_view 境界) {
+  const std::string_view args[3] = {t.门派在前 ? 宗 : 名, t.门派在前 ? 名 : 宗, 境界};
   std::string out;
-  auto it = args.begin();
+  size_t next = 0;
+  const std::string_view fmt = t.文;
   for (size_t i = 0; i < fmt.size(); ++i) {
-    if (fmt[i] == '%' && i + 1 < fmt.size() && fmt[i + 1] == 's' && it != args.end()) {
-      out += *it++;
+    if (fmt[i] == '%' && i + 1 < fmt.size() && fmt[i + 1] == 's' && next < 3) {
+      out += args[next++];
       ++i;
     } else {
       out += fmt[i];
@@ -294,6 +291,20 @@ std::string 填字(std::string_view fmt, std::initializer_list<std::string_view>
 }
 
 }  // namespace
+
+const 突破档案& 核心突破档案() {
+  static const 突破档案 d = [] {
+    突破档案 a;
+    a.筑基表 = k筑基表;
+    a.金丹表 = k金丹表;
+    a.元婴表 = k元婴表;
+    a.化神表 = k化神表;
+    a.元婴新闻 = k元婴新闻;
+    a.化神新闻 = k化神新闻;
+    return a;
+  }();
+  return d;
+}
 
 // ---- 1. the aptitude roll ---------------------------------------------------------------------------------
 
@@ -333,18 +344,14 @@ void Unit::突破为渡劫() { 试关(*this, 渡劫关); }
 
 void Unit::突破为筑基加属性() {
   if (已过(*this, 筑基关)) return;
-  const 筑基行* row = 查行(k筑基表, 资质);
-  const int 攻击 = row ? row->攻击 : 16, 血 = row ? row->血量 : 45;
-  进入境界(*this, "单位突破境界", "突破成功，进入了筑基期！", k筑基, 血, 金丹期瓶颈, 突破为筑基加寿命);
-  攻击力 += 攻击;
-  灵根突破次数 = 0;
-  达成成就(&Lan::达成筑基成就);
-  标记到达(*this, 筑基关);
+  const 筑基行* row = 查行(档案().突破数据().筑基表, 资质);
+  进入筑基(*this, row ? *row : 筑基行{资质, 0, 16, 45}, true);
 }
 
 void Unit::突破为金丹加属性() {
   if (已过(*this, 金丹关)) return;
-  进入境界(*this, "单位突破境界(金丹以上)", "突破成功，进入了金丹期！", k金丹, 90, 元婴期瓶颈, 突破为金丹加寿命);
+  const 突破档案& d = 档案().突破数据();
+  进入境界(*this, "单位突破境界(金丹以上)", "突破成功，进入了金丹期！", k金丹, d.金丹血量, d.瓶颈[2], 突破为金丹加寿命);
   随机道号();
   记录突破日志(角色名, 当前门派, 当前境界);
   达成成就(&Lan::达成金丹成就);
@@ -353,7 +360,8 @@ void Unit::突破为金丹加属性() {
 
 void Unit::突破为元婴加属性() {
   if (已过(*this, 元婴关)) return;
-  进入境界(*this, "单位突破境界(金丹以上)", "突破成功，进入了元婴期！", k元婴, 190, 化神期瓶颈, 突破为元婴加寿命);
+  const 突破档案& d = 档案().突破数据();
+  进入境界(*this, "单位突破境界(金丹以上)", "突破成功，进入了元婴期！", k元婴, d.元婴血量, d.瓶颈[3], 突破为元婴加寿命);
   随机道心();
   记录突破日志(角色名, 当前门派, 当前境界);
   达成成就(&Lan::达成元婴成就);
@@ -363,7 +371,9 @@ void Unit::突破为元婴加属性() {
 void Unit::突破为化神加属性() {
   if (已过(*this, 化神关)) return;
   // The health of 化神 came with the roll.
-  进入境界(*this, "单位突破境界(金丹以上)", "突破成功，进入了化神期！", k化神, 0, 渡劫期瓶颈, 突破为化神加寿命);
+  进入境界(*this, "单位突破境界(金丹以上)", "突破成功，进入了化神期！", k化神, 0, 档案().突破数据().瓶颈[4],
+           突破为化神加寿命);
+  档案().攻击形式().化神突破(*this);
   记录突破日志(角色名, 当前门派, 当前境界);
   达成成就(&Lan::达成化神成就);
   标记到达(*this, 化神关);
@@ -371,26 +381,11 @@ void Unit::突破为化神加属性() {
 
 void Unit::记录突破日志(const std::string& 名, const std::string& 门派, const std::string& 境界) {
   const std::string_view 宗 = 门派 == "散修" ? std::string_view{} : std::string_view{门派};
-  std::string 文;
-  if (境界 == "元婴") {
-    const std::array<std::string, 4> 文们 = {
-        填字("【%s】于%s碎丹成婴，元神显化，威压百里！", {名, 宗}),
-        填字("%s长老亲证：【%s】元婴初成，寿元千载！", {宗, 名}),
-        填字("【%s】在%s洞府中孕育元婴，天地变色！", {名, 宗}),
-        填字("万修朝拜，【%s】以元婴之姿震慑%s全宗！", {名, 宗}),
-    };
-    文 = 文们[static_cast<size_t>(抽(*this, 0, 3))];
-  } else if (境界 == "化神") {
-    const std::array<std::string, 4> 文们 = {
-        填字("【%s】打破虚空，于%s一步登天，成就化神尊者！", {名, 宗}),
-        填字("%s古籍记载：【%s】乃万年难遇化神之才！", {宗, 名}),
-        填字("【%s】神念横扫%s山河，草木皆为臣服！", {名, 宗}),
-        填字("雷劫九重，【%s】硬抗不死，于%s立地化神！", {名, 宗}),
-    };
-    文 = 文们[static_cast<size_t>(抽(*this, 0, 3))];
-  } else {
-    文 = 填字("【%s】于%s苦修多年，终在今朝踏入%s！", {名, 宗, 境界});
-  }
+  const 突破档案& d = 档案().突破数据();
+  const std::span<const 新闻模板> 文们 = 境界 == "元婴" ? d.元婴新闻 : 境界 == "化神" ? d.化神新闻 : std::span<const 新闻模板>{};
+  const 新闻模板 金丹{d.金丹新闻};
+  const 新闻模板& t = 文们.empty() ? 金丹 : 文们[static_cast<size_t>(抽(*this, 0, static_cast<int64_t>(文们.size()) - 1))];
+  const std::string 文 = 填新闻(t, 名, 宗, 境界);
   添加日志(文);
   if (auto* 大事 = dynamic_cast<大事提醒接收者*>(场景根节点.get())) 大事->播放游戏大事提醒(文);
 }
@@ -399,12 +394,14 @@ void Unit::记录突破日志(const std::string& 名, const std::string& 门派,
 
 namespace {
 // One counter for the four delays: five times at or above a threshold the cautious unit holds back
-// and loses 200; the sixth time it goes ahead, and the count starts again.
-void 稳固(Unit& u, int 阈值, bool 记日志) {
-  if (u.性格 != "谨慎" || u.修为 < 阈值) return;
+// and loses the school's cost of that realm; the sixth time it goes ahead, and the count starts again.
+void 稳固(Unit& u, int 关号, bool 记日志) {
+  const 突破档案& d = u.档案().突破数据();
+  const auto i = static_cast<size_t>(关号 - 金丹关);
+  if (u.性格 != "谨慎" || u.修为 < d.瓶颈[i + 1]) return;
   u.稳妥起见 -= 1;
   if (u.稳妥起见 >= 0) {
-    u.修为 -= 200;
+    u.修为 -= d.稳固损失[i];
     if (记日志) u.添加日志("因为谨慎的性格在突破前选择了稳妥起见");
   } else {
     u.稳妥起见 = 5;
@@ -412,10 +409,10 @@ void 稳固(Unit& u, int 阈值, bool 记日志) {
 }
 }  // namespace
 
-void Unit::稳固境界金丹() { 稳固(*this, 金丹期瓶颈, true); }
-void Unit::稳固境界元婴() { 稳固(*this, 元婴期瓶颈, true); }
-void Unit::稳固境界化神() { 稳固(*this, 化神期瓶颈, true); }
-void Unit::稳固境界渡劫() { 稳固(*this, 渡劫期瓶颈, false); }
+void Unit::稳固境界金丹() { 稳固(*this, 金丹关, true); }
+void Unit::稳固境界元婴() { 稳固(*this, 元婴关, true); }
+void Unit::稳固境界化神() { 稳固(*this, 化神关, true); }
+void Unit::稳固境界渡劫() { 稳固(*this, 渡劫关, false); }
 
 // ---- 6. ascension ------------------------------------------------------------------------------------------------
 

@@ -174,7 +174,9 @@ Unit::Unit(const 流派档案& 档案) : UnitBase(std::string(档案.名称)), �
   法靴防御值 = 档案.法靴防御值;
   击退距离 = 档案.击退距离;
   成为散修 = !档案.立场形式().属于宗门();  // an outlaw stands outside every sect from birth
+  裁剪区域 = 档案.裁剪区域;
   搭建场景();
+  档案.攻击形式().搭建场景(*this);
 }
 
 Unit::~Unit() = default;
@@ -314,7 +316,7 @@ eng::Task<> Unit::启动流程() {
     存档分组.clear();
     modulate = Color{1, 1, 1, 1};  // no hit tint carried over from the moment of the save
     重新应用皮肤();
-    档案().攻击形式().恢复武器(*this);
+    恢复武器();
   } else {
     随机皮肤();
     随机性格();
@@ -335,10 +337,7 @@ eng::Task<> Unit::启动流程() {
 
   更新碰撞矩形();
   导航地图 = 单位导航地图();
-  武器槽 = nullptr;
-  if (eng::PrefabRegistry::instance().has(武器路径)) {
-    武器槽 = [key = 武器路径] { return eng::instantiate(key); };
-  }
+  载入武器槽();
   if (立场.启动时重置搜索半径()) 搜索半径 = 250;
   当移动时可见性();
   if (立场.属于宗门()) 检查所属势力();
@@ -371,8 +370,9 @@ eng::Task<> Unit::启动流程() {
 
 eng::Task<> Unit::完成离世() {
   // A unit saved on its way out goes on out: it is not listed in the grid again and not counted out
-  // again; a unit that died without a blow, or was ascending, keeps its groups until it is gone.
-  if (离世 != 离世状态::阵亡)
+  // again; a unit that died without a blow, or was ascending, keeps its groups until it is gone, and so
+  // does one killed by a blow in a school that keeps them then.
+  if (离世 != 离世状态::阵亡 || 档案().阵亡保留分组)
     for (const std::string& g : 存档分组) add_to_group(g);
   存档分组.clear();
   已计出 = true;
@@ -422,7 +422,7 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
     ar.field(n + "建筑", 宣战势力建筑[i]);
   }
   ar.field("寻路建筑", 寻路建筑);
-  ar.field("武器路径", 武器路径);
+  if (档案().武器有爆破()) ar.field("武器路径", 武器路径);
   ar.field("武器攻击力值", 武器攻击力值);
   ar.field("法袍防御值", 法袍防御值);
   ar.field("法靴防御值", 法靴防御值);

@@ -17,7 +17,7 @@
 //          routine.cpp      daily routine, jobs, rogue life, tithe, life log
 //          cultivation.cpp  aptitude, meditation, breakthroughs, ascension
 //          personality.cpp  personality, positions, lifespan tick, flight
-//          gear.cpp         books, weapon gifts, the check of a save's gear and fortune records
+//          gear.cpp         weapons, weapon gifts, the check of a save's gear and fortune records
 //          market.cpp       shopping tendency, market trip, sundries (its tables: market.h)
 //          fortune.cpp      gifts destroyed
 //          sect.cpp         faction, sect name, war and peace
@@ -101,8 +101,6 @@ class 点击框 : public eng::Node2D {
   void input(eng::InputEvent& ev) override;
 };
 
-struct 书卷行;
-
 // ---- 2. Unit ---------------------------------------------------------------------------------------
 
 // What a rogue's day brings, by its draw r from 0 to 100: 0-19 and 90-100 its living, 20-29
@@ -137,7 +135,7 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   std::array<std::string, 8> 宣战势力;      // 宣战势力一号 ...: unit group of a faction at war, "" at peace
   std::array<std::string, 8> 宣战势力建筑;  // 宣战势力一号建筑 ...: its building group
   eng::Ref<eng::Node2D> 攻击目标;    // plain: the target of the most recent cast
-  std::string 武器路径;              // the held weapon's blast prefab
+  std::string 武器路径;              // the held weapon's prefab; "" for a school whose weapons fire nothing
   eng::PrefabFactory 武器槽;         // plain: what the cast places on its target, loaded from 武器路径
   int 武器攻击力值 = 4;              // attack bonus of the held weapon
   int 法袍防御值 = 20;               // health bonus of the robe
@@ -235,7 +233,7 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   double 单位战斗力 = 0;             // plain
   int 血量百分比 = 100;              // health stage
   int 增加寿命次数 = 0;              // lifespan gifts received, at most 3
-  eng::Rect2 裁剪区域{12, 6, 24, 34};  // plain: the part of the portrait sheet the panel shows
+  eng::Rect2 裁剪区域{12, 6, 24, 34};  // plain: the part of the portrait sheet the panel shows (the profile's)
 
   // ======== scene ========
   struct 节点表 {
@@ -277,9 +275,11 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   void 当待机时可见性();
   void 当打坐时可见性();
   void 当攻击时可见性();
-  // The core's own step and pose (the attack layers start from them).
+  // The core's own step, pose, state clips and weapon at rest (the attack layers start from them).
   void 核心移动(double dt);
   void 核心攻击动画();
+  void 核心状态切换(状态组 旧, 状态组 新);
+  void 核心武器待机();
   // The errand-building choice: the search's branch when no enemy was found.
   void 选择寻路建筑();
 
@@ -362,8 +362,11 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   void 行为逃跑();
 
   // ======== gear and market (gear.cpp, market.cpp) ========
-  void 装备书卷(const 书卷行& 书);  // picture, blast, name, bonus; the realm's weapon flag closes
-  void 恢复书卷武器();
+  // Picture, prefab (for a school whose weapons have one), name, bonus; the realm's weapon flag closes.
+  void 装备武器(const 武器行& 武器);
+  // The held weapon's picture from its saved name (the school's table).
+  void 恢复武器();
+  void 载入武器槽();  // 武器槽 from 武器路径
   void 获得法器();
   // Values a save brought back, checked against the game's tables (a load calls it).
   void 校验读档记录();

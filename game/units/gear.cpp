@@ -1,10 +1,10 @@
-// Gear: the book in hand and how it changes. Equipping a book (from the market or a heaven-sent
-// treasure), the book's picture after a load, the treasure's gift, and the check of the gear and
-// fortune records that a save brings back.
+// Gear: the weapon in hand and how it changes. Equipping a weapon of the school's table (from the market
+// or a heaven-sent treasure), the weapon's picture after a load, the treasure's gift, and the check of
+// the gear and fortune records that a save brings back.
 //
-// The book decides the blast the attack places; its bonus sits inside 攻击力. The routine that
-// equips remembers the bonus before it (旧武器攻击值) and adds the difference when it is done, so a
-// routine that equips nothing adds nothing.
+// A weapon's bonus sits inside 攻击力; a weapon that names a prefab (the core's books, the staffs)
+// decides what the attack places or fires. The routine that equips remembers the bonus before it
+// (旧武器攻击值) and adds the difference when it is done, so a routine that equips nothing adds nothing.
 
 #include <algorithm>
 
@@ -17,31 +17,54 @@ namespace game {
 
 namespace {
 
-void 显示书卷图(Unit& u, std::string_view 图片) {
+void 显示武器图(Unit& u, std::string_view 图片) {
+  if (图片.empty()) return;  // the sprites keep the picture the scene gives them
   u.武器图片 = std::string(图片);
-  const eng::TextureId tex = 书卷贴图查找 ? 书卷贴图查找(图片) : eng::kNoTexture;
+  const eng::TextureId tex = 武器贴图查找 ? 武器贴图查找(图片) : eng::kNoTexture;
   for (eng::Sprite2D* s : {u.节点.主武器槽, u.节点.主武器虚影})
     if (s) s->texture = tex;
 }
 
 constexpr size_t k武器 = 0;
 
-}  // namespace
-
-void Unit::装备书卷(const 书卷行& 书) {
-  显示书卷图(*this, 书.图片);
-  武器路径 = std::string(书.爆破);
-  武器槽 = nullptr;
-  if (eng::PrefabRegistry::instance().has(武器路径)) 武器槽 = [key = 武器路径] { return eng::instantiate(key); };
-  当前武器名称 = std::string(书.名称);
-  武器攻击力值 = 书.攻击力值;
-  if (const int r = 装备境界序号(书.境界); r >= 0) 已购买[static_cast<size_t>(r)][k武器] = false;
+const 武器行* 起始武器(const 武器档案& d) {
+  for (const 武器行& w : d.表)
+    if (w.境界.empty()) return &w;
+  return nullptr;
 }
 
-void Unit::恢复书卷武器() {
+}  // namespace
+
+bool 流派档案::武器有爆破() const {
+  if (!武器路径.empty()) return true;
+  for (const 武器行& w : 武器数据().表)
+    if (!w.爆破.empty()) return true;
+  return false;
+}
+
+void Unit::载入武器槽() {
+  武器槽 = nullptr;
+  if (!武器路径.empty() && eng::PrefabRegistry::instance().has(武器路径))
+    武器槽 = [key = 武器路径] { return eng::instantiate(key); };
+}
+
+void Unit::装备武器(const 武器行& 武器) {
+  显示武器图(*this, 武器.图片);
+  if (档案().武器有爆破()) {
+    武器路径 = std::string(武器.爆破);
+    载入武器槽();
+  }
+  当前武器名称 = std::string(武器.名称);
+  武器攻击力值 = 武器.攻击力值;
+  if (const int r = 装备境界序号(武器.境界); r >= 0) 已购买[static_cast<size_t>(r)][k武器] = false;
+}
+
+void Unit::恢复武器() {
   if (当前武器名称.empty()) return;
-  const 书卷行* 书 = 按名称查找书卷(当前武器名称);
-  显示书卷图(*this, 书 ? 书->图片 : 起始书卷.图片);
+  const 武器档案& d = 档案().武器数据();
+  const 武器行* 武器 = 按名称查找武器(d.表, 当前武器名称);
+  if (!武器 && d.未知名称用起始图) 武器 = 起始武器(d);
+  if (武器) 显示武器图(*this, 武器->图片);
 }
 
 void Unit::获得法器() {
@@ -51,16 +74,20 @@ void Unit::获得法器() {
   旧武器攻击值 = 武器攻击力值;
   const int r = static_cast<int>(tree()->rng().randi_range(0, 2));
   const int realm = 装备境界序号(当前境界);
-  const 书卷行* 书 = nullptr;
+  const 武器档案& d = 档案().武器数据();
+  const 武器行* 武器 = nullptr;
   if (realm >= 0 && 已购买[static_cast<size_t>(realm)][k武器]) {
-    // 练气 has no 下品法器 book: a third of its treasures are sold at the market instead.
+    // 练气 has no 下品法器 weapon: a third of its treasures are sold at the market instead.
     static constexpr std::array<std::string_view, 3> k按签 = {k下品法器, k中品法器, k上品法器};
-    书 = 查找书卷(当前境界, k按签[static_cast<size_t>(r)]);
+    武器 = 查找武器(d.表, 当前境界, k按签[static_cast<size_t>(r)]);
   }
-  if (书) {
-    装备书卷(*书);
-    添加日志(std::string(坊市开场词[static_cast<size_t>(realm)]) + std::string(书->赠价词) + "购买了" +
-             std::string(书->名称));
+  if (武器) {
+    装备武器(*武器);
+    std::string line(d.赠送开头.empty() ? 坊市开场词[static_cast<size_t>(realm)] : d.赠送开头);
+    line += 武器->赠价词;
+    line += d.赠送连接;
+    line += 武器->名称;
+    添加日志(line);
   } else {
     添加日志(k变卖灵宝);
   }
@@ -73,8 +100,11 @@ void Unit::获得法器() {
 // neither load a prefab of its choosing as a weapon nor open gifts the tables never gave.
 
 void Unit::校验读档记录() {
-  // The held weapon's blast: one of the books' blasts, or the school's own start weapon.
-  if (武器路径 != 档案().武器路径 && !是书卷爆破(武器路径)) 武器路径 = std::string(档案().武器路径);
+  // The held weapon's prefab: one of the school's own weapons' or its start weapon's, never another
+  // school's or any other prefab. A school whose weapons fire nothing holds none.
+  if (!档案().武器有爆破()) 武器路径.clear();
+  else if (武器路径 != 档案().武器路径 && !表含爆破(档案().武器数据().表, 武器路径))
+    武器路径 = std::string(档案().武器路径);
 
   // Meteoric-iron uses: exactly the three tiers, each within its three uses.
   std::map<std::string, int> 陨铁{{"低", 0}, {"中", 0}, {"高", 0}};

@@ -12,7 +12,7 @@
 
 namespace game {
 
-std::function<eng::TextureId(std::string_view)> 书卷贴图查找;
+std::function<eng::TextureId(std::string_view)> 武器贴图查找;
 
 // ---- look-ups --------------------------------------------------------------------------------------------
 
@@ -22,9 +22,9 @@ int 装备境界序号(std::string_view 境界) {
   return -1;
 }
 
-const 书卷行* 查找书卷(std::string_view 境界, std::string_view 品阶) {
+const 武器行* 查找武器(std::span<const 武器行> 表, std::string_view 境界, std::string_view 品阶) {
   if (境界.empty()) return nullptr;
-  for (const 书卷行& b : 书卷表)
+  for (const 武器行& b : 表)
     if (b.境界 == 境界 && b.品阶 == 品阶) return &b;
   return nullptr;
 }
@@ -35,16 +35,22 @@ const 护具行* 查找护具(std::span<const 护具行> 表, std::string_view �
   return nullptr;
 }
 
-const 书卷行* 按名称查找书卷(std::string_view 名称) {
-  for (const 书卷行& b : 书卷表)
+const 武器行* 按名称查找武器(std::span<const 武器行> 表, std::string_view 名称) {
+  for (const 武器行& b : 表)
     if (b.名称 == 名称) return &b;
   return nullptr;
 }
 
-bool 是书卷爆破(std::string_view 路径) {
-  for (const 书卷行& b : 书卷表)
+bool 表含爆破(std::span<const 武器行> 表, std::string_view 路径) {
+  if (路径.empty()) return false;
+  for (const 武器行& b : 表)
     if (b.爆破 == 路径) return true;
   return false;
+}
+
+const 武器档案& 核心武器档案() {
+  static const 武器档案 d{书卷表};
+  return d;
 }
 
 // ---- the tendency ----------------------------------------------------------------------------------------
@@ -117,9 +123,9 @@ void Unit::执行行为坊市购物() {
   // Weapon.
   旧武器攻击值 = 武器攻击力值;
   if (已购买[r][武器槽位]) {
-    const 书卷行* book = 查找书卷(境界名[r], 购物倾向);
+    const 武器行* book = 查找武器(档案().武器数据().表, 境界名[r], 购物倾向);
     if (book && 总灵石 >= book->价格) {
-      装备书卷(*book);
+      装备武器(*book);
       总灵石 -= book->价格;
       添加日志(购买日志(r, book->市价词, book->名称));
     } else {

@@ -3,7 +3,7 @@
 //
 // Index
 //   1. Realms and tiers       the five realms that have gear, the three tiers a tendency names
-//   2. 书卷表                 the fifteen books: tier, stored name, price, bonus, picture, blast
+//   2. 书卷表                 the core's fifteen books: tier, stored name, price, bonus, picture, blast
 //   3. 法袍表 / 法靴表         robes and boots by realm and tier
 //   4. 境界戒指血量范围        rings by realm, and the ten ring names
 //   5. Sundries               one list per realm, with the purse it needs and what it spends
@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "engine/canvas.h"
+#include "game/units/school.h"
 
 namespace game {
 
@@ -72,23 +73,12 @@ inline constexpr std::string_view 焚天灵卷 = "苍梧翠屿图片素材/武�
 inline constexpr std::string_view 太白精气天书 = "苍梧翠屿图片素材/武器包/书/集合包/书20";
 }  // namespace 书卷图
 
-// How a book picture becomes a texture (set by the art side; unset, the sprites keep no texture and
+// How a weapon picture becomes a texture (set by the art side; unset, the sprites keep no texture and
 // the unit remembers the picture's path only).
-extern std::function<eng::TextureId(std::string_view 图片)> 书卷贴图查找;
+extern std::function<eng::TextureId(std::string_view 图片)> 武器贴图查找;
 
-struct 书卷行 {
-  std::string_view 境界;    // "" for the start book
-  std::string_view 品阶;    // "" for the start book
-  std::string_view 名称;    // as stored
-  int 价格;                 // what the market takes and the treasure line names
-  int 攻击力值;             // the bonus inside 攻击力
-  std::string_view 图片;
-  std::string_view 爆破;    // the blast prefab
-  std::string_view 市价词;  // the price in a market line
-  std::string_view 赠价词;  // the price in a treasure line
-};
-
-inline constexpr std::array<书卷行, 15> 书卷表 = {{
+// The core cultivator's weapons: its books (the start book first).
+inline constexpr std::array<武器行, 15> 书卷表 = {{
     {"", "", "流波真解", 0, 4, 书卷图::流波真解, 书卷爆破::分光化影刃, "", ""},
     {"练气", k中品法器, "沉石玉简", 50, 6, 书卷图::沉石玉简, 书卷爆破::烁金飞刃, "花费灵石50", "作价50灵石"},
     {"练气", k上品法器, "\u200B灵杉玉简", 60, 7, 书卷图::灵杉玉简, 书卷爆破::沉铁破甲丸, "花费灵石60", "作60价灵石"},
@@ -105,7 +95,7 @@ inline constexpr std::array<书卷行, 15> 书卷表 = {{
     {"化神", k中品法器, "焚天灵卷", 4200, 100, 书卷图::焚天灵卷, 书卷爆破::焚道碑, "花费4200灵石", "作价4200灵石"},
     {"化神", k上品法器, "太白精气天书", 4400, 110, 书卷图::太白精气天书, 书卷爆破::天陨星核, "花费4400灵石", "作价4400灵石"},
 }};
-inline constexpr const 书卷行& 起始书卷 = 书卷表[0];
+inline constexpr const 武器行& 起始书卷 = 书卷表[0];
 
 // ---- 3. robes and boots -------------------------------------------------------------------------------
 struct 护具行 {
@@ -255,13 +245,13 @@ inline constexpr std::array<std::string_view, 33> 囊中羞涩表达 = {
 inline constexpr std::string_view k变卖灵宝 = "天降灵宝，获得后变卖至坊市";
 
 // ---- 7. look-ups -------------------------------------------------------------------------------------------
-// The realm's book, robe or boots of a tier, or nullptr (练气 has no 下品法器; an unknown tier matches
-// nothing).
-const 书卷行* 查找书卷(std::string_view 境界, std::string_view 品阶);
+// A table's weapon, robe or boots of a realm and tier, or nullptr (练气 has no 下品法器; an unknown tier
+// matches nothing; the start weapon has no realm).
+const 武器行* 查找武器(std::span<const 武器行> 表, std::string_view 境界, std::string_view 品阶);
 const 护具行* 查找护具(std::span<const 护具行> 表, std::string_view 境界, std::string_view 品阶);
-// The book of a stored name (the zero-width spaces included), or nullptr.
-const 书卷行* 按名称查找书卷(std::string_view 名称);
-// Whether a path is one of the books' blast prefabs.
-bool 是书卷爆破(std::string_view 路径);
+// The weapon of a stored name (the zero-width spaces included), or nullptr.
+const 武器行* 按名称查找武器(std::span<const 武器行> 表, std::string_view 名称);
+// Whether a path is the prefab of one of the table's weapons.
+bool 表含爆破(std::span<const 武器行> 表, std::string_view 路径);
 
 }  // namespace game

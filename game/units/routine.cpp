@@ -33,7 +33,17 @@ constexpr std::array<std::string_view, 20> k游玩日志 = {
     "偶遇灵鹿，尝试与之沟通",           "于竹林间舞剑，剑影婆娑",         "发现一处前辈洞府遗迹，驻足观察",
     "练习御物之术，控制树叶飞舞",       "静听山间钟声，心境渐平",
 };
+constexpr std::array<谋生行, 5> k谋生表 = {{
+    {15, false, "正在散修谋生", "发现了一株灵药增加了灵石15"},
+    {30, true, "散修谋生", "种田增加了灵石30"},
+    {60, false, "散修谋生", "接了些杂务增加了灵石60"},
+    {120, false, "散修谋生", "野外捕捉妖兽增加了灵石120"},
+    {240, false, "散修谋生", "为当地修仙家族进行了灵植养护增加了灵石240"},
+}};
 }  // namespace
+
+std::span<const 谋生行> 核心散修谋生表() { return k谋生表; }
+字表 核心游玩日志() { return k游玩日志; }
 
 // ---- 1. the two routines -----------------------------------------------------------------------------------
 
@@ -130,7 +140,8 @@ void Unit::行为打坐修炼() {
 
 void Unit::行为随机移动() {
   正在行为 = "正在游玩";
-  if (eng::SceneTree* t = tree()) 添加日志(k游玩日志[t->rng().pick(k游玩日志.size())]);
+  const 字表 lines = 档案().游玩日志;
+  if (eng::SceneTree* t = tree(); t && !lines.empty()) 添加日志(lines[t->rng().pick(lines.size())]);
   正在打坐 = true;
   附近敌人存在 = false;
   random_move();
@@ -339,21 +350,10 @@ void Unit::回归宗门() {
 void Unit::行为散修谋生() {
   if (附近敌人存在) return;
   random_move();
-  struct 谋生行 {
-    int 灵石;
-    bool 种田图标;  // the 筑基 rogue tends a field: its head icon, no earning clip
-    std::string_view 状态, 日志;
-  };
-  static constexpr std::array<谋生行, 5> k谋生表 = {{
-      {15, false, "正在散修谋生", "发现了一株灵药增加了灵石15"},
-      {30, true, "散修谋生", "种田增加了灵石30"},
-      {60, false, "散修谋生", "接了些杂务增加了灵石60"},
-      {120, false, "散修谋生", "野外捕捉妖兽增加了灵石120"},
-      {240, false, "散修谋生", "为当地修仙家族进行了灵植养护增加了灵石240"},
-  }};
   const int i = 境界序(当前境界);
-  if (i < 0) return;
-  const 谋生行& row = k谋生表[static_cast<size_t>(i)];
+  const std::span<const 谋生行> 表 = 档案().散修谋生表;
+  if (i < 0 || static_cast<size_t>(i) >= 表.size()) return;
+  const 谋生行& row = 表[static_cast<size_t>(i)];
   总灵石 += row.灵石;  // a rogue owes no sect anything
   if (row.种田图标) 设置图标并播放动画("种田");
   else 播放(节点.单位突破动画, "赚钱");

@@ -8,9 +8,15 @@
 //   1. 皮肤包       one skin pack: the body and colour folders its three sheets come from
 //   2. 攻击层       the attack form: the cast, its pose, the step that brings the unit into range
 //   3. 立场层       the stance: friends and prey, the groups a unit joins, the sect rules it follows
-//   4. 流派档案     the profile: start values, tables, texts, skins, the two layers
+//   4. Tables       the rows a school's data is made of: breakthroughs, weapons, a rogue's income
+//   5. 流派档案     the profile: start values, tables, texts, skins, the two layers
+//
+// The profile's defaults are the core cultivator's own data (the area-magic school's): a school sets
+// only what it does differently. The core's tables are defined beside the routines that read them.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,13 +30,16 @@ class Node;
 namespace game {
 
 class Unit;
+enum class 状态组 : uint8_t;
 
 // ---- 1. skin packs --------------------------------------------------------------------------------
-// A pack's three sheets share one body and one colour folder: 单位图包/09人物/全部09/<身体>/<颜色>/
-// <pose>/npc9-Sheet.png, the pose folders being 待机, 走路 and 打坐.
+// A pack's three sheets share one body and one colour folder: <root>/<身体>/<颜色>/<pose>/<file>, the
+// pose folders being 待机, 走路 and 打坐. The root and the file are the member's (流派档案::皮肤根,
+// 皮肤文件); a pack may name its own file for a pose.
 struct 皮肤包 {
   std::string_view 身体;  // body folder, such as "09人物"
   std::string_view 颜色;  // colour folder, such as "灰色（原皮）"
+  std::string_view 待机文件 = {}, 移动文件 = {}, 打坐文件 = {};  // empty: the member's file
 };
 
 // A faction a unit can belong to, as its unit group names it: what the faction check derives from it.
@@ -53,8 +62,16 @@ class 攻击层 {
   virtual void play_攻击动画(Unit& u) const;
   // The per-frame step. The core's (stop at 攻击范围 and cast, else walk the path) by default.
   virtual void move(Unit& u, double dt) const;
-  // The held weapon's look after a load, from its saved name. The core's book by default.
-  virtual void 恢复武器(Unit& u) const;
+  // Extra scene parts and clips the form needs, built once with the unit.
+  virtual void 搭建场景(Unit& u) const {}
+  // The state machine's clips: what a change from `旧` to `新` plays (the state is already `新`).
+  virtual void 状态切换(Unit& u, 状态组 旧, 状态组 新) const;
+  // The weapon at rest, by facing (and realm).
+  virtual void play_更新武器朝向动画(Unit& u) const;
+  // A clip of the weapon player has ended.
+  virtual void 武器动画结束(Unit& u) const;
+  // After the 化神 success step's own changes.
+  virtual void 化神突破(Unit& u) const {}
 };
 
 // The core's cast: the held weapon's blast is placed on the target, every 2.0 s at most.
@@ -124,8 +141,100 @@ class 外道立场层 final : public 立场层 {
 const 立场层& 劫修立场();  // the robbers, melee and area
 const 立场层& 邪修立场();  // the evil cultivators
 
-// ---- 4. the profile -------------------------------------------------------------------------------
+// ---- 4. tables --------------------------------------------------------------------------------------
 using 字表 = std::span<const std::string_view>;
+
+// The thresholds of 筑基, 金丹, 元婴, 化神 and 渡劫: an attempt needs more cultivation than this.
+inline constexpr std::array<int, 5> k境界瓶颈 = {1000, 3000, 6000, 12000, 24000};
+
+// 筑基 by tries: the tries an aptitude needs (0: at the first attempt, with no try counted) and the gains.
+struct 筑基行 {
+  int 资质;
+  int 所需次数;
+  int 攻击;
+  int 血量;
+};
+
+// 金丹, 元婴 and 化神 by a roll: d is drawn from 0 to 上界; the success values, then the death values,
+// and every other value is a failure that costs 损失 cultivation.
+struct 攻击变化 {
+  bool 设定 = false;  // true: the unit's own attack becomes a draw from 低 to 高 (the weapon's bonus stays)
+  int 低 = 0, 高 = 0;  // for an addition, 低 is added
+};
+struct 突破行 {
+  int 资质;
+  int 上界;             // 0: no draw, a certain success
+  uint8_t 成功值;       // bit v set: d = v succeeds (every success value is below 8)
+  int 陨落起, 陨落止;   // d in [起, 止] kills; 起 > 止: never
+  int 损失;             // cultivation lost by a failure
+  攻击变化 攻击;
+  int 血量 = 0;         // health gain of a success (化神 only; the other realms' gain is in their step)
+  bool 破阶丹 = false;  // the breakthrough pill's bonus helps this row
+};
+constexpr 攻击变化 加攻(int n) { return {false, n, n}; }
+constexpr 攻击变化 设攻(int a, int b) { return {true, a, b}; }
+constexpr uint8_t 成功于(std::initializer_list<int> vs) {
+  uint8_t m = 0;
+  for (int v : vs) m = static_cast<uint8_t>(m | (1u << v));
+  return m;
+}
+inline constexpr int 永不 = 0;  // as 陨落止 with 陨落起 1: nothing kills
+
+// A breakthrough news text with its two placeholders: the name first, or the sect first.
+struct 新闻模板 {
+  std::string_view 文;
+  bool 门派在前 = false;
+};
+
+// Everything of the realm ladder that a school may set.
+struct 突破档案 {
+  std::array<int, 5> 瓶颈 = k境界瓶颈;
+  std::span<const 筑基行> 筑基表;
+  std::span<const 突破行> 金丹表, 元婴表, 化神表;
+  int 金丹血量 = 90;   // health gain of the 金丹 success
+  int 元婴血量 = 190;  // health gain of the 元婴 success
+  // What the cautious delay costs before 金丹, 元婴, 化神 and 渡劫.
+  std::array<int, 4> 稳固损失 = {200, 200, 200, 200};
+  std::span<const 新闻模板> 元婴新闻, 化神新闻;  // one drawn at random
+  std::string_view 金丹新闻 = "【%s】于%s苦修多年，终在今朝踏入%s！";  // name, sect, realm
+  // Whether the first-attempt 筑基 (aptitudes 105, 106) is the full success step (the try count reset
+  // and the achievement won) or only its gains.
+  bool 直入筑基得成就 = true;
+};
+const 突破档案& 核心突破档案();
+
+// A weapon of a school's table. The market line is the realm's opening words, 市价词, "购买了" and the
+// name; the gift line is the table's 赠送开头 (or the realm's opening words), 赠价词, 赠送连接 and the name.
+struct 武器行 {
+  std::string_view 境界;    // "" for the start weapon
+  std::string_view 品阶;    // "" for the start weapon
+  std::string_view 名称;    // as stored
+  int 价格;                 // what the market takes and the gift line names
+  int 攻击力值;             // the bonus inside 攻击力
+  std::string_view 图片;    // "" keeps the picture the unit's scene gives the weapon sprites
+  std::string_view 爆破;    // the prefab the attack places or fires; "" for a weapon that fires nothing
+  std::string_view 市价词;  // the price in a market line
+  std::string_view 赠价词;  // the price in a gift line
+};
+struct 武器档案 {
+  std::span<const 武器行> 表;  // the start weapon (if it has a row) and the realms' rows
+  std::string_view 赠送开头;   // "": the realm's market opening words
+  std::string_view 赠送连接 = "购买了";
+  // A name the table does not know shows the start weapon's picture (else the sprites keep theirs).
+  bool 未知名称用起始图 = true;
+};
+const 武器档案& 核心武器档案();
+
+// A rogue's earning, by realm.
+struct 谋生行 {
+  int 灵石;
+  bool 种田图标;  // tends a field: its head icon, no earning clip
+  std::string_view 状态, 日志;
+};
+std::span<const 谋生行> 核心散修谋生表();
+字表 核心游玩日志();
+
+// ---- 5. the profile -------------------------------------------------------------------------------
 
 struct 流派档案 {
   std::string_view 名称;    // the member's name, "01号范围法修"
@@ -148,14 +257,32 @@ struct 流派档案 {
   int 法袍防御值 = 20;
   int 法靴防御值 = 5;
   double 击退距离 = 4.0;  // how far a blow pushes the unit
+  eng::Rect2 裁剪区域{12, 6, 24, 34};  // the part of the portrait sheet the info panel shows
+
+  // The realm ladder and the weapons (the core's unless set).
+  const 突破档案* 突破 = nullptr;
+  const 武器档案* 武器 = nullptr;
+
+  // Daily life: a rogue's income by realm, the wander's scenery lines, the ores' lines.
+  std::span<const 谋生行> 散修谋生表 = 核心散修谋生表();
+  字表 游玩日志 = 核心游玩日志();
+  std::string_view 玄铁矿日志 = "于玄铁矿脉采得灵矿，炼化得160灵石，其中80灵石的玄铁上缴宗门执事，80灵石自留囊中。";
+  std::string_view 庚金矿日志 = "于庚金矿脉采得精矿，炼化得120灵石，尽数上缴宗门宗门执事。";
+
+  // Small differences of behaviour.
+  bool 阵亡保留分组 = false;  // a unit killed by a blow keeps its groups until it is freed
+  bool 逃跑记日志 = true;     // the flight of a wounded cautious unit writes its line
 
   // Identity tables: one entry of each is drawn by a uniform index.
   字表 姓, 前名, 后名;
   字表 前道号, 中道号, 后道号;
   字表 道心列表;  // two-line verses
 
-  // Skin packs in table order, and the sprite whose sheet the info panel shows as the portrait.
+  // Skin packs in table order, the root folder and the sheet file of their paths, and the sprite whose
+  // sheet the info panel shows as the portrait.
   std::span<const 皮肤包> 皮肤包表;
+  std::string_view 皮肤根 = "单位图包/09人物/全部09/";
+  std::string_view 皮肤文件 = "npc9-Sheet.png";
   std::string_view 头像精灵路径 = "角色图包/待机时/待机1";
 
   // The factions the school's units can hold (empty: factions one to five, those of the sect schools).
@@ -166,6 +293,12 @@ struct 流派档案 {
 
   const 攻击层& 攻击形式() const { return 攻击 ? *攻击 : 范围爆破(); }
   const 立场层& 立场形式() const { return 立场 ? *立场 : 宗门立场(); }
+  const 突破档案& 突破数据() const { return 突破 ? *突破 : 核心突破档案(); }
+  const 武器档案& 武器数据() const { return 武器 ? *武器 : 核心武器档案(); }
+  // Whether the school's weapons fire or place a prefab (the unit then keeps its path in its record).
+  bool 武器有爆破() const;
+  // The sheet path of a pack's pose ("待机", "走路" or "打坐").
+  std::string 皮肤路径(const 皮肤包& 包, std::string_view 姿势文件夹) const;
 };
 
 }  // namespace game

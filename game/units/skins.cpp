@@ -10,22 +10,25 @@
 
 namespace game {
 
-namespace {
-constexpr std::string_view k图包根 = "单位图包/09人物/全部09/";
-constexpr std::string_view k图集名 = "/npc9-Sheet.png";
-
-std::string 图集路径(const 皮肤包& p, std::string_view pose_folder) {
+std::string 流派档案::皮肤路径(const 皮肤包& p, std::string_view pose_folder) const {
+  std::string_view file = 皮肤文件;
+  if (pose_folder == "待机" && !p.待机文件.empty()) file = p.待机文件;
+  else if (pose_folder == "走路" && !p.移动文件.empty()) file = p.移动文件;
+  else if (pose_folder == "打坐" && !p.打坐文件.empty()) file = p.打坐文件;
   std::string s;
   s.reserve(96);
-  s += k图包根;
+  s += 皮肤根;
   s += p.身体;
   s += '/';
   s += p.颜色;
   s += '/';
   s += pose_folder;
-  s += k图集名;
+  s += '/';
+  s += file;
   return s;
 }
+
+namespace {
 // Every sheet path a school can wear, and the painted sheet behind it; the textures are made the
 // first time a unit wears them.
 struct 图集来源 {
@@ -59,9 +62,9 @@ eng::TextureId 查找皮肤贴图(std::string_view path) {
 void 登记皮肤图集(const 流派档案& 档案, art::SkinSet 套) {
   for (size_t i = 0; i < 档案.皮肤包表.size(); ++i) {
     const 皮肤包& p = 档案.皮肤包表[i];
-    图集表().try_emplace(图集路径(p, "待机"), 图集来源{套, i, art::Clip::Idle});
-    图集表().try_emplace(图集路径(p, "走路"), 图集来源{套, i, art::Clip::Walk});
-    图集表().try_emplace(图集路径(p, "打坐"), 图集来源{套, i, art::Clip::Meditate});
+    图集表().try_emplace(档案.皮肤路径(p, "待机"), 图集来源{套, i, art::Clip::Idle});
+    图集表().try_emplace(档案.皮肤路径(p, "走路"), 图集来源{套, i, art::Clip::Walk});
+    图集表().try_emplace(档案.皮肤路径(p, "打坐"), 图集来源{套, i, art::Clip::Meditate});
   }
   if (!皮肤贴图查找) 皮肤贴图查找 = 查找皮肤贴图;
 }
@@ -70,7 +73,8 @@ void Unit::随机皮肤() {
   const auto& packs = 档案().皮肤包表;
   if (packs.empty() || !tree()) return;
   const 皮肤包& p = packs[tree()->rng().pick(packs.size())];
-  选择的皮肤包 = {图集路径(p, "待机"), 图集路径(p, "走路"), 图集路径(p, "打坐")};
+  const 流派档案& a = 档案();
+  选择的皮肤包 = {a.皮肤路径(p, "待机"), a.皮肤路径(p, "走路"), a.皮肤路径(p, "打坐")};
   应用皮肤(选择的皮肤包);
 }
 
@@ -78,9 +82,10 @@ void Unit::重新应用皮肤() {
   // A save's pack is worn only when it is one of the school's own: a record naming other sheets goes
   // back to the empty record the unit was born with.
   if (选择的皮肤包.为空()) return;
-  for (const 皮肤包& p : 档案().皮肤包表) {
-    if (选择的皮肤包.待机 == 图集路径(p, "待机") && 选择的皮肤包.移动 == 图集路径(p, "走路") &&
-        选择的皮肤包.打坐 == 图集路径(p, "打坐")) {
+  const 流派档案& a = 档案();
+  for (const 皮肤包& p : a.皮肤包表) {
+    if (选择的皮肤包.待机 == a.皮肤路径(p, "待机") && 选择的皮肤包.移动 == a.皮肤路径(p, "走路") &&
+        选择的皮肤包.打坐 == a.皮肤路径(p, "打坐")) {
       应用皮肤(选择的皮肤包);
       return;
     }

@@ -23,7 +23,7 @@ TEST_F(Gear, AZhuJiGiftEquipsOneOfTheRealmsBooksOnce) {
   u->当前境界 = "筑基";
   const double atk = u->攻击力;
   机缘(u, "天降法宝");
-  const game::书卷行* book = game::按名称查找书卷(u->当前武器名称);
+  const game::武器行* book = game::按名称查找武器(game::书卷表, u->当前武器名称);
   ASSERT_TRUE(book);
   EXPECT_EQ(book->境界, "筑基");
   EXPECT_EQ(u->攻击力, atk + book->攻击力值 - 4) << "the old book's bonus leaves with it";
@@ -96,9 +96,9 @@ class BookAfterLoad : public Gear, public ::testing::WithParamInterface<书案�
 
 TEST_P(BookAfterLoad, ShowsItsPicture) {
   Unit* u = 修士();
-  const game::书卷行* book = game::按名称查找书卷(GetParam().书名);
+  const game::武器行* book = game::按名称查找武器(game::书卷表, GetParam().书名);
   ASSERT_TRUE(book);
-  u->装备书卷(*book);
+  u->装备武器(*book);
   Unit* back = 重载后的修士();
   ASSERT_TRUE(back);
   EXPECT_EQ(back->武器图片, GetParam().图片);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Gear, AnUnknownBookNameShowsTheStartBookWhileTheBlastFollowsItsPath) {
   Unit* u = 修士();
-  u->装备书卷(*game::按名称查找书卷("赤焰宝卷"));
+  u->装备武器(*game::按名称查找武器(game::书卷表, "赤焰宝卷"));
   u->当前武器名称 = "灵杉玉简";  // the plain name, without the stored zero-width space
   Unit* back = 重载后的修士();
   ASSERT_TRUE(back);
