@@ -106,6 +106,9 @@ class Node : public Object {
 
   // --- saved fields: one function lists them, used for save and for load
   virtual void saved_fields(FieldArchive& ar) {}
+  // What a dump of the running world shows of this node (only ever written, never read back): its
+  // saved fields, plus whatever state it keeps outside the save (a global object's flags, say).
+  virtual void shown_fields(FieldArchive& ar) { saved_fields(ar); }
 
   // --- tasks
   size_t task_count() const;

@@ -248,6 +248,20 @@ void collect_controls(Node* n, int layer, std::vector<std::pair<int, Control*>>&
 }
 }  // namespace
 
+Control* SceneTree::control_at(Vec2 screen) {
+  if (controls_.empty()) return nullptr;
+  std::vector<std::pair<int, Control*>>& order = control_order_;
+  order.clear();
+  collect_controls(root_.get(), 0, order);
+  std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Control* c = it->second;
+    if (c->mouse_filter == Control::MouseFilter::Ignore || c->disabled) continue;
+    if (c->has_point(screen)) return c;
+  }
+  return nullptr;
+}
+
 void SceneTree::dispatch_ui(InputEvent& ev) {
   const bool pointer = ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::MouseMotion ||
                        ev.type == InputEvent::Type::Touch || ev.type == InputEvent::Type::Drag;
@@ -256,19 +270,7 @@ void SceneTree::dispatch_ui(InputEvent& ev) {
     return;
   }
   if (controls_.empty()) return;
-  std::vector<std::pair<int, Control*>>& order = control_order_;
-  order.clear();
-  collect_controls(root_.get(), 0, order);
-  std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  Control* top = nullptr;
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    Control* c = it->second;
-    if (c->mouse_filter == Control::MouseFilter::Ignore || c->disabled) continue;
-    if (c->has_point(ev.position)) {
-      top = c;
-      break;
-    }
-  }
+  Control* top = control_at(ev.position);
   // Hover follows the pointer.
   Control* old = hovered_control();
   if (old != top) {

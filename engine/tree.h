@@ -47,6 +47,9 @@ class SceneTree {
   void push_input(InputEvent ev) { input_queue_.push_back(std::move(ev)); }
   // Sends an event at once: world handlers first, then the UI controls.
   void dispatch_input(InputEvent& ev);
+  // The control that a pointer event at this screen point goes to: the topmost one on show that is
+  // neither disabled nor set to ignore the pointer; nullptr over bare world.
+  Control* control_at(Vec2 screen);
   void flush_end_of_frame();
 
   // --- clock and chance

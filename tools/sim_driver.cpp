@@ -11,12 +11,112 @@
 #include "engine/files.h"
 #include "engine/scene_archive.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/tab_bar.h"
 #include "game/world/world.h"
 
 namespace sim {
 using eng::InputEvent;
 using eng::Vec2;
 using nlohmann::json;
+
+namespace {
+
+// What each operation's fields must be. A field of the wrong kind stops the script before the world
+// moves, as does an "at" or a span of time beyond any sensible run.
+enum class Kind { Number, Whole, Text, Point };
+struct FieldRule {
+  const char* name;
+  Kind kind;
+  bool required;
+};
+struct OpRule {
+  const char* op;
+  std::vector<FieldRule> fields;
+};
+
+const std::vector<OpRule>& op_rules() {
+  static const std::vector<OpRule> rules = {
+      {"advance", {{"seconds", Kind::Number, true}}},
+      {"press", {{"control", Kind::Text, true}}},
+      {"release", {{"control", Kind::Text, true}}},
+      {"tap", {{"control", Kind::Text, true}}},
+      {"tab", {{"index", Kind::Whole, true}}},
+      {"pointer",
+       {{"x", Kind::Number, true}, {"y", Kind::Number, true}, {"button", Kind::Text, false}, {"action", Kind::Text, false}}},
+      {"screen",
+       {{"x", Kind::Number, true}, {"y", Kind::Number, true}, {"button", Kind::Text, false}, {"action", Kind::Text, false}}},
+      {"drag",
+       {{"from", Kind::Point, true}, {"to", Kind::Point, true}, {"finger", Kind::Whole, false}, {"steps", Kind::Whole, false}}},
+      {"pinch",
+       {{"center", Kind::Point, true}, {"from", Kind::Number, true}, {"to", Kind::Number, true}, {"steps", Kind::Whole, false}}},
+      {"text", {{"text", Kind::Text, true}}},
+      {"key", {{"key", Kind::Text, true}}},
+  };
+  return rules;
+}
+
+bool finite_number(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+
+bool has_kind(const json& v, Kind k) {
+  switch (k) {
+    case Kind::Number: return finite_number(v);
+    case Kind::Whole: return v.is_number_integer();
+    case Kind::Text: return v.is_string();
+    case Kind::Point: return v.is_array() && v.size() == 2 && finite_number(v[0]) && finite_number(v[1]);
+  }
+  return false;
+}
+
+const char* kind_word(Kind k) {
+  switch (k) {
+    case Kind::Number: return "a number";
+    case Kind::Whole: return "a whole number";
+    case Kind::Text: return "a string";
+    case Kind::Point: return "[x, y]";
+  }
+  return "";
+}
+
+bool sensible_span(const json& v) {
+  return finite_number(v) && v.get<double>() >= 0 && v.get<double>() <= kMaxWorldSeconds;
+}
+}  // namespace
+
+bool check_op(const json& j, std::string& error) {
+  if (!j.is_object()) {
+    error = "not a JSON object";
+    return false;
+  }
+  if (!j.contains("op") || !j["op"].is_string()) {
+    error = "missing \"op\"";
+    return false;
+  }
+  if (j.contains("at") && !sensible_span(j["at"])) {
+    error = "\"at\" must be a number of seconds from 0 to " + std::to_string(int(kMaxWorldSeconds));
+    return false;
+  }
+  const std::string op = j["op"].get<std::string>();
+  for (const OpRule& r : op_rules()) {
+    if (op != r.op) continue;
+    for (const FieldRule& f : r.fields) {
+      if (!j.contains(f.name)) {
+        if (!f.required) continue;
+        error = op + " needs \"" + f.name + "\"";
+        return false;
+      }
+      if (!has_kind(j[f.name], f.kind)) {
+        error = op + ": \"" + f.name + "\" must be " + kind_word(f.kind);
+        return false;
+      }
+    }
+    if (op == "advance" && !sensible_span(j["seconds"])) {
+      error = "advance needs \"seconds\" from 0 to " + std::to_string(int(kMaxWorldSeconds));
+      return false;
+    }
+  }
+  return true;  // an unknown op is refused when it is run
+}
 
 bool parse_script(const std::string& text, std::vector<json>& ops, ScriptError& err) {
   std::istringstream in(text);
@@ -27,16 +127,9 @@ bool parse_script(const std::string& text, std::vector<json>& ops, ScriptError& 
     auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     json j = json::parse(line, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-      err = {n, "not a JSON object"};
-      return false;
-    }
-    if (!j.contains("op") || !j["op"].is_string()) {
-      err = {n, "missing \"op\""};
-      return false;
-    }
-    if (j.contains("at") && !j["at"].is_number()) {
-      err = {n, "\"at\" must be a number of seconds"};
+    std::string why;
+    if (j.is_discarded() || !check_op(j, why)) {
+      err = {n, j.is_discarded() ? "not a JSON object" : why};
       return false;
     }
     ops.push_back(std::move(j));
@@ -74,10 +167,12 @@ InputEvent drag_event(int finger, Vec2 at, Vec2 relative) {
   return {.type = InputEvent::Type::Drag, .position = at, .relative = relative, .finger = finger};
 }
 
-eng::Control* find_control(eng::Node* n, const std::string& name) {
-  if (auto* c = dynamic_cast<eng::Control*>(n); c && n->name() == name) return c;
+// The first control of that name that a player could see; failing that, the first of that name.
+eng::Control* find_control(eng::Node* n, const std::string& name, bool visible_only) {
+  if (auto* c = dynamic_cast<eng::Control*>(n); c && n->name() == name && (!visible_only || c->is_visible_in_tree()))
+    return c;
   for (size_t i = 0; i < n->child_count(); ++i)
-    if (auto* f = find_control(n->child(i), name)) return f;
+    if (auto* f = find_control(n->child(i), name, visible_only)) return f;
   return nullptr;
 }
 
@@ -111,26 +206,38 @@ int key_named(const std::string& s) {
 }
 }  // namespace
 
+bool Driver::pointer_at(Vec2 at, const json& op, std::string& error) {
+  bool ok = true;
+  eng::MouseButton b = button_named(op.value("button", std::string("left")), ok);
+  if (!ok) {
+    error = "unknown button";
+    return false;
+  }
+  const std::string action = op.value("action", std::string("click"));
+  if (action != "press" && action != "release" && action != "click") {
+    error = "unknown action " + action;
+    return false;
+  }
+  send(motion_event(at));
+  if (action == "press" || action == "click") send(button_event(at, b, true));
+  if (action == "release" || action == "click") send(button_event(at, b, false));
+  return true;
+}
+
 bool Driver::run(const json& op, std::string& error) {
+  if (!check_op(op, error)) return false;
   if (op.contains("at")) advance_to(op["at"].get<double>());
   const std::string kind = op["op"].get<std::string>();
   if (kind == "advance") {
-    if (!op.contains("seconds") || !op["seconds"].is_number() || op["seconds"].get<double>() < 0) {
-      error = "advance needs \"seconds\" >= 0";
-      return false;
-    }
     advance(op["seconds"].get<double>());
     return true;
   }
   if (kind == "press" || kind == "release" || kind == "tap") {
-    if (!op.contains("control") || !op["control"].is_string()) {
-      error = kind + " needs \"control\"";
-      return false;
-    }
     const std::string name = op["control"].get<std::string>();
-    eng::Control* c = find_control(tree_.root(), name);
+    eng::Control* c = find_control(tree_.root(), name, /*visible_only=*/true);
     if (!c) {
-      error = "no control named " + name;
+      error = find_control(tree_.root(), name, false) ? "control " + name + " is not on show (its tab or panel is closed)"
+                                                      : "no control named " + name;
       return false;
     }
     const Vec2 at = c->global_rect().center();
@@ -139,33 +246,32 @@ bool Driver::run(const json& op, std::string& error) {
     if (kind != "press") send(button_event(at, eng::MouseButton::Left, false));
     return true;
   }
-  if (kind == "pointer") {
-    if (!op.contains("x") || !op.contains("y") || !op["x"].is_number() || !op["y"].is_number()) {
-      error = "pointer needs \"x\" and \"y\" (world point)";
+  if (kind == "tab") {
+    auto* bar = dynamic_cast<eng::TabBar*>(find_control(tree_.root(), kToolbarTabs, true));
+    const int64_t k = op["index"].get<int64_t>();
+    if (!bar) {
+      error = std::string("the toolbar's tabs ") + kToolbarTabs + " are not on show";
       return false;
     }
-    bool ok = true;
-    eng::MouseButton b = button_named(op.value("button", std::string("left")), ok);
-    if (!ok) {
-      error = "unknown button";
+    if (k < 0 || k >= bar->tab_count()) {
+      error = "no tab " + std::to_string(k) + " (the toolbar has " + std::to_string(bar->tab_count()) + ")";
       return false;
     }
-    const std::string action = op.value("action", std::string("click"));
-    const Vec2 at = world_to_screen({op["x"].get<float>(), op["y"].get<float>()});
+    const Vec2 at = bar->tab_rect(int(k)).center();
     send(motion_event(at));
-    if (action == "press" || action == "click") send(button_event(at, b, true));
-    if (action == "release" || action == "click") send(button_event(at, b, false));
+    send(button_event(at, eng::MouseButton::Left, true));
+    send(button_event(at, eng::MouseButton::Left, false));
     return true;
   }
+  if (kind == "pointer") return pointer_at(world_to_screen({op["x"].get<float>(), op["y"].get<float>()}), op, error);
+  if (kind == "screen") return pointer_at({op["x"].get<float>(), op["y"].get<float>()}, op, error);
   if (kind == "drag" || kind == "pinch") {
-    int steps = std::clamp(op.value("steps", 10), 1, 1000);
+    const int steps = int(std::clamp<int64_t>(op.value("steps", int64_t{10}), 1, 1000));
     if (kind == "drag") {
       Vec2 from, to;
-      if (!op.contains("from") || !op.contains("to") || !read_point(op["from"], from) || !read_point(op["to"], to)) {
-        error = "drag needs \"from\" and \"to\" as [x, y]";
-        return false;
-      }
-      const int finger = op.value("finger", 0);
+      read_point(op["from"], from);
+      read_point(op["to"], to);
+      const int finger = int(std::clamp<int64_t>(op.value("finger", int64_t{0}), 0, 9));
       send(touch_event(finger, from, true));
       Vec2 at = from;
       for (int i = 1; i <= steps; ++i) {
@@ -178,11 +284,7 @@ bool Driver::run(const json& op, std::string& error) {
       return true;
     }
     Vec2 c;
-    if (!op.contains("center") || !read_point(op["center"], c) || !op.contains("from") || !op.contains("to") ||
-        !op["from"].is_number() || !op["to"].is_number()) {
-      error = "pinch needs \"center\" [x, y] and distances \"from\", \"to\"";
-      return false;
-    }
+    read_point(op["center"], c);
     const float d0 = op["from"].get<float>(), d1 = op["to"].get<float>();
     Vec2 a = c - Vec2{d0 * 0.5f, 0}, b = c + Vec2{d0 * 0.5f, 0};
     for (int f = 0; f < 2; ++f) send(touch_event(f, f ? b : a, true));
@@ -198,10 +300,6 @@ bool Driver::run(const json& op, std::string& error) {
     return true;
   }
   if (kind == "text") {
-    if (!op.contains("text") || !op["text"].is_string()) {
-      error = "text needs \"text\"";
-      return false;
-    }
     InputEvent ev;
     ev.type = InputEvent::Type::Text;
     ev.text = op["text"].get<std::string>();
@@ -209,7 +307,7 @@ bool Driver::run(const json& op, std::string& error) {
     return true;
   }
   if (kind == "key") {
-    int k = key_named(op.value("key", std::string()));
+    int k = key_named(op["key"].get<std::string>());
     if (!k) {
       error = "unknown key";
       return false;
@@ -246,7 +344,7 @@ void dump_node(eng::Node& scene, eng::Node& n, const std::string& path, json& ou
   e["marks"] = std::move(marks);
   json fields;
   eng::FieldArchive ar = eng::FieldArchive::saver(fields);
-  n.saved_fields(ar);
+  n.shown_fields(ar);
   if (!fields.empty()) e["fields"] = std::move(fields);
   out.push_back(std::move(e));
   for (size_t i = 0; i < n.child_count(); ++i) {
@@ -258,6 +356,7 @@ void dump_node(eng::Node& scene, eng::Node& n, const std::string& path, json& ou
 std::string label_text(eng::Node* root, const char* name) {
   eng::Node* n = root->find_child(name, true);
   if (auto* l = dynamic_cast<eng::Label*>(n)) return l->text;
+  if (auto* r = dynamic_cast<eng::RichTextLabel*>(n)) return r->text();
   return {};
 }
 }  // namespace
@@ -271,9 +370,9 @@ json dump_world(eng::SceneTree& tree) {
   for (size_t i = 0; i < tree.root()->child_count(); ++i) {
     eng::Node* c = tree.root()->child(i);
     if (c == tree.current_scene()) continue;
-    json fields;
+    json fields = json::object();
     eng::FieldArchive ar = eng::FieldArchive::saver(fields);
-    c->saved_fields(ar);
+    c->shown_fields(ar);
     singletons[c->name()] = std::move(fields);
   }
   if (eng::Node* s = tree.current_scene()) dump_node(*s, *s, s->name(), nodes);

@@ -4,9 +4,11 @@
 // Script: one JSON object per line ("#" lines and blank lines are skipped). An optional "at" (world
 // seconds) first advances the world to that time. Operations:
 //   {"op":"advance","seconds":S}
-//   {"op":"press"|"release"|"tap","control":"红方"}           a UI control found by node name
+//   {"op":"press"|"release"|"tap","control":"红方"}           a UI control on show, found by node name
+//   {"op":"tab","index":k}                                   opens toolbar tab k
 //   {"op":"pointer","x":X,"y":Y,"button":"left"|"right"|"middle"|"wheel_up"|"wheel_down",
 //    "action":"press"|"release"|"click"}                     at a world point (default: click left)
+//   {"op":"screen","x":SX,"y":SY,...}                        the same at a screen point
 //   {"op":"drag","finger":0,"from":[sx,sy],"to":[sx,sy],"steps":10}   touch drag, screen pixels
 //   {"op":"pinch","center":[sx,sy],"from":D0,"to":D1,"steps":10}      two fingers, screen pixels
 //   {"op":"text","text":"韩立"}                               typed text (IME-composed)
@@ -22,11 +24,18 @@
 namespace sim {
 
 constexpr double kStep = 1.0 / 60.0;
+// The longest world time a script may ask for (ten hours: about two minutes of a quiet world).
+constexpr double kMaxWorldSeconds = 36000;
+// The toolbar's tab bar, which the "tab" operation presses.
+constexpr const char* kToolbarTabs = "选项卡";
 
 struct ScriptError {
   int line = 0;
   std::string message;
 };
+
+// Whether one operation's fields are all of the right kind; false with a message when not.
+bool check_op(const nlohmann::json& op, std::string& error);
 
 // Parses the whole script first, so that a bad line stops the run before the world moves.
 bool parse_script(const std::string& text, std::vector<nlohmann::json>& ops, ScriptError& err);
@@ -42,6 +51,8 @@ class Driver {
 
  private:
   void send(eng::InputEvent ev);
+  // A pointer button at a screen point, with the op's "button" and "action".
+  bool pointer_at(eng::Vec2 at, const nlohmann::json& op, std::string& error);
   eng::Vec2 world_to_screen(eng::Vec2 w) const;
   eng::SceneTree& tree_;
 };

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
       if (!(v = value("seconds"))) return usage("--seconds needs a number");
       char* end = nullptr;
       seconds = std::strtod(v, &end);
-      if (*end || !(seconds >= 0)) return usage("--seconds needs a number >= 0");
+      if (*end || !(seconds >= 0) || seconds > sim::kMaxWorldSeconds) return usage("--seconds needs a number from 0 to 36000");
     } else if (a == "--dump") {
       if (!(v = value("file"))) return usage("--dump needs a file");
       dump_path = v;

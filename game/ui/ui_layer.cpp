@@ -543,7 +543,6 @@ void IU::ready() {
   lan.进入ui = false;
   lan.鼠标退出();
 
-  wire_main_scene();
   lan.读取数据();
   当前播放的选项卡 = -1;
   if (!已初始化 && lan.新游戏) 欢迎();
@@ -555,35 +554,6 @@ void IU::ready() {
   // The sliders are set up at the end of the frame the layer entered, once Yin has its volumes.
   if (tree()) tree()->call_deferred(this, [this] { _初始化音量(); });
   set_process(true);
-}
-
-// The terrain, brush, save, load, auto-save, window and quit buttons do the main scene's work.
-void IU::wire_main_scene() {
-  auto* main = dynamic_cast<主场景*>(parent());
-  if (!main) return;
-  auto on = [&](const char* name, bool on_press, void (主场景::*fn)()) {
-    eng::BaseButton* b = 按钮(name);
-    if (!b) return;
-    (on_press ? b->button_down : b->pressed).connect(main, [main, fn] { (main->*fn)(); });
-  };
-  on("选择森林", false, &主场景::_on_选择森林_pressed);
-  on("选择草地", false, &主场景::_on_选择草地_pressed);
-  on("选择山峰", false, &主场景::_on_选择山峰_pressed);
-  on("选择高峰", false, &主场景::_on_选择高峰_pressed);
-  on("选择沙地", false, &主场景::_on_选择沙地_pressed);
-  on("选择雪地", false, &主场景::_on_选择雪地_pressed);
-  on("选择浅海", false, &主场景::_on_选择浅海_pressed);
-  on("选择近海", false, &主场景::_on_选择近海_pressed);
-  on("选择深海", false, &主场景::_on_选择深海_pressed);
-  on("大", true, &主场景::_on_大_button_down);
-  on("中", true, &主场景::_on_中_button_down);
-  on("小", true, &主场景::_on_小_button_down);
-  on("存档", true, &主场景::_on_存档_button_down);
-  on("读档", true, &主场景::_on_读档_button_down);
-  on("自动存档", false, &主场景::_on_自动存档_pressed);
-  on("全屏按钮", false, &主场景::_on_全屏按钮_pressed);
-  on("退出游戏", false, &主场景::_on_退出游戏_pressed);
-  if (Control* c = 控件("自动存档")) c->mouse_entered.connect(main, [main] { main->_on_自动存档_mouse_entered(); });
 }
 
 // =================================================================================================
@@ -862,6 +832,8 @@ void IU::saved_fields(eng::FieldArchive& ar) {
   ar.field("教程一次", 教程一次);
   ar.field("教程查看", 教程查看);
   ar.field("全部教程完成", 全部教程完成);
+  // Saved with the rest, though a bubble never survives a load: the start-up sets it to -1 again.
+  ar.field("当前播放的选项卡", 当前播放的选项卡);
   std::map<std::string, bool> seen = 按钮教程状态;
   ar.map("按钮教程状态", seen);
   if (ar.loading())

@@ -130,7 +130,6 @@ class IU : public eng::CanvasLayer,
   void build_panels();
   void build_tutorial();
   void wire_hover(eng::Node& n);
-  void wire_main_scene();
   eng::Button* make_tool_button(eng::Control& parent, const 工具栏控件& c, eng::Rect2 r);
   void 按钮教程步骤(const 工具栏控件& c);
   bool 已解锁(const 工具栏控件& c) const;

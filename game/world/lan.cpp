@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/archive.h"
 #include "engine/dict_store.h"
 #include "engine/files.h"
 #include "engine/random.h"
@@ -61,6 +62,44 @@ Lan::~Lan() {
 Lan* Lan::instance() { return current_lan(); }
 
 void Lan::ready() { 读取数据(); }
+
+void Lan::shown_fields(eng::FieldArchive& ar) {
+  // 1. spawn selection and tool flags
+  nlohmann::json 数字 = 生成数字 ? nlohmann::json(*生成数字) : nlohmann::json();
+  ar.field("生成数字", 数字);
+  ar.field("当前选中类型", 当前选中类型);
+  ar.field("生成单位", 生成单位);
+  ar.field("生成怪物单位", 生成怪物单位);
+  ar.field("生成一次性伤害", 生成一次性伤害);
+  ar.field("选中兽巢", 选中兽巢);
+  ar.field("地块已选择", 地块已选择);
+  ar.field("选中单位信息", 选中单位信息);
+  ar.field("选中显示星标", 选中显示星标);
+  ar.field("选中恢复生命", 选中恢复生命);
+  ar.field("选中更改姓名", 选中更改姓名);
+  ar.field("选中增加寿命", 选中增加寿命);
+  ar.field("选中显示旗帜", 选中显示旗帜);
+  ar.field("正在显示旗帜", 正在显示旗帜);
+  ar.field("选中显示天骄榜", 选中显示天骄榜);
+  // 2. panel and pointer flags
+  ar.field("进入ui", 进入ui);
+  ar.field("鼠标进入UI", 鼠标进入UI);
+  ar.field("边界禁止添加", 边界禁止添加);
+  // 3. limits and the counter
+  ar.field("全局单位数量限制", 全局单位数量限制);
+  ar.field("全局怪物数量限制", 全局怪物数量限制);
+  ar.field("当前全局单位数量", 当前全局单位数量);
+  int 内部格数 = int(temp_center_grids.size());
+  ar.field("temp_center_grids数", 内部格数);
+  // 5. the year; 6. achievements and first-run flags
+  ar.field("当前年份数字", 当前年份数字);
+  ar.field("达成筑基成就", 达成筑基成就);
+  ar.field("达成金丹成就", 达成金丹成就);
+  ar.field("达成元婴成就", 达成元婴成就);
+  ar.field("达成化神成就", 达成化神成就);
+  ar.field("新游戏", 新游戏);
+  ar.field("按钮教程开关", 按钮教程开关);
+}
 
 // ---- tool toggles -------------------------------------------------------------------------------
 

@@ -60,6 +60,9 @@ class Lan : public eng::Node {
   static Lan* instance();
 
   void ready() override;
+  // Nothing of Lan is saved; a dump of the world shows its flags, limits, counter, year and
+  // achievements all the same.
+  void shown_fields(eng::FieldArchive& ar) override;
 
   // ---- 1. spawn selection (the toolbar writes it, the spawner reads it)
   std::optional<int> 生成数字;   // key of the spawn table; none while nothing is selected

@@ -1,5 +1,6 @@
 #include "game/world/lod.h"
 
+#include "engine/archive.h"
 #include "engine/camera.h"
 #include "engine/tree.h"
 #include "game/units/contracts.h"
@@ -39,6 +40,13 @@ std::string_view Lod::模式(float 距离) {
 void Lod::注册单位(eng::Node* 单位) {
   if (!单位 || 单位->has_mark(kLodMark)) return;
   单位->set_mark(kLodMark, 单位ID(*单位));
+  ++已注册数;
+}
+
+void Lod::shown_fields(eng::FieldArchive& ar) {
+  ar.field("已注册数", 已注册数);
+  ar.field("已绘制帧数", 已绘制帧数);
+  ar.field("更新次数", 更新次数);
 }
 
 void Lod::自动注册所有单位() {

@@ -36,7 +36,11 @@ class Lod : public eng::Node {
   // Passes run since program start.
   int64_t 更新次数 = 0;
 
+  // Objects given their "LOD_ID" since program start.
+  int64_t 已注册数 = 0;
+
   void ready() override;
+  void shown_fields(eng::FieldArchive& ar) override;
   void process(double dt) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "art/sounds.h"
@@ -78,6 +79,21 @@ void 主场景::saved_fields(eng::FieldArchive& ar) {
   ar.field("已初始化", 已初始化);
   ar.field("自动存档开关", 自动存档开关);
   ar.field("自动存档状态", 自动存档状态);
+}
+
+void 主场景::shown_fields(eng::FieldArchive& ar) {
+  saved_fields(ar);
+  ar.field("当前放置尺寸", 当前放置尺寸);
+  ar.field("墙体边缘图块ID", 墙体边缘图块ID);
+  ar.field("墙体中心图块ID", 墙体中心图块ID);
+  ar.field("当前森林地块", 当前森林地块);
+  ar.field("当前草地地块", 当前草地地块);
+  ar.field("地图已更改", 地图已更改);
+  std::string mode = 当前窗口状态 == WindowState::全屏模式 ? "全屏模式" : "窗口模式";
+  ar.field("当前窗口状态", mode);
+  ar.field("放置音效次数", 放置音效次数);
+  ar.field("导航烘焙次数", 导航烘焙次数);
+  ar.field("存档次数", 存档次数);
 }
 
 // ---- parts ----------------------------------------------------------------------------------------
@@ -225,18 +241,53 @@ Vec2 主场景::指针世界位置(const eng::InputEvent& ev) {
 
 void 主场景::input(eng::InputEvent& ev) {
   Lan& lan = game::lan();
+  const bool mouse = ev.type == eng::InputEvent::Type::MouseButton;
+  if (mouse && !ev.pressed) 拖拽涂抹_ = false;
   const Vec2 world = 指针世界位置(ev);
   if (!lan.is_in_map(world)) {
     播放提示词("当前位置有限制");
     return;
   }
-  const bool press = (ev.type == eng::InputEvent::Type::MouseButton && ev.pressed) ||
-                     (ev.type == eng::InputEvent::Type::Touch && ev.pressed);
-  if (!lan.地块已选择 || !press) return;
+  const bool press = (mouse && ev.pressed) || (ev.type == eng::InputEvent::Type::Touch && ev.pressed);
+  if (!lan.地块已选择) {
+    拖拽涂抹_ = false;
+    return;
+  }
   eng::TileMapLayer* wall = 墙体层();
   if (!wall) return;
-  add_wall(wall->local_to_map(wall->to_local(world)));
-  地图已更改 = true;
+  const Vec2i cell = wall->local_to_map(wall->to_local(world));
+  if (press) {
+    // A press that a control takes (a toolbar button, the close-all button) is the control's alone.
+    if (tree() && tree()->control_at(ev.position)) return;
+    add_wall(cell);
+    地图已更改 = true;
+    // A held mouse button draws on; a wheel notch has no release and a finger pans the map.
+    const bool wheel = mouse && ev.button >= eng::MouseButton::WheelUp;
+    拖拽涂抹_ = mouse && !wheel;
+    上次涂抹格_ = cell;
+    return;
+  }
+  if (拖拽涂抹_ && ev.type == eng::InputEvent::Type::MouseMotion && cell != 上次涂抹格_) {
+    // A quick stroke jumps cells between two motions: the cells on the line between are entered too.
+    Vec2i at = 上次涂抹格_;
+    const int dx = std::abs(cell.x - at.x), dy = -std::abs(cell.y - at.y);
+    const int sx = at.x < cell.x ? 1 : -1, sy = at.y < cell.y ? 1 : -1;
+    int err = dx + dy;
+    while (at != cell) {
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        at.x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        at.y += sy;
+      }
+      add_wall(at);
+    }
+    地图已更改 = true;
+    上次涂抹格_ = cell;
+  }
 }
 
 // ---- the brush --------------------------------------------------------------------------------------
@@ -378,6 +429,7 @@ void 主场景::_on_导航烘焙_timeout() {
 // ---- save and load ----------------------------------------------------------------------------------
 
 bool 主场景::保存() {
+  ++存档次数;
   播放提示词("存档中请稍等..");
   // Everything marked dynamic hangs in this scene already; the packing takes it wherever it hangs.
   const nlohmann::json payload = 打包世界(*this);

@@ -83,8 +83,10 @@ class 主场景 : public eng::Node2D, public 大事提醒接收者 {
   // What happened, for the headless checks (never saved).
   int 放置音效次数 = 0;
   int 导航烘焙次数 = 0;
+  int 存档次数 = 0;  // calls of 保存
 
   void saved_fields(eng::FieldArchive& ar) override;
+  void shown_fields(eng::FieldArchive& ar) override;
   void ready() override;
   void exit_tree() override;
   void input(eng::InputEvent& ev) override;
@@ -162,6 +164,10 @@ class 主场景 : public eng::Node2D, public 大事提醒接收者 {
 
   eng::Ref<eng::Timer> 烘焙定时_;
   eng::Vec2 last_pointer_screen_{};
+  // A stroke: a mouse button went down on bare map with a terrain selected and is still held; each
+  // cell the pointer enters is painted.
+  bool 拖拽涂抹_ = false;
+  eng::Vec2i 上次涂抹格_{};
   bool 正在颤动_ = false;
 };
 

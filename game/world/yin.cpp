@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/archive.h"
 #include "engine/config_file.h"
 #include "engine/files.h"
 
@@ -37,6 +38,12 @@ void Yin::设置音效音量(float 音量) {
   if (音量 == 音效音量) return;
   音效音量 = 音量;
   保存设置();
+}
+
+void Yin::shown_fields(eng::FieldArchive& ar) {
+  ar.field("音乐音量", 音乐音量);
+  ar.field("音效音量", 音效音量);
+  ar.field("写入次数", writes_);
 }
 
 bool Yin::保存设置() {

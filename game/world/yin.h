@@ -24,6 +24,7 @@ class Yin : public eng::Node {
   float 音效音量 = kDefaultEffects;  // 0 to 1
 
   void ready() override { 加载设置(); }
+  void shown_fields(eng::FieldArchive& ar) override;
 
   float 获取音乐音量() const { return 音乐音量; }
   float 获取音效音量() const { return 音效音量; }

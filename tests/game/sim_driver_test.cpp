@@ -10,6 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/world/main_scene.h"
+#include "game/world/world.h"
+#include "tools/sim_driver.h"
+#include "world_fixture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,6 +79,24 @@ TEST(SimDriver, BadScriptsStopBeforeTheWorldMoves) {
       {"{\"op\": \"advance\", \"at\": \"soon\"}\n", 2},  // at must be a number
       {"{\"op\": \"tap\", \"control\": \"没有这个按钮\"}\n", 3},
       {"{\"op\": \"fly\"}\n", 3},
+      // Fields of the wrong kind stop the script; they never abort the driver.
+      {"{\"op\": \"tap\", \"control\": 7}\n", 2},
+      {"{\"op\": \"drag\", \"from\": [1, 2], \"to\": [3, 4], \"steps\": \"ten\"}\n", 2},
+      {"{\"op\": \"drag\", \"from\": [1], \"to\": [3, 4]}\n", 2},
+      {"{\"op\": \"pointer\", \"x\": \"1\", \"y\": 2}\n", 2},
+      {"{\"op\": \"pinch\", \"center\": [1, 2], \"from\": 10, \"to\": null}\n", 2},
+      {"{\"op\": \"key\", \"key\": 13}\n", 2},
+      {"{\"op\": \"tab\", \"index\": 1.5}\n", 2},
+      {"{\"op\": \"pointer\", \"x\": 1, \"y\": 2, \"button\": 1}\n", 2},
+      // Times beyond any sensible run are refused, not run for hours.
+      {"{\"op\": \"advance\", \"at\": 1e12}\n", 2},
+      {"{\"op\": \"advance\", \"seconds\": 1e9}\n", 2},
+      {"{\"op\": \"advance\", \"seconds\": -1}\n", 2},
+      // A control a player cannot see cannot be pressed; nor a tab that is not there.
+      {"{\"op\": \"tap\", \"control\": \"选择森林\"}\n", 3},
+      {"{\"op\": \"tap\", \"control\": \"音乐滑块\"}\n", 3},
+      {"{\"op\": \"tab\", \"index\": 9}\n", 3},
+      {"{\"op\": \"screen\", \"x\": 10, \"y\": 10, \"action\": \"hold\"}\n", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -81,6 +104,55 @@ TEST(SimDriver, BadScriptsStopBeforeTheWorldMoves) {
   }
   EXPECT_EQ(run_sim("--seed x").code, 2);
   EXPECT_EQ(run_sim("--frobnicate").code, 2);
+  EXPECT_EQ(run_sim("--seed 1 --seconds 1e9").code, 2);
+}
+
+TEST(SimDriver, TheSingletonsShowTheirState) {
+  SimRun r = run_sim("--seed 5 --seconds 1");
+  ASSERT_EQ(r.code, 0);
+  const auto& s = r.dump["singletons"];
+  for (const char* k : {"当前选中类型", "生成数字", "地块已选择", "选中单位信息", "进入ui", "全局单位数量限制",
+                        "当前全局单位数量", "当前年份数字", "达成金丹成就", "新游戏", "按钮教程开关"})
+    EXPECT_TRUE(s["Lan"].contains(k)) << k;
+  EXPECT_TRUE(s["Lan"]["生成数字"].is_null());
+  EXPECT_EQ(s["Lan"]["全局单位数量限制"], 800);
+  EXPECT_NEAR(s["Yin"]["音乐音量"].get<double>(), 0.5, 1e-6);
+  EXPECT_NEAR(s["Yin"]["音效音量"].get<double>(), 0.7, 1e-6);
+  // The first monsters registered for level of detail.
+  EXPECT_GE(s["Lod"]["已注册数"].get<int>(), 1);
+}
+
+TEST(SimDriver, TabsAndScreenPressesReachTheToolbar) {
+  // The terrain tab, then forest: the brush is selected; a screen press on the map paints.
+  SimRun r = run_sim("--seed 5",
+                     "{\"op\":\"tab\",\"index\":1}\n"
+                     "{\"op\":\"tap\",\"control\":\"选择森林\"}\n"
+                     "{\"op\":\"screen\",\"x\":640,\"y\":300}\n");
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(r.dump["singletons"]["Lan"]["地块已选择"], true);
+  bool painted = false;
+  for (auto& n : r.dump["nodes"])
+    if (n["path"] == "根节点") painted = n["fields"]["地图已更改"].get<bool>();
+  EXPECT_TRUE(painted);
+}
+
+TEST(SimDriver, TheDumpReadsTheNewsBannerAndTheHintBox) {
+  DataFolder data;
+  eng::SceneTree tree;
+  tree.rng().seed(9);
+  game::构建世界(tree);
+  game::世界步进(tree);
+  game::当前主场景()->播放游戏大事提醒("青云宗晋升为二阶宗门");
+  nlohmann::json d = sim::dump_world(tree);
+  EXPECT_EQ(d["banner"], "青云宗晋升为二阶宗门");
+  // One cultivator: the strongest-cultivator message names it in the hint box.
+  sim::Driver driver(tree);
+  std::string error;
+  for (const char* op : {R"({"op":"tab","index":0})", R"({"op":"tap","control":"范围法修"})",
+                         R"({"op":"pointer","x":800,"y":100})", R"({"op":"advance","seconds":91})"})
+    ASSERT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error;
+  d = sim::dump_world(tree);
+  EXPECT_NE(d["hint_box"].get<std::string>().find("是此界最强修士"), std::string::npos) << d["hint_box"];
 }
 
 TEST(SimDriver, AScriptAdvancesTheWorldToItsTimes) {
