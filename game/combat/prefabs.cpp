@@ -4,6 +4,7 @@
 
 #include "engine/scene_archive.h"
 #include "game/combat/hazards.h"
+#include "game/combat/monster_bolt.h"
 
 namespace game {
 
@@ -48,6 +49,7 @@ void 注册战斗物件预制体() {
   reg.add(std::string(k罡风预制), [] { return std::make_unique<新罡风>(); });
   reg.add(std::string(k劫云预制), [] { return std::make_unique<劫云>(); });
   reg.add(std::string(k劫云闪电预制), [] { return std::make_unique<劫云闪电>(); });
+  注册怪物攻击预制体();
 }
 
 }  // namespace game

@@ -93,14 +93,14 @@ size_t 日志行::共享行数() { return 池().size(); }
 // ---- the ring -----------------------------------------------------------------------------------------
 
 void 生平日志::追加(日志行 行) {
-  if (行_.size() < 上限) {
-    // Grown by hand so that a full log holds exactly its thousand lines and no spare room.
-    if (行_.size() == 行_.capacity()) 行_.reserve(std::min(上限, std::max<size_t>(8, 行_.capacity() * 2)));
+  if (行_.size() < 容量_) {
+    // Grown by hand so that a full log holds exactly its lines and no spare room.
+    if (行_.size() == 行_.capacity()) 行_.reserve(std::min(容量_, std::max<size_t>(8, 行_.capacity() * 2)));
     行_.push_back(std::move(行));
     return;
   }
   行_[头_] = std::move(行);  // the oldest line goes
-  头_ = (头_ + 1) % 上限;
+  头_ = (头_ + 1) % 容量_;
 }
 
 void 生平日志::添加(std::string_view 年份, std::string_view 内容) {
@@ -126,7 +126,7 @@ std::vector<std::string> 生平日志::全部() const { return std::vector<std::
 
 void 生平日志::替换为(const std::vector<std::string>& 行) {
   clear();
-  const size_t from = 行.size() > 上限 ? 行.size() - 上限 : 0;
+  const size_t from = 行.size() > 容量_ ? 行.size() - 容量_ : 0;
   行_.reserve(行.size() - from);
   for (size_t i = from; i < 行.size(); ++i) 行_.emplace_back(行[i]);
 }

@@ -47,7 +47,10 @@ class 日志行 {
 // ---- 2. a unit's log -------------------------------------------------------------------------------
 class 生平日志 {
  public:
-  static constexpr size_t 上限 = 1000;
+  static constexpr size_t 上限 = 1000;  // a cultivator's
+  // `容量`: how many lines the log keeps (a monster keeps fewer than a cultivator).
+  explicit 生平日志(size_t 容量 = 上限) : 容量_(容量 > 0 ? 容量 : 1) {}
+  size_t 容量() const { return 容量_; }
 
   // Appends "[年份] 内容"; past the limit the oldest line goes.
   void 添加(std::string_view 年份, std::string_view 内容);
@@ -102,7 +105,7 @@ class 生平日志 {
   // The lines as a list of text, oldest first: what the save keeps and what the unit panel shows.
   std::vector<std::string> 全部() const;
   operator std::vector<std::string>() const { return 全部(); }
-  // Replaces the log by these lines (the last 1000 of them).
+  // Replaces the log by these lines (the last 容量 of them).
   void 替换为(const std::vector<std::string>& 行);
 
   friend bool operator==(const 生平日志& a, const std::vector<std::string>& b);
@@ -112,11 +115,12 @@ class 生平日志 {
   size_t 自身字节() const { return 行_.capacity() * sizeof(日志行); }
 
  private:
-  size_t 物理位置(size_t i) const { return 行_.size() < 上限 ? i : (头_ + i) % 上限; }
+  size_t 物理位置(size_t i) const { return 行_.size() < 容量_ ? i : (头_ + i) % 容量_; }
   void 追加(日志行 行);
 
   std::vector<日志行> 行_;  // a ring once full: 头_ is the oldest line
   size_t 头_ = 0;
+  size_t 容量_ = 上限;
 };
 
 }  // namespace game

@@ -244,10 +244,19 @@ void UnitBase::沿路径移动(double dt) {
       return;
     }
     期望速度 = off.normalized() * 最大速度;
-    const auto& hits = check_future_collisions();
-    if (!hits.empty()) 期望速度 += calculate_separation(hits);
+    // Walkers that check every frame do so; the others when their interval has passed.
+    bool check = 碰撞检测间隔 <= 1;
+    if (!check)
+      if (eng::SceneTree* t = tree(); t && t->frame() - 上次碰撞检测帧 >= 碰撞检测间隔) {
+        上次碰撞检测帧 = t->frame();
+        check = true;
+      }
+    if (check) {
+      const auto& hits = check_future_collisions();
+      if (!hits.empty()) 期望速度 += calculate_separation(hits);
+    }
     const Vec2 nv = velocity.move_toward(期望速度, 转向力度 * 最大速度 * static_cast<float>(dt));
-    if (nv.length() > 0.05f) {
+    if (nv.length() > 步进阈值) {
       velocity = nv;
       position += velocity * static_cast<float>(dt);
       更新碰撞矩形();
@@ -338,7 +347,7 @@ void UnitBase::开始击退(Node* attacker) {
   if (!attacker || 正在被击退) return;
   if (eng::Tween* old = 当前击退tween.get()) old->kill();
   当前击退tween.reset();
-  更新单位状态(状态组::被击退);
+  if (击退设被击退) 更新单位状态(状态组::被击退);
   正在被击退 = true;
   最后已知速度 = velocity;
   velocity = {};
@@ -357,6 +366,7 @@ void UnitBase::开始击退(Node* attacker) {
       下次路径更新时间 = 0;
       更新角色朝向(velocity.length_squared() > 0 ? velocity : Vec2{0, 1});
     }
+    击退已结束();
   });
   当前击退tween = eng::Ref<eng::Tween>(&tw);
 }

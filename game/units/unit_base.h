@@ -70,6 +70,9 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   static constexpr float 最大速度 = 50;     // top speed
   static constexpr float 转向力度 = 2.0f;   // velocity turns by at most 转向力度 x 最大速度 per second
   static constexpr float 避障检测半径 = 15; // separation radius
+  int 碰撞检测间隔 = 1;                     // frames between two separation checks of a path step
+  int64_t 上次碰撞检测帧 = 0;               // frame of the last separation check
+  float 步进阈值 = 0.05f;                   // a path step moves the unit only above this speed
   eng::Vec2 尺寸{2, 2};                     // size of the collision rectangle
   std::vector<eng::Vec2> 路径;              // current path (its storage is reused by every query)
   size_t 路径索引 = 0;                      // next waypoint
@@ -111,6 +114,7 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   double 击退距离 = 4.0;
   double 击退时间 = 0.2;
   bool 正在被击退 = false;
+  bool 击退设被击退 = true;                 // a blow's push records the state 被击退
   eng::Ref<eng::Tween> 当前击退tween;
   eng::Vec2 最后已知速度;
   static constexpr eng::Color 受击颜色{1, 0.5f, 0.5f, 1};
@@ -174,6 +178,8 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   void 网格移动();
   // Lowers Lan's unit count, once in the unit's life.
   void 计出一次();
+  // After a push has run its course (the layer's own restoring done); the families add theirs.
+  virtual void 击退已结束() {}
   // The push and tint of a blow (the layer's part of take_damage).
   void 开始击退(eng::Node* attacker);
   void 开始受击变色();

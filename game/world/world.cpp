@@ -16,9 +16,9 @@
 #include "game/ui/ui_layer.h"
 #include "game/world/ambience.h"
 #include "game/world/birds.h"
+#include "game/monsters/monster.h"
 #include "game/world/lan.h"
 #include "game/world/lod.h"
-#include "game/world/monster01.h"
 #include "game/world/shipped_map.h"
 #include "game/world/spawner.h"
 #include "game/world/terrain.h"
@@ -37,7 +37,6 @@ void 注册世界预制体() {
   auto add = [&](const char* key, eng::PrefabFactory f) {
     if (!reg.has(key)) reg.add(key, std::move(f));
   };
-  add(k怪物01, [] { return std::make_unique<怪物01>(); });
   add(k飞鸟预制体, [] { return std::make_unique<飞鸟>(); });
   if (!reg.has(k祥云预制体)) 注册环境预制体();
   if (!reg.has(k伤害飘字预制体)) 注册伤害飘字预制体();
@@ -45,6 +44,7 @@ void 注册世界预制体() {
   // The cultivators, then the combat objects they cast (which take over any stand-in keys).
   注册修士预制体();
   注册战斗物件预制体();
+  注册怪物预制体();
 }
 
 namespace {

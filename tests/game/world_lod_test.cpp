@@ -6,7 +6,8 @@
 #include "engine/services.h"
 #include "engine/ui/rich_text_label.h"
 #include "game/world/lod.h"
-#include "game/world/monster01.h"
+#include "game/monsters/kinds.h"
+#include "game/monsters/monster.h"
 #include "world_fixture.h"
 
 using eng::Vec2;
@@ -167,14 +168,14 @@ class MonsterTest : public WorldTest {
 };
 
 TEST_F(MonsterTest, AHitLowersHealthAndAKillEndsItOnce) {
-  auto* m = dynamic_cast<game::怪物01*>(tree().first_in_group("紫色飞行怪物"));
+  auto* m = dynamic_cast<game::怪物单位*>(tree().first_in_group("紫色飞行怪物"));
   ASSERT_NE(m, nullptr);
   eng::Ref<eng::Node> ref(m);
   const int counted = lan().当前全局单位数量;
   auto t1 = m->take_damage(20, nullptr);
   ASSERT_TRUE(t1.done());
   EXPECT_TRUE(t1.result());
-  EXPECT_EQ(m->血量, game::怪物01().血量 - 20);
+  EXPECT_EQ(m->血量, game::紫翼蝠妖档案().血量 - 20);
   auto kill = m->take_damage(1000, nullptr);
   EXPECT_FALSE(kill.done()) << "the answer comes after the death clip";
   EXPECT_FALSE(m->is_in_group("全局单位"));
@@ -184,12 +185,12 @@ TEST_F(MonsterTest, AHitLowersHealthAndAKillEndsItOnce) {
   ASSERT_TRUE(again.done());
   EXPECT_FALSE(again.result()) << "already dead";
   EXPECT_EQ(lan().当前全局单位数量, counted - 1);
-  run_seconds(game::怪物01::kDeathClip + 0.1);
+  run_seconds(0.8 + 0.1);
   EXPECT_FALSE(ref.alive());
 }
 
 TEST_F(MonsterTest, FriendsAreItsOwnSpeciesOnly) {
-  auto* m = dynamic_cast<game::怪物01*>(tree().first_in_group("紫色飞行怪物"));
+  auto* m = dynamic_cast<game::怪物单位*>(tree().first_in_group("紫色飞行怪物"));
   ASSERT_NE(m, nullptr);
   eng::Node other("x");
   EXPECT_TRUE(m->is_in_same_group(nullptr));

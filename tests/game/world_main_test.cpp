@@ -6,7 +6,8 @@
 #include "engine/scene_archive.h"
 #include "game/world/birds.h"
 #include "game/world/lod.h"
-#include "game/world/monster01.h"
+#include "game/monsters/kinds.h"
+#include "game/monsters/monster.h"
 #include "game/world/shipped_map.h"
 #include "game/world/terrain.h"
 #include "game/world/world_navigation.h"
@@ -75,7 +76,7 @@ TEST_F(MainSceneTest, ANewWorldStartsWithSkyBirdsAndMonsters) {
 TEST_F(MainSceneTest, NewMonstersJoinTheirGroupsTheGridAndLod) {
   step(2);
   for (eng::Node* n : tree().members("紫色飞行怪物")) {
-    auto* m = dynamic_cast<game::怪物01*>(n);
+    auto* m = dynamic_cast<game::怪物单位*>(n);
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->is_in_group("全局单位") && m->is_in_group("全局敌人"));
     EXPECT_TRUE(m->has_mark(eng::kDynamicMark));

@@ -11,7 +11,8 @@
 #include "engine/world_file.h"
 #include "game/world/ambience.h"
 #include "game/world/birds.h"
-#include "game/world/monster01.h"
+#include "game/monsters/kinds.h"
+#include "game/monsters/monster.h"
 #include "game/world/save_load.h"
 #include "game/world/terrain.h"
 #include "game/world/world_navigation.h"
@@ -31,10 +32,10 @@ class Projectile : public eng::Node2D {
   Projectile() : eng::Node2D("远程伤害") {}
 };
 
-std::vector<game::怪物01*> monsters(eng::SceneTree& t) {
-  std::vector<game::怪物01*> out;
+std::vector<game::怪物单位*> monsters(eng::SceneTree& t) {
+  std::vector<game::怪物单位*> out;
   for (eng::Node* n : t.members("紫色飞行怪物"))
-    if (auto* m = dynamic_cast<game::怪物01*>(n)) out.push_back(m);
+    if (auto* m = dynamic_cast<game::怪物单位*>(n)) out.push_back(m);
   return out;
 }
 }  // namespace
@@ -320,7 +321,7 @@ TEST_F(SaveLoadTest, DamagedFieldsReadAsMissing) {
   ASSERT_TRUE(game::写入世界存档(w).ok);
   ASSERT_TRUE(load());
   for (auto* m : monsters(tree())) {
-    EXPECT_EQ(m->血量, game::怪物01().血量);
+    EXPECT_EQ(m->血量, game::紫翼蝠妖档案().血量);
     EXPECT_EQ(m->当前境界, "练气");
     EXPECT_TRUE(std::isfinite(m->position.x));
   }

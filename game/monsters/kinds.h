@@ -1,0 +1,17 @@
+// The monster kinds: their prefab keys and profiles.
+#pragma once
+#include <string_view>
+
+namespace game {
+
+struct 怪物档案;
+
+inline constexpr std::string_view k紫翼蝠妖预制 = "已完成人物/怪物单位/怪物01";
+inline constexpr std::string_view k海渊之主预制 = "已完成人物/怪物单位/怪物03";
+inline constexpr std::string_view k三昧妖神预制 = "已完成人物/怪物单位/怪物05";
+
+const 怪物档案& 紫翼蝠妖档案();
+const 怪物档案& 海渊之主档案();
+const 怪物档案& 三昧妖神档案();
+
+}  // namespace game
