@@ -222,8 +222,9 @@ class 怪物单位 : public UnitBase, public 击杀奖励接收者 {
 
   // Pieces the forms use.
   double 距目标(const eng::Node2D& t) const;
-  // The attack prefab made and filled with what every monster gives it, or nullptr.
-  std::unique_ptr<eng::Node> 制作攻击物(eng::Vec2 位置, eng::Vec2 方向);
+  // The attack prefab made, given what every monster gives it and placed under the monster's parent at
+  // a world position; its target becomes 攻击目标.
+  void 放出攻击物(eng::Vec2 位置, eng::Vec2 方向);
   // The path part of the step (UnitBase's, with the kind's step threshold).
   void 路径步进(double dt) { 沿路径移动(dt); }
   // The heal of a rest at the monster's realm.

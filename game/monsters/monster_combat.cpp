@@ -64,10 +64,10 @@ void 怪物单位::更新单位状态(状态组 新状态) {
 
 // ---- what every attack object is given ------------------------------------------------------------------
 
-std::unique_ptr<Node> 怪物单位::制作攻击物(Vec2 位置, Vec2 方向) {
-  if (!武器槽 || !parent()) return nullptr;
+void 怪物单位::放出攻击物(Vec2 位置, Vec2 方向) {
+  if (!武器槽 || !parent()) return;
   std::unique_ptr<Node> o = 武器槽();
-  if (!o) return nullptr;
+  if (!o) return;
   if (auto* co = dynamic_cast<CombatObject*>(o.get())) {
     co->排除分组 = {std::string(档案_->物种组)};
     co->攻击力 = 攻击力;
@@ -79,7 +79,8 @@ std::unique_ptr<Node> 怪物单位::制作攻击物(Vec2 位置, Vec2 方向) {
     auto* p2 = dynamic_cast<Node2D*>(parent());
     o2->position = p2 ? 位置 - 世界位置(p2) : 位置;
   }
-  return o;
+  parent()->add_child_node(std::move(o));
+  攻击目标 = 目标单位;
 }
 
 namespace {
@@ -87,7 +88,16 @@ Vec2 朝向(Vec2 from, Vec2 to) {
   const Vec2 d = to - from;
   return d.length_squared() > 0 ? d.normalized() : Vec2{};
 }
-bool 冷却已过(const 怪物单位& m) { return m.tree() && m.tree()->time() - m.上次发射时间 >= 怪物单位::发射间隔; }
+// The cooldown of every shot: within it the state `冷却中`; past it the time noted and the state 攻击.
+bool 可以开火(怪物单位& m, 状态组 冷却中) {
+  if (!m.tree() || m.tree()->time() - m.上次发射时间 < 怪物单位::发射间隔) {
+    m.更新单位状态(冷却中);
+    return false;
+  }
+  m.上次发射时间 = m.tree()->time();
+  m.更新单位状态(状态组::攻击);
+  return true;
+}
 }  // namespace
 
 // ---- the bat's bolt ----------------------------------------------------------------------------------------
@@ -105,17 +115,8 @@ void 怪物飞弹层::move(怪物单位& m, double dt) const {
 }
 
 void 怪物飞弹层::发射攻击(怪物单位& m) const {
-  if (!冷却已过(m)) {
-    m.更新单位状态(状态组::待机);
-    return;
-  }
-  m.上次发射时间 = m.tree()->time();
-  m.更新单位状态(状态组::攻击);
-  Node2D* t = m.目标单位.get();
-  if (!t) return;
-  const Vec2 from = m.世界位置();
-  if (auto o = m.制作攻击物(from, 朝向(from, UnitBase::世界位置(t)))) m.parent()->add_child_node(std::move(o));
-  m.攻击目标 = m.目标单位;
+  if (!可以开火(m, 状态组::待机)) return;
+  if (Node2D* t = m.目标单位.get()) m.放出攻击物(m.世界位置(), 朝向(m.世界位置(), UnitBase::世界位置(t)));
 }
 
 void 怪物飞弹层::进入状态(怪物单位& m, 状态组 旧, 状态组 新) const {
@@ -163,16 +164,8 @@ void 怪物范围层::move(怪物单位& m, double dt) const {
 }
 
 void 怪物范围层::发射攻击(怪物单位& m) const {
-  if (!冷却已过(m)) {
-    m.更新单位状态(状态组::攻击);
-    return;
-  }
-  m.上次发射时间 = m.tree()->time();
-  m.更新单位状态(状态组::攻击);
-  Node2D* t = m.目标单位.get();
-  if (!t) return;
-  if (auto o = m.制作攻击物(UnitBase::世界位置(t), {})) m.parent()->add_child_node(std::move(o));
-  m.攻击目标 = m.目标单位;
+  if (!可以开火(m, 状态组::攻击)) return;
+  if (Node2D* t = m.目标单位.get()) m.放出攻击物(UnitBase::世界位置(t), {});  // no direction: it acts where it lands
 }
 
 void 怪物范围层::进入状态(怪物单位& m, 状态组 旧, 状态组 新) const {
@@ -225,18 +218,10 @@ void 怪物高位飞弹层::move(怪物单位& m, double dt) const {
 }
 
 void 怪物高位飞弹层::发射攻击(怪物单位& m) const {
-  if (!冷却已过(m)) {
-    m.更新单位状态(状态组::攻击结束);
-    return;
-  }
-  m.上次发射时间 = m.tree()->time();
+  if (!可以开火(m, 状态组::攻击结束)) return;
   m.攻击锁定 = true;
-  m.更新单位状态(状态组::攻击);
-  Node2D* t = m.目标单位.get();
-  if (!t) return;
   const Vec2 from = m.世界位置() + 发射偏移;
-  if (auto o = m.制作攻击物(from, 朝向(from, UnitBase::世界位置(t)))) m.parent()->add_child_node(std::move(o));
-  m.攻击目标 = m.目标单位;
+  if (Node2D* t = m.目标单位.get()) m.放出攻击物(from, 朝向(from, UnitBase::世界位置(t)));
 }
 
 void 怪物高位飞弹层::进入状态(怪物单位& m, 状态组, 状态组 新) const {

@@ -48,7 +48,20 @@ class SpawnWorld : public WorldTest {
     game::注册修士预制体();
     game::注册替身爆炸();  // blasts for the casts, where the real ones are not registered
     清空地图();
+    赶走怪物();
     tree().screen_to_world = [](Vec2 p) { return p; };
+  }
+
+  // The new world's scattered monsters hunt whatever a test places; a placement test wants a quiet
+  // world, so they are taken out (and out of the count) before it starts.
+  void 赶走怪物() {
+    for (eng::Node* n : tree().group_snapshot("全局敌人"))
+      if (auto* m = dynamic_cast<game::UnitBase*>(n)) {
+        m->离开网格();
+        m->计出一次();
+        m->queue_free();
+      }
+    tree().flush_end_of_frame();
   }
 
   void 清空地图() {
