@@ -634,6 +634,87 @@ void paint_blast(Image& f, int n, int i, float t) {
   (void)kBlastCount;
 }
 
+// A staff's shot in flight: a small travelling form of its element, trailing light; the demonic
+// sects' shots burn in their own dark crimson.
+void paint_staff_shot(Image& f, int n, int i, bool demonic) {
+  BlastLook L = blast_look(n);
+  if (demonic) {
+    L.a = mix(L.a, hex(0xffc0c8), 0.5f);
+    L.b = mix(L.b, hex(0xb01830), 0.65f);
+  }
+  const float cx = 14, cy = 7;
+  const Color trail = demonic ? hex(0x400818) : shade(L.b, -0.3f);
+  for (int k = 0; k < 7; ++k) {  // the trail behind it
+    float x = cx - 3 - k * 1.5f, y = cy + std::sin(i * 1.57f + k * 0.9f) * 0.5f;
+    float r = 2.2f * (1 - k / 8.f);
+    fill_ellipse(f, x, y, r, r * 0.8f, with_alpha(k < 2 ? L.b : trail, 0.7f - k * 0.09f));
+  }
+  const float spin = i * kTau / 4;
+  switch (L.shape) {
+    case Shape::Blades: {  // a crescent edge
+      for (int k = -3; k <= 3; ++k) {
+        float a = k * 0.32f;
+        int x = int(cx + 1 + std::cos(a) * 3), y = int(cy + std::sin(a) * 5);
+        f.set(x, y, L.a);
+        f.set(x - 1, y, L.b);
+      }
+      sparkle(f, int(cx + 2), int(cy), 1, L.a);
+      break;
+    }
+    case Shape::Ball:  // an iron pellet
+      fill_ellipse(f, cx, cy, 3, 3, L.b);
+      fill_ellipse(f, cx - 0.8f, cy - 0.8f, 1.4f, 1.4f, L.a);
+      break;
+    case Shape::Thunder:  // a crackling seed
+      glow(f, cx, cy, 4, L.b, 0.5f);
+      fill_ellipse(f, cx, cy, 2, 2, L.a);
+      for (int k = 0; k < 3; ++k) {
+        float a = spin + k * 2.1f;
+        line(f, int(cx), int(cy), int(cx + std::cos(a) * 5), int(cy + std::sin(a) * 4), with_alpha(L.a, 0.9f));
+      }
+      break;
+    case Shape::Soul:  // a ghostly shuttle
+      fill_poly(f, {Vec2{cx - 4, cy}, Vec2{cx, cy - 2.5f}, Vec2{cx + 5, cy}, Vec2{cx, cy + 2.5f}}, L.b);
+      line(f, int(cx - 2), int(cy), int(cx + 4), int(cy), L.a);
+      break;
+    case Shape::Fire:
+    case Shape::Pillar:  // a fireball, the furnace's with a glowing square heart
+      glow(f, cx, cy, 4.5f, L.b, 0.55f);
+      fill_ellipse(f, cx, cy, 3, 2.6f, L.b);
+      if (L.shape == Shape::Pillar) fill_rect(f, int(cx - 1), int(cy - 1), 3, 3, L.a);
+      else fill_ellipse(f, cx + 0.5f, cy - 0.5f, 1.5f, 1.5f, L.a);
+      break;
+    case Shape::Lotus:  // a spinning lotus
+      for (int k = 0; k < 6; ++k) {
+        float a = spin * 0.5f + k * kTau / 6;
+        fill_ellipse(f, cx + std::cos(a) * 2.5f, cy + std::sin(a) * 2.5f, 1.4f, 1.4f, k % 2 ? L.a : L.b);
+      }
+      f.set(int(cx), int(cy), hex(0xffffff));
+      break;
+    case Shape::Wheel:  // a turning wheel of words
+      ring(f, cx, cy, 2.5f, 4, L.b);
+      for (int k = 0; k < 4; ++k) {
+        float a = spin * 0.5f + k * kTau / 4;
+        line(f, int(cx), int(cy), int(cx + std::cos(a) * 4), int(cy + std::sin(a) * 4), L.a);
+      }
+      break;
+    case Shape::Stele: {  // a small burning tablet
+      fill_rect(f, int(cx - 2), int(cy - 4), 5, 8, hex(0x7a7470));
+      fill_rect(f, int(cx - 2), int(cy - 4), 1, 8, hex(0x9a948e));
+      f.set(int(cx), int(cy - 1), L.b);
+      f.set(int(cx), int(cy + 1), L.b);
+      glow(f, cx - 3, cy, 3, L.b, 0.5f);
+      break;
+    }
+    case Shape::Tornado:
+    case Shape::Star:  // a star's core, sparkling
+      glow(f, cx, cy, 4.5f, L.b, 0.55f);
+      fill_ellipse(f, cx, cy, 2.4f, 2.4f, L.a);
+      sparkle(f, int(cx), int(cy), 2 + i % 2, L.a);
+      break;
+  }
+}
+
 }  // namespace
 
 const SpriteSheet& bolt(Bolt b) {
@@ -683,6 +764,14 @@ const SpriteSheet& area_blast(int number) {
   number = std::clamp(number, 1, kAreaBlasts);
   return cache.get(number, [&] {
     return sheet_of(40, 40, 8, 14, {20, 22}, false, [&](Image& f, int i, float t) { paint_blast(f, number, i, t); });
+  });
+}
+
+const SpriteSheet& staff_shot(int element, bool demonic) {
+  static Cache<int, SpriteSheet> cache;
+  element = std::clamp(element, 1, kAreaBlasts);
+  return cache.get(element * 2 + (demonic ? 1 : 0), [&] {
+    return sheet_of(20, 14, 4, 12, {14, 7}, true, [&](Image& f, int i, float) { paint_staff_shot(f, element, i, demonic); });
   });
 }
 

@@ -66,7 +66,11 @@ void build_all_pictures() {
     bolt(Bolt(b));
     bolt_burst(Bolt(b));
   }
-  for (int n = 1; n <= kAreaBlasts; ++n) area_blast(n);
+  for (int n = 1; n <= kAreaBlasts; ++n) {
+    area_blast(n);
+    staff_shot(n, false);
+    staff_shot(n, true);
+  }
   for (int t = 0; t < 3; ++t) group_blast(t);
   for (int h = 0; h < int(Hazard::Count); ++h) hazard(Hazard(h));
   for (int e = 0; e < int(Effect::Count); ++e) effect(Effect(e));

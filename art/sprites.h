@@ -334,6 +334,10 @@ const SpriteSheet& bolt_burst(Bolt b);  // "击中爆炸": 6 frames, 16 fps, one
 // The area school's blast prefabs 范围1..13 (分光化影刃 ... 天陨星核): "攻击", 8 frames at 14 fps.
 inline constexpr int kAreaBlasts = 13;
 const SpriteSheet& area_blast(int number);
+// A staff school's shot in flight, by the element of the blast it carries (1..13, the numbering of
+// area_blast, whose picture is its burst): 4 frames at 12 fps, pointing right, centred on its head.
+// `demonic` gives the demonic sects' darker, crimson fire.
+const SpriteSheet& staff_shot(int element, bool demonic = false);
 // Group blasts 固定群伤 of the three tiers (0 = base, 1 = 金丹元婴, 2 = 化神).
 const SpriteSheet& group_blast(int tier);
 

@@ -78,6 +78,8 @@ eng::Task<> 战斗物件::等待答复(eng::Node& 受击者, Damageable& d, 命�
     const int64_t 数值 = 单.值 == 报告数值::修为 ? d.修为 : d.总灵石;
     // A caster that was set and is gone hears nothing.
     const bool 发射单位已去 = 单.有发射单位 && !单.发射单位;
+    if (!发射单位已去 && 单.有发射单位)
+      if (auto* r = 单.发射单位.as<击杀奖励接收者>()) r->记下击毁(受击者);
     if (o) {
       if (!发射单位已去) o->敌人被击败.emit(d.角色名, 数值);
     } else if (单.消失后仍结算 && 单.有发射单位 && !发射单位已去) {

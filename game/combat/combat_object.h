@@ -37,6 +37,8 @@ class 击杀奖励接收者 {
  public:
   virtual ~击杀奖励接收者() = default;
   virtual void _on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌方总灵石) = 0;
+  // Told just before a kill report which body it is about (still in the world then).
+  virtual void 记下击毁(eng::Node& 受击者) {}
 };
 
 // ---- 2. 战斗物件 ------------------------------------------------------------------------------------

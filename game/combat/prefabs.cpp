@@ -12,7 +12,24 @@ std::string 范围爆破预制键(int 编号) { return "一次性伤害场景/�
 
 std::string 战斗物件预制键(战斗物件种类 k) { return "一次性伤害场景/战斗物件/" + std::string(种类名(k)); }
 
+std::string 法杖飞弹预制键(std::string_view 名) { return std::string(k法杖飞弹目录) + std::string(名); }
+
+const 法杖飞弹项* 查找法杖飞弹(std::string_view 预制键) {
+  if (!预制键.starts_with(k法杖飞弹目录)) return nullptr;
+  预制键.remove_prefix(k法杖飞弹目录.size());
+  for (const 法杖飞弹项& e : 法杖飞弹表)
+    if (e.名 == 预制键) return &e;
+  return nullptr;
+}
+
 namespace {
+
+std::unique_ptr<eng::Node> 法杖飞弹(const 法杖飞弹项& e) {
+  战斗物件外观 look;
+  look.主图 = &art::staff_shot(e.元素, e.魔修);
+  look.爆炸图 = &art::area_blast(e.元素);
+  return 创建战斗物件(e.种类, look);
+}
 
 std::unique_ptr<eng::Node> 范围爆破(int 编号) {
   const 范围爆破项& e = 范围爆破表[编号 - 1];
@@ -31,6 +48,7 @@ std::unique_ptr<eng::Node> 范围爆破(int 编号) {
 void 注册战斗物件预制体() {
   auto& reg = eng::PrefabRegistry::instance();
   for (int n = 1; n <= k范围爆破数; ++n) reg.add(范围爆破预制键(n), [n] { return 范围爆破(n); });
+  for (const 法杖飞弹项& e : 法杖飞弹表) reg.add(法杖飞弹预制键(e.名), [&e] { return 法杖飞弹(e); });
   for (int i = 0; i < k战斗物件种类数; ++i) {
     const auto k = static_cast<战斗物件种类>(i);
     reg.add(战斗物件预制键(k), [k] { return 创建战斗物件(k); });

@@ -36,6 +36,50 @@ inline constexpr std::array<范围爆破项, k范围爆破数> 范围爆破表 =
     {战斗物件种类::范围法伤_化神, 32},      // 13 天陨星核
 }};
 
+// ---- shots of the staff schools ----------------------------------------------------------------------------
+// 一次性伤害场景/远程伤害1/<名>: the projectiles a staff fires from the caster's own hand. Each carries
+// one of the travelling variants and the element of its blast (the numbering of 范围爆破表: 1 分光化影刃
+// ... 13 天陨星核), whose picture is its burst; the demonic sects' shots burn crimson. 练气 staves fire
+// a single bolt, 筑基 staves an area shot, 金丹 and 元婴 staves the wider one, 化神 staves the widest.
+struct 法杖飞弹项 {
+  std::string_view 名;
+  战斗物件种类 种类;
+  int 元素;
+  bool 魔修;
+};
+inline constexpr std::array<法杖飞弹项, 24> 法杖飞弹表 = {{
+    // the ranged-magic sects
+    {"未定17", 战斗物件种类::练气01, 1, false},             // 分光化影刃
+    {"未定12", 战斗物件种类::练气01, 2, false},             // 烁金飞刃
+    {"未定14", 战斗物件种类::练气01, 3, false},             // 沉铁破甲丸
+    {"未定15", 战斗物件种类::范围法伤, 4, false},           // 玄雷子
+    {"未定16", 战斗物件种类::范围法伤, 5, false},           // 镇魂梭
+    {"未定20", 战斗物件种类::范围法伤, 6, false},           // 爆炎丸
+    {"未定08", 战斗物件种类::范围法伤_金丹元婴, 8, false},  // 焚心炉
+    {"未定09", 战斗物件种类::范围法伤_金丹元婴, 9, false},  // 熔火金莲
+    {"未定05", 战斗物件种类::范围法伤_金丹元婴, 10, false}, // 至阳雷
+    {"未定04", 战斗物件种类::范围法伤_金丹元婴, 11, false}, // 大日真言轮
+    {"未定03", 战斗物件种类::范围法伤_化神, 12, false},     // 焚道碑
+    {"未定02", 战斗物件种类::范围法伤_化神, 13, false},     // 天陨星核
+    // the demonic sects
+    {"未定21", 战斗物件种类::练气01, 1, true},              // 分光化影刃
+    {"未定13", 战斗物件种类::练气01, 2, true},              // 烁金飞刃
+    {"练气01", 战斗物件种类::练气01, 3, true},              // 沉铁破甲丸
+    {"未定19", 战斗物件种类::范围法伤, 4, true},            // 玄雷子
+    {"未定18", 战斗物件种类::范围法伤, 5, true},            // 镇魂梭
+    {"未定07", 战斗物件种类::范围法伤, 6, true},            // 爆炎丸
+    {"未定06", 战斗物件种类::范围法伤_金丹元婴, 8, true},   // 焚心炉
+    {"未定11", 战斗物件种类::范围法伤_金丹元婴, 9, true},   // 熔火金莲
+    {"未定10", 战斗物件种类::范围法伤_金丹元婴, 11, true},  // 大日真言轮
+    {"练气02", 战斗物件种类::范围法伤_金丹元婴, 10, true},  // 至阳雷
+    {"未定01", 战斗物件种类::范围法伤_化神, 12, true},      // 焚道碑
+    {"筑基01", 战斗物件种类::范围法伤_化神, 13, true},      // 天陨星核
+}};
+inline constexpr std::string_view k法杖飞弹目录 = "一次性伤害场景/远程伤害1/";
+std::string 法杖飞弹预制键(std::string_view 名);
+// The row of a prefab key, or nullptr when the key names no staff shot.
+const 法杖飞弹项* 查找法杖飞弹(std::string_view 预制键);
+
 // ---- the variants by name (for the schools that bring their own prefabs) ---------------------------------
 // "一次性伤害场景/战斗物件/" + the variant's name, with the variant's own look.
 std::string 战斗物件预制键(战斗物件种类 k);

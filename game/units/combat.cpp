@@ -133,11 +133,16 @@ void Unit::核心武器待机() {
 
 void Unit::play_攻击动画() { 档案().攻击形式().play_攻击动画(*this); }
 
-void Unit::核心攻击动画() {
+void Unit::核心攻击动画() { 播放攻击姿势(true); }
+
+void Unit::播放攻击姿势(bool 武器随身体) {
   const auto idle = 按朝向(k身体待机, 当前朝向);
-  if (!有(节点.角色动画, idle)) return;
-  节点.角色动画->play(idle);
-  节点.角色走路动画->stop();
+  if (有(节点.角色动画, idle)) {
+    节点.角色动画->play(idle);
+    节点.角色走路动画->stop();
+  } else if (武器随身体) {
+    return;
+  }
   const auto cast = 按朝向(k武器攻击, 当前朝向);
   if (有(节点.武器动画, cast)) {
     当攻击时可见性();
@@ -165,6 +170,7 @@ void 攻击层::move(Unit& u, double dt) const { u.核心移动(dt); }
 void 攻击层::状态切换(Unit& u, 状态组 旧, 状态组 新) const { u.核心状态切换(旧, 新); }
 void 攻击层::play_更新武器朝向动画(Unit& u) const { u.核心武器待机(); }
 void 攻击层::武器动画结束(Unit& u) const { u.play_更新武器朝向动画(); }
+eng::Node2D* 攻击层::机缘对象(const Unit& u) const { return u.攻击目标.get(); }
 
 void 范围爆破层::发射攻击(Unit& u) const { u.发射范围爆破(); }
 
@@ -319,25 +325,10 @@ void Unit::核心移动(double dt) {
 void Unit::发射攻击() { 档案().攻击形式().发射攻击(*this); }
 
 void Unit::发射范围爆破() {
-  eng::SceneTree* t = tree();
-  if (!t) return;
-  const double now = t->time();
-  if (now - 上次发射时间 < 发射间隔) {
-    更新单位状态(状态组::待机);
-    return;
-  }
-  上次发射时间 = now;
-  更新单位状态(状态组::攻击);
+  if (!发射就绪()) return;
   Node2D* target = 目标单位.get();
-  if (武器槽 && target && parent()) {
-    std::unique_ptr<Node> blast = 武器槽();
-    if (blast) {
-      if (auto* co = dynamic_cast<CombatObject*>(blast.get())) {
-        co->排除分组 = {炸弹单位当前势力单位, 炸弹单位当前势力建筑};
-        co->攻击力 = 攻击力;
-        co->发射单位 = eng::Ref<Node>(this);
-        co->敌人被击败.connect(this, [this](const std::string& name, int64_t v) { _on_炸弹_敌人被击败(name, v); });
-      }
+  if (target && parent()) {
+    if (std::unique_ptr<Node> blast = 装填武器()) {
       if (auto* b2 = dynamic_cast<Node2D*>(blast.get())) {
         const Vec2 at = 世界位置(target);
         auto* p2 = dynamic_cast<Node2D*>(parent());
@@ -347,6 +338,31 @@ void Unit::发射范围爆破() {
     }
   }
   攻击目标 = 目标单位;
+}
+
+bool Unit::发射就绪() {
+  eng::SceneTree* t = tree();
+  if (!t) return false;
+  const double now = t->time();
+  if (now - 上次发射时间 < 发射间隔) {
+    更新单位状态(状态组::待机);
+    return false;
+  }
+  上次发射时间 = now;
+  更新单位状态(状态组::攻击);
+  return true;
+}
+
+std::unique_ptr<Node> Unit::装填武器() {
+  if (!武器槽) return nullptr;
+  std::unique_ptr<Node> shot = 武器槽();
+  if (auto* co = dynamic_cast<CombatObject*>(shot.get())) {
+    co->排除分组 = {炸弹单位当前势力单位, 炸弹单位当前势力建筑};
+    co->攻击力 = 攻击力;  // a copy: what the unit gains later does not reach a shot on its way
+    co->发射单位 = eng::Ref<Node>(this);
+    co->敌人被击败.connect(this, [this](const std::string& name, int64_t v) { _on_炸弹_敌人被击败(name, v); });
+  }
+  return shot;
 }
 
 // ---- a blow ------------------------------------------------------------------------------------------------
@@ -401,6 +417,10 @@ void Unit::金丹自爆() {
 
 // ---- the kill reward ---------------------------------------------------------------------------------------
 
+void Unit::记下击毁(Node& 受击者) { 击毁对象 = eng::Ref<Node2D>(dynamic_cast<Node2D*>(&受击者)); }
+
+Node2D* Unit::机缘对象() const { return 档案().攻击形式().机缘对象(*this); }
+
 void Unit::_on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌方总灵石) {
   if (!敌人.empty()) {
     const int64_t gain = static_cast<int64_t>(std::floor(static_cast<double>(敌方总灵石) / 4.0));
@@ -409,6 +429,7 @@ void Unit::_on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌方�
   } else {
     获得机缘();
   }
+  击毁对象.reset();
   目标单位.reset();
   寻路建筑.clear();
   更新单位状态(状态组::攻击结束);

@@ -504,4 +504,9 @@ std::unique_ptr<Unit> 创建修士(const 流派档案& 档案) {
   return u;
 }
 
+void 注册修士预制体(const 流派档案& 档案, art::SkinSet 套) {
+  eng::PrefabRegistry::instance().add(std::string(档案.预制键), [&档案] { return 创建修士(档案); });
+  登记皮肤图集(档案, 套);
+}
+
 }  // namespace game

@@ -152,6 +152,7 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   double 上次发射时间 = 0.0;         // seconds of the clock
   static constexpr double 发射间隔 = 2.0;
   int64_t 金丹up敌方总灵石 = 0;      // what the last target carried (read by no routine of the core)
+  eng::Ref<eng::Node2D> 击毁对象;    // the body a kill report is about, while the report is handled
 
   // ======== skins (2.106) ========
   struct 皮肤记录 {                   // the drawn pack itself: the three sheet paths
@@ -280,14 +281,26 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   void 核心攻击动画();
   void 核心状态切换(状态组 旧, 状态组 新);
   void 核心武器待机();
+  // The cast pose: the body's idle clip and the held weapon's cast clip of the facing. With
+  // `武器随身体` the weapon's clip plays only where the body has its idle clip.
+  void 播放攻击姿势(bool 武器随身体);
   // The errand-building choice: the search's branch when no enemy was found.
   void 选择寻路建筑();
 
   // ======== combat (combat.cpp) ========
   void 发射攻击();
   void 发射范围爆破();  // the core's cast: the held weapon's blast on the target
+  // The steps every cast shares: the cooldown (false while it runs: the unit idles; true: the cast
+  // starts and the unit enters 攻击), and a new shot from 武器槽 filled with the unit's attack, the
+  // groups it spares, its caster and the kill report (nullptr without a weapon prefab).
+  bool 发射就绪();
+  std::unique_ptr<eng::Node> 装填武器();
   eng::Task<bool> take_damage(double value, eng::Node* attacker) override;
   void _on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌方总灵石) override;
+  void 记下击毁(eng::Node& 受击者) override;
+  bool 闲逛前寻敌() const override { return 档案().闲逛先寻敌; }
+  // The body whose groups decide a gift's effect: the attack form's choice (the core's: 攻击目标).
+  eng::Node2D* 机缘对象() const;
   void 金丹自爆();
   void _on_武器动画_animation_finished(const std::string& anim_name);
 
@@ -421,5 +434,7 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
 void 注册修士预制体();
 // A fresh cultivator of a profile, ready to be added to the world.
 std::unique_ptr<Unit> 创建修士(const 流派档案& 档案);
+// Registers a school member's prefab under its key, wearing the painted sheets of its skin set.
+void 注册修士预制体(const 流派档案& 档案, art::SkinSet 套);
 
 }  // namespace game

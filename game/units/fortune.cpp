@@ -1,6 +1,7 @@
-// Fortune: what a destroyed gift gives the cultivator whose blast broke it. The gift is told by the
-// item group of the unit's 攻击目标 (its most recent cast's target), not by the body the blast broke;
-// the two are nearly always the same gift. Each effect has its own record, so that a gift gives its
+// Fortune: what a destroyed gift gives the cultivator whose blast broke it. The attack form says which
+// body's item group tells the gift (机缘对象): for a blast that lands on its target, the target of the
+// most recent cast; for a staff's shot, which breaks whatever it meets first on its way, the body the
+// shot broke. Each effect has its own record, so that a gift gives its
 // effect only as often as the game allows: three breakthrough pills, three irons per realm tier, one
 // stage of each manual per realm, one successful marrow washing in a life. Every refusal is a line in
 // the life log and nothing more.
@@ -143,7 +144,7 @@ void 领悟功法(Unit& u, const 功法& m) {
   u.添加日志(std::string(row->文本) + std::string(m.增益词) + std::to_string(row->增益));
   if (m.加在 == 功法::作用::血量) {
     u.血量 += row->增益;
-    u.最大血量 += row->增益;
+    if (u.档案().功法加血上限) u.最大血量 += row->增益;
   } else {
     u.攻击范围 += row->增益;
   }
@@ -185,7 +186,7 @@ bool 洗髓(Unit& u) {
 // ---- 2. the routine --------------------------------------------------------------------------------------------
 
 void Unit::获得机缘() {
-  Node2D* gift = 攻击目标.get();
+  Node2D* gift = 机缘对象();
   if (!gift || !tree()) return;
   switch (机缘种类(*gift)) {
     case 机缘::筑基丹:

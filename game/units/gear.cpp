@@ -63,13 +63,15 @@ void Unit::恢复武器() {
   if (当前武器名称.empty()) return;
   const 武器档案& d = 档案().武器数据();
   const 武器行* 武器 = 按名称查找武器(d.表, 当前武器名称);
+  if (!武器 && !d.未知名称提示.empty() && 调试输出)
+    调试输出("未知武器名称:" + 当前武器名称 + std::string(d.未知名称提示));
   if (!武器 && d.未知名称用起始图) 武器 = 起始武器(d);
   if (武器) 显示武器图(*this, 武器->图片);
 }
 
 void Unit::获得法器() {
   static const eng::GroupId k天降法宝 = eng::intern_group("天降法宝");
-  Node2D* gift = 攻击目标.get();
+  Node2D* gift = 机缘对象();
   if (!gift || !gift->is_in_group(k天降法宝) || !tree()) return;
   旧武器攻击值 = 武器攻击力值;
   const int r = static_cast<int>(tree()->rng().randi_range(0, 2));

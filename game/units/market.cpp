@@ -5,6 +5,7 @@
 
 #include "game/units/market.h"
 
+#include <iostream>
 #include <string>
 
 #include "engine/tree.h"
@@ -13,6 +14,7 @@
 namespace game {
 
 std::function<eng::TextureId(std::string_view)> 武器贴图查找;
+std::function<void(const std::string&)> 调试输出 = [](const std::string& 行) { std::cerr << 行 << '\n'; };
 
 // ---- look-ups --------------------------------------------------------------------------------------------
 

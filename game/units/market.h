@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/canvas.h"
@@ -76,6 +77,8 @@ inline constexpr std::string_view 太白精气天书 = "苍梧翠屿图片素材
 // How a weapon picture becomes a texture (set by the art side; unset, the sprites keep no texture and
 // the unit remembers the picture's path only).
 extern std::function<eng::TextureId(std::string_view 图片)> 武器贴图查找;
+// Where diagnostic lines go that the player never sees (standard error unless set).
+extern std::function<void(const std::string& 行)> 调试输出;
 
 // The core cultivator's weapons: its books (the start book first).
 inline constexpr std::array<武器行, 15> 书卷表 = {{

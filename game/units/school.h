@@ -25,6 +25,7 @@
 
 namespace eng {
 class Node;
+class Node2D;
 }
 
 namespace game {
@@ -72,6 +73,9 @@ class 攻击层 {
   virtual void 武器动画结束(Unit& u) const;
   // After the 化神 success step's own changes.
   virtual void 化神突破(Unit& u) const {}
+  // The body whose item group decides what a destroyed gift gives (and whether it is a heaven-sent
+  // treasure). The core's: the target of the latest cast, on which its blast lands.
+  virtual eng::Node2D* 机缘对象(const Unit& u) const;
 };
 
 // The core's cast: the held weapon's blast is placed on the target, every 2.0 s at most.
@@ -222,6 +226,8 @@ struct 武器档案 {
   std::string_view 赠送连接 = "购买了";
   // A name the table does not know shows the start weapon's picture (else the sprites keep theirs).
   bool 未知名称用起始图 = true;
+  // Non-empty: such a name also writes a diagnostic line, "未知武器名称:", the name and these words.
+  std::string_view 未知名称提示;
 };
 const 武器档案& 核心武器档案();
 
@@ -272,6 +278,8 @@ struct 流派档案 {
   // Small differences of behaviour.
   bool 阵亡保留分组 = false;  // a unit killed by a blow keeps its groups until it is freed
   bool 逃跑记日志 = true;     // the flight of a wounded cautious unit writes its line
+  bool 功法加血上限 = true;   // the health manuals raise 最大血量 with 血量 (else health may pass its cap)
+  bool 闲逛先寻敌 = true;     // a wander first looks for a target and stays when it finds one
 
   // Identity tables: one entry of each is drawn by a uniform index.
   字表 姓, 前名, 后名;

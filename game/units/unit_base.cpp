@@ -277,8 +277,10 @@ void UnitBase::沿路径移动(double dt) {
 
 void UnitBase::random_move() {
   寻路建筑.clear();
-  find_target();
-  if (目标单位.get()) return;
+  if (闲逛前寻敌()) {
+    find_target();
+    if (目标单位.get()) return;
+  }
   eng::SceneTree* t = tree() ? tree() : eng::SceneTree::current();
   if (!t) return;
   auto& rng = t->rng();

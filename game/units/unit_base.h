@@ -158,7 +158,10 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   const std::vector<UnitBase*>& check_future_collisions();
   eng::Vec2 calculate_separation(const std::vector<UnitBase*>& list) const;
   // The wander; the family's target search runs first and a target found keeps the unit where it is.
+  // A short walk to a random point near by. It first looks for a target, and stays when that finds
+  // one, unless the family walks without looking (闲逛前寻敌).
   void random_move();
+  virtual bool 闲逛前寻敌() const { return true; }
   // The lifespan tick's ageing: past the limit the unit dies without a blow.
   void 消耗寿命();
   void 恢复生命();

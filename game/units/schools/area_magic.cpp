@@ -9,6 +9,7 @@
 #include "engine/scene_archive.h"
 #include "game/units/cultivator.h"
 #include "game/units/identity_tables.h"
+#include "game/units/schools/ranged_magic.h"
 
 namespace game {
 
@@ -88,13 +89,13 @@ const 流派档案& 档案_01_02号范围法修() {
 }
 
 void 注册范围法修预制体() {
-  auto& reg = eng::PrefabRegistry::instance();
-  reg.add(std::string(k01号范围法修预制), [] { return 创建修士(档案_01号范围法修()); });
-  reg.add(std::string(k01_02号范围法修预制), [] { return 创建修士(档案_01_02号范围法修()); });
-  登记皮肤图集(档案_01号范围法修(), art::SkinSet::AreaMagic);
-  登记皮肤图集(档案_01_02号范围法修(), art::SkinSet::AreaMagicTwin);
+  注册修士预制体(档案_01号范围法修(), art::SkinSet::AreaMagic);
+  注册修士预制体(档案_01_02号范围法修(), art::SkinSet::AreaMagicTwin);
 }
 
-void 注册修士预制体() { 注册范围法修预制体(); }
+void 注册修士预制体() {
+  注册范围法修预制体();
+  注册远程法修预制体();
+}
 
 }  // namespace game
