@@ -177,6 +177,7 @@ Unit::Unit(const 流派档案& 档案) : UnitBase(std::string(档案.名称)), �
   裁剪区域 = 档案.裁剪区域;
   搭建场景();
   档案.攻击形式().搭建场景(*this);
+  显示起始武器();
 }
 
 Unit::~Unit() = default;
@@ -233,8 +234,10 @@ void Unit::搭建场景() {
   auto* flash = 加节点<Sprite2D>(*gear, "攻击时");
   auto* worn = 加节点(*gear, "装备时");
   auto* pivot = 加节点(*worn, "武器轴心");
+  pivot->position = {7, -8};  // the hand beside the body
   节点.主武器槽 = 加节点<Sprite2D>(*pivot, "武器");
   节点.主武器虚影 = 加节点<Sprite2D>(*pivot, "武器虚影");
+  节点.主武器虚影->modulate = Color{1, 1, 1, 0.35f};
   节点.星标 = 加节点<Sprite2D>(*pack, "星标");
   节点.单位祥云 = 加节点<Sprite2D>(*pack, "单位祥云");
   节点.脚底光环 = 加节点(*pack, "脚底光环");

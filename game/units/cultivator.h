@@ -379,6 +379,8 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   void 装备武器(const 武器行& 武器);
   // The held weapon's picture from its saved name (the school's table).
   void 恢复武器();
+  // The start weapon's picture, which a new unit's scene shows in its hand.
+  void 显示起始武器();
   void 载入武器槽();  // 武器槽 from 武器路径
   void 获得法器();
   // Values a save brought back, checked against the game's tables (a load calls it).

@@ -12,17 +12,42 @@
 #include "engine/tree.h"
 #include "game/units/cultivator.h"
 #include "game/units/market.h"
+#include "game/ui/textures.h"
 
 namespace game {
 
 namespace {
 
+// The painted weapon behind a picture path: its set by the folder (书, 法杖, 剑) and its number at the
+// end of the path; nullptr for a path of neither.
+const art::Picture* 武器画(std::string_view 图片) {
+  art::WeaponKind kind;
+  if (图片.find("/法杖/") != std::string_view::npos) kind = art::WeaponKind::Staff;
+  else if (图片.find("/书/") != std::string_view::npos) kind = art::WeaponKind::Book;
+  else if (图片.find("/剑") != std::string_view::npos) kind = art::WeaponKind::Sword;
+  else return nullptr;
+  size_t b = 图片.size();
+  while (b > 0 && 图片[b - 1] >= '0' && 图片[b - 1] <= '9') --b;
+  if (b == 图片.size() || 图片.size() - b > 3) return nullptr;
+  int n = 0;
+  for (size_t i = b; i < 图片.size(); ++i) n = n * 10 + (图片[i] - '0');
+  return &art::weapon(kind, n);
+}
+
 void 显示武器图(Unit& u, std::string_view 图片) {
   if (图片.empty()) return;  // the sprites keep the picture the scene gives them
   u.武器图片 = std::string(图片);
-  const eng::TextureId tex = 武器贴图查找 ? 武器贴图查找(图片) : eng::kNoTexture;
-  for (eng::Sprite2D* s : {u.节点.主武器槽, u.节点.主武器虚影})
-    if (s) s->texture = tex;
+  const art::Picture* pic = 武器贴图查找 ? nullptr : 武器画(图片);
+  const eng::TextureId tex = 武器贴图查找 ? 武器贴图查找(图片) : pic ? 贴图(pic->image) : eng::kNoTexture;
+  for (eng::Sprite2D* s : {u.节点.主武器槽, u.节点.主武器虚影}) {
+    if (!s) continue;
+    s->texture = tex;
+    if (pic) {  // the grip in the hand
+      s->centered = true;
+      s->offset = {float(pic->image.width) * 0.5f - float(pic->origin.x),
+                   float(pic->image.height) * 0.5f - float(pic->origin.y)};
+    }
+  }
 }
 
 constexpr size_t k武器 = 0;
@@ -34,6 +59,10 @@ const 武器行* 起始武器(const 武器档案& d) {
 }
 
 }  // namespace
+
+void Unit::显示起始武器() {
+  if (const 武器行* w = 起始武器(档案().武器数据())) 显示武器图(*this, w->图片);
+}
 
 bool 流派档案::武器有爆破() const {
   if (!武器路径.empty()) return true;

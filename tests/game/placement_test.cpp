@@ -119,6 +119,20 @@ TEST_F(PlacementTest, SchoolsJoinOnlyTheirOwnSect) {
   EXPECT_EQ(生成器().最近提示框, "势力内无法放置其他流派修士");
 }
 
+TEST_F(PlacementTest, TheStaffButtonPlacesARangedMagicCultivatorThatFoundsItsOwnSect) {
+  eng::Node* founder = 放(k法修, {800, 100});
+  ASSERT_NE(founder, nullptr);
+  EXPECT_EQ(founder->prefab_key(), "已完成人物/02号人物/03号远程法修");
+  ASSERT_NE(主建筑(1), nullptr);
+  EXPECT_EQ(主建筑(1)->势力单位类型, k法修);
+  const Vec2 near1 = 主建筑(1)->position + Vec2{150, 0};
+  eng::Node* member = 放(k法修, near1);
+  ASSERT_NE(member, nullptr);
+  EXPECT_TRUE(member->is_in_group("一号势力单位"));
+  EXPECT_EQ(放(k范围, near1), nullptr);
+  EXPECT_EQ(生成器().最近提示框, "势力内无法放置其他流派修士");
+}
+
 TEST_F(PlacementTest, AFullSectRefusesUnlessAnotherOfTheSchoolIsNear) {
   for (int n = 1; n <= 5; ++n) 占用势力(n, n <= 2 ? k法修 : k剑修);
   const Vec2 at{1200, 300};
