@@ -1,15 +1,22 @@
 // The game: opens the window, builds the world and runs the frame loop. The world advances in fixed
-// steps of 1/60 s; drawing follows the display (vsync).
+// steps of 1/60 s; drawing follows the display (vsync), and where the display does not hold the loop
+// back (no vsync: a bare X server, some drivers) the loop waits out the rest of each 1/60 s itself.
 //
-// For the window test only: QINGPING_SCREENSHOT=<file.png> writes what is on screen after
-// QINGPING_QUIT_AFTER seconds (default 3) and then quits.
+// For the window tests only: QINGPING_SCREENSHOT=<file.png> writes what is on screen after
+// QINGPING_QUIT_AFTER seconds (default 3) and then quits. QINGPING_PRESS=<name>[|<name>...] presses those
+// controls a second apart, the last a second before, through the window's own event queue at the
+// window point where each is drawn; QINGPING_REPORT=<file> then records the window's size, where the
+// last one was drawn and which panels are open at the end.
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/control.h"
 #include "engine/draw.h"
 #include "engine/files.h"
 #include "engine/png.h"
@@ -24,6 +31,42 @@
 namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxStepsPerFrame = 5;  // after a stall the world slows down rather than racing
+// The least time between two drawn frames. With vsync the present itself takes this long and the
+// loop never waits.
+constexpr std::chrono::microseconds kFramePeriod{16'667};
+
+eng::Control* find_control(eng::Node* n, std::string_view name) {
+  if (auto* c = dynamic_cast<eng::Control*>(n); c && n->name() == name && c->is_visible_in_tree()) return c;
+  for (size_t i = 0; i < n->child_count(); ++i)
+    if (auto* f = find_control(n->child(i), name)) return f;
+  return nullptr;
+}
+
+// The panels on show, for the report.
+void visible_panels(eng::Node* n, std::string& out) {
+  auto* c = dynamic_cast<eng::Control*>(n);
+  if (c && !c->visible) return;
+  if (c && n->name().ends_with("面板")) out += " " + n->name();
+  for (size_t i = 0; i < n->child_count(); ++i) visible_panels(n->child(i), out);
+}
+
+// Queues a click where the control is drawn, in window points; the report gets the window's size
+// and the control's drawn rectangle in window points.
+bool test_press(plat::SdlPlatform& platform, eng::SceneTree& tree, const char* name, const char* report) {
+  eng::Control* c = find_control(tree.root(), name);
+  if (!c) return false;
+  const plat::View& v = platform.sdl_canvas().view();
+  const eng::Rect2 r = c->global_rect();
+  const eng::Vec2 a = v.to_window(r.position), b = v.to_window(r.end());
+  platform.queue_click(v.to_window(r.center()));
+  if (report) {
+    char line[256];
+    std::snprintf(line, sizeof line, "window %d %d\ncontrol %.0f %.0f %.0f %.0f\n", v.window.x, v.window.y, a.x, a.y,
+                  b.x - a.x, b.y - a.y);
+    eng::atomic_write(eng::path_from_utf8(report), line);
+  }
+  return true;
+}
 }  // namespace
 
 int main() {
@@ -51,6 +94,17 @@ int main() {
     std::vector<eng::InputEvent> events;
     auto last = std::chrono::steady_clock::now();
     const auto started = last;
+    auto next_frame = last;
+    std::vector<std::string> presses;
+    if (const char* p = std::getenv("QINGPING_PRESS"))
+      for (std::string_view rest = p; !rest.empty();) {
+        const size_t bar = rest.find('|');
+        presses.emplace_back(rest.substr(0, bar));
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+      }
+    size_t next_press = 0;
+    const char* report = std::getenv("QINGPING_REPORT");
+    bool pressed = false;
     double pending = 0;
     while (!platform->window().quit_requested()) {
       if (!platform->poll(events)) break;
@@ -78,11 +132,26 @@ int main() {
           code = 1;
         }
         canvas.end_frame();
+        if (report && pressed) {
+          std::string panels;
+          visible_panels(tree.root(), panels);
+          auto old = eng::read_file(eng::path_from_utf8(report));
+          eng::atomic_write(eng::path_from_utf8(report), (old.ok() ? old.bytes : std::string()) + "panels" + panels + "\n");
+        }
         break;
       }
       canvas.end_frame();
       // The detail pass counts drawn frames, not world steps.
       if (game::Lod* lod = game::Lod::instance()) lod->记一帧();
+      if (next_press < presses.size() &&
+          std::chrono::duration<double>(now - started).count() >= quit_after - double(presses.size() - next_press)) {
+        pressed = test_press(*platform, tree, presses[next_press].c_str(), report) || pressed;
+        ++next_press;
+      }
+      next_frame += kFramePeriod;
+      const auto after = std::chrono::steady_clock::now();
+      if (after < next_frame) std::this_thread::sleep_until(next_frame);
+      else next_frame = after;  // late (a stall, or vsync at a slower rate): no catching up
     }
   }
   eng::set_services({});

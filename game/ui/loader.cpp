@@ -111,10 +111,22 @@ void 开场动画保持窗口::ready() {
   // Full screen, with the content scaled as a whole and widened to the screen's shape (the
   // platform's view does the scaling).
   eng::window().set_fullscreen(true);
-  const Vec2 v = eng::canvas().surface_size();
-  rect = {0, 0, v.x, v.y};
+  适应视图(eng::canvas().surface_size());
+  set_process(true);
   if (后台加载) work_ = std::async(std::launch::async, 后台加载);
   task_ = run();
+}
+
+void 开场动画保持窗口::process(double) {
+  const Vec2 v = eng::canvas().surface_size();
+  if (!(v == view_)) 适应视图(v);
+}
+
+void 开场动画保持窗口::适应视图(Vec2 v) {
+  view_ = v;
+  rect = {0, 0, v.x, v.y};
+  for (const char* part : {"标题", "幕布"})
+    if (auto* c = dynamic_cast<eng::Control*>(find_child(part))) c->rect = {0, 0, v.x, v.y};
 }
 
 void 开场动画保持窗口::等待后台加载() {

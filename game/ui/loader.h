@@ -45,6 +45,7 @@ class 开场动画保持窗口 : public eng::Control {
   std::function<void()> 后台加载;
 
   void ready() override;
+  void process(double dt) override;
   void saved_fields(eng::FieldArchive& ar) override;
 
   enum class 阶段 { 加载中, 收尾, 已切换, 失败 };
@@ -56,7 +57,10 @@ class 开场动画保持窗口 : public eng::Control {
  private:
   eng::Task<> run();
   bool load_done() const;
+  // The title and the curtain cover the view, which changes once the window has gone full screen.
+  void 适应视图(eng::Vec2 v);
   场景工厂 make_;
+  eng::Vec2 view_;
   std::future<void> work_;
   eng::Task<> task_;
   阶段 stage_ = 阶段::加载中;

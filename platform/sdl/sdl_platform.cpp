@@ -81,7 +81,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const PlatformOptions& opt, std
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, opt.render_driver.c_str());
   // The software renderer's frame goes to the window as it is; left to itself SDL would upload it
   // into an OpenGL texture each frame, which under a software GL costs more than the drawing.
-  if (SDL_strcasecmp(opt.render_driver.c_str(), "software") == 0)
+  const char* asked = opt.render_driver.empty() ? SDL_getenv("SDL_RENDER_DRIVER") : opt.render_driver.c_str();
+  if (asked && SDL_strcasecmp(asked, "software") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   else
     SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
@@ -192,6 +193,27 @@ void SdlPlatform::start_text_input(eng::Rect2 where) {
 void SdlPlatform::stop_text_input() { SDL_StopTextInput(); }
 
 bool SdlPlatform::text_input_active() const { return SDL_IsTextInputActive() == SDL_TRUE; }
+
+void SdlPlatform::queue_click(eng::Vec2 p) {
+  const Uint32 id = SDL_GetWindowID(impl_->sdl_window);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = id;
+  e.motion.x = int(p.x);
+  e.motion.y = int(p.y);
+  SDL_PushEvent(&e);
+  for (bool down : {true, false}) {
+    SDL_Event b{};
+    b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    b.button.windowID = id;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    b.button.clicks = 1;
+    b.button.x = int(p.x);
+    b.button.y = int(p.y);
+    SDL_PushEvent(&b);
+  }
+}
 
 void SdlPlatform::set_mouse_as_touch(bool on) { SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, on ? "1" : "0"); }
 

@@ -53,6 +53,10 @@ class SdlPlatform {
   // can be dragged with a mouse. Off by default.
   void set_mouse_as_touch(bool on);
 
+  // For the window tests: a left click at a window point (in points, as the mouse reports them),
+  // queued as SDL's own events so that it takes the player's whole path from the next poll on.
+  void queue_click(eng::Vec2 window_point);
+
   // For tests, benchmarks and tools.
   SdlCanvas& sdl_canvas();
   TextCache& text_cache();

@@ -4,7 +4,28 @@
 
 namespace plat {
 
-void SdlWindow::set_fullscreen(bool on) { SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+namespace {
+bool on_x11() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d && SDL_strcasecmp(d, "x11") == 0;
+}
+}  // namespace
+
+void SdlWindow::set_fullscreen(bool on) {
+  if (on_x11()) {
+    SDL_Rect b{0, 0, 0, 0};
+    const int d = std::max(0, SDL_GetWindowDisplayIndex(w_));
+    if (on && SDL_GetDisplayBounds(d, &b) == 0 && b.w > 0 && b.h > 0) {
+      // First the window itself, while SDL still treats it as a window; then the request, which a
+      // window manager (if there is one) turns into its own full screen.
+      SDL_SetWindowBordered(w_, SDL_FALSE);
+      SDL_SetWindowPosition(w_, b.x, b.y);
+      SDL_SetWindowSize(w_, b.w, b.h);
+    }
+    if (!on) SDL_SetWindowBordered(w_, SDL_TRUE);
+  }
+  SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 
 bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) != 0; }
 

@@ -11,7 +11,10 @@ class SdlWindow final : public eng::Window {
  public:
   explicit SdlWindow(SDL_Window* w) : w_(w) {}
 
-  void set_fullscreen(bool on) override;  // desktop full screen: no video mode change
+  // Desktop full screen, no video mode change. On X the window is also made borderless and laid
+  // over the whole display itself: without a window manager (a bare X server, a kiosk) nobody
+  // would act on SDL's request and the window would stay as it was while SDL believed otherwise.
+  void set_fullscreen(bool on) override;
   bool fullscreen() const override;
   void set_size(eng::Vec2i size) override;
   eng::Vec2i size() const override;
