@@ -9,6 +9,7 @@
 
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
+#include "game/units/clip_names.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
 
@@ -20,19 +21,7 @@ using eng::Vec2;
 
 namespace {
 
-// Clip names by facing: 0 up, 1 down, 2 left, 3 right. Upward walkers show the right-facing clips.
-using 朝向表 = std::array<std::string_view, 4>;
-constexpr 朝向表 k身体移动 = {"角色身体移动右", "角色身体移动左", "角色身体移动左", "角色身体移动右"};
-constexpr 朝向表 k走路 = {"走路动画右", "走路动画左", "走路动画左", "走路动画右"};
-constexpr 朝向表 k祥云 = {"单位祥云动画(右)", "单位祥云动画(左)", "单位祥云动画(左)", "单位祥云动画(右)"};
-constexpr 朝向表 k身体待机 = {"角色待机右", "角色待机左", "角色待机左", "角色待机右"};
-constexpr 朝向表 k武器待机 = {"武器待机右动画", "武器待机左动画", "武器待机左动画", "武器待机右动画"};
-constexpr 朝向表 k武器攻击 = {"武器攻击右动画", "武器攻击左动画", "武器攻击左动画", "武器攻击右动画"};
-constexpr std::string_view k打坐 = "角色打坐修炼(右)";
-
-std::string_view 按朝向(const 朝向表& t, int facing) { return t[static_cast<size_t>(std::clamp(facing, 0, 3))]; }
-
-bool 有(eng::AnimationPlayer* p, std::string_view clip) { return p && p->has_animation(clip); }
+using namespace 剪辑;
 
 void 显隐(eng::CanvasItem* n, bool on) {
   if (n) n->visible = on;
@@ -422,14 +411,20 @@ void Unit::记下击毁(Node& 受击者) { 击毁对象 = eng::Ref<Node2D>(dynam
 Node2D* Unit::机缘对象() const { return 档案().攻击形式().机缘对象(*this); }
 
 void Unit::_on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌方总灵石) {
-  if (!敌人.empty()) {
-    const int64_t gain = static_cast<int64_t>(std::floor(static_cast<double>(敌方总灵石) / 4.0));
-    总灵石 += gain;
-    添加日志("击败敌人 " + 敌人 + " 获得" + std::to_string(gain) + "块灵石");
-  } else {
-    获得机缘();
-  }
+  if (!敌人.empty()) 获得击杀灵石(敌人, 敌方总灵石);
+  else 获得机缘();
   击毁对象.reset();
+  击杀收尾();
+}
+
+void Unit::获得击杀灵石(const std::string& 敌人, int64_t 敌方总灵石) {
+  if (敌人.empty()) return;
+  const int64_t gain = static_cast<int64_t>(std::floor(static_cast<double>(敌方总灵石) / 4.0));
+  总灵石 += gain;
+  添加日志("击败敌人 " + 敌人 + " 获得" + std::to_string(gain) + "块灵石");
+}
+
+void Unit::击杀收尾() {
   目标单位.reset();
   寻路建筑.clear();
   更新单位状态(状态组::攻击结束);

@@ -199,7 +199,8 @@ void 进入筑基(Unit& u, const 筑基行& row, bool 完整);
   if (!row) return 结果::未尝试;
   switch (掷(u, *row)) {
     case 结果::成功:
-      if (row->攻击.设定) u.攻击力 = static_cast<double>(抽(u, row->攻击.低, row->攻击.高));
+      // A set value is the unit's own attack: the held weapon's bonus stays on top of it.
+      if (row->攻击.设定) u.攻击力 = static_cast<double>(抽(u, row->攻击.低, row->攻击.高) + u.武器攻击力值);
       else u.攻击力 += row->攻击.低;
       if (row->血量 > 0) {
         u.血量 += row->血量;
@@ -325,6 +326,8 @@ void Unit::随机资质() {
 // ---- 3. meditation ----------------------------------------------------------------------------------------
 
 void Unit::修为提升() {
+  // A unit on its way out of the world (its death or ascension clip playing) cultivates no more.
+  if (离世 != 离世状态::在世) return;
   修为 += 资质;
   // Every stage not yet behind the unit is tried in turn: a failure goes on to the next (a unit far
   // past two thresholds may skip a realm), a success or a death ends the meditation's attempts.
@@ -423,7 +426,7 @@ void Unit::_on_渡劫动画_animation_finished(const std::string& anim_name) {
 // ---- 7. the elders' search radius and the periodic check -------------------------------------------------------
 
 void Unit::突破元婴化神攻击范围逻辑() {
-  if (成为散修) return;
+  if (成为散修 && !档案().宗门.散修不例外) return;
   if (当前境界 != "元婴" && 当前境界 != "化神") return;
   所属势力.assign(单位当前势力).append("单位");
   eng::SceneTree* t = tree();
@@ -440,10 +443,12 @@ void Unit::_on_元婴化神攻击逻辑_timeout() {
     检查血量阶段();
     return;
   }
-  检查主建筑();
+  const bool 在后 = 档案().宗门.主建筑检查在后;
+  if (!在后) 检查主建筑();
   突破元婴化神攻击范围逻辑();
   检查血量阶段();
   行为逃跑();
+  if (在后) 检查主建筑();
 }
 
 }  // namespace game

@@ -149,8 +149,10 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   std::vector<std::string> 存档分组; // the groups the unit held when saved; joined again at a load
 
   // ======== combat (plain) ========
-  double 上次发射时间 = 0.0;         // seconds of the clock
+  double 上次发射时间 = 0.0;         // seconds of the clock: the core's last cast
   static constexpr double 发射间隔 = 2.0;
+  double 下次攻击时间 = 0.0;         // seconds of the clock before which no melee strike begins
+  std::string 剑光图片;              // the picture the sword light shows since 化神 ("" for the scene's)
   int64_t 金丹up敌方总灵石 = 0;      // what the last target carried (read by no routine of the core)
   eng::Ref<eng::Node2D> 击毁对象;    // the body a kill report is about, while the report is handled
 
@@ -242,6 +244,8 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
     eng::AnimationPlayer *单位死亡动画 = nullptr, *单位提升修为动画 = nullptr, *单位突破动画 = nullptr;
     eng::AnimationPlayer *渡劫动画 = nullptr, *表情系统动画 = nullptr, *角色点击动画 = nullptr;
     eng::CanvasItem *待机时 = nullptr, *角色移动时 = nullptr, *移动时 = nullptr, *打坐时 = nullptr;
+    // 攻击时: the node the walking and meditation looks hide (`攻击时刀光`): the cast flash of the core,
+    // the first blade node of the melee form.
     eng::CanvasItem *角色阴影 = nullptr, *攻击时 = nullptr, *星标 = nullptr, *单位祥云 = nullptr;
     eng::Node2D* 脚底光环 = nullptr;
     eng::CanvasItem* 光环 = nullptr;
@@ -251,6 +255,11 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
     改名输入框* 输入框 = nullptr;
     点击框* 角色点击框 = nullptr;
     eng::Sprite2D *主武器槽 = nullptr, *主武器虚影 = nullptr;
+    // The melee form's blade nodes (none in the core's scene): the second holds the sword light 剑光
+    // and its five siblings. The first blade node is 攻击时 itself.
+    eng::CanvasItem* 攻击时刀光2 = nullptr;
+    eng::Sprite2D* 剑光 = nullptr;
+    std::array<eng::Sprite2D*, 5> 剑光组{};
     eng::Node* 人物受击音效 = nullptr;
     eng::Timer *确认组 = nullptr, *随机行为 = nullptr, *元婴化神攻击逻辑 = nullptr, *寿命消耗 = nullptr;
     eng::Timer *初始化属性 = nullptr, *扩大检测敌人范围 = nullptr;
@@ -301,6 +310,13 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   bool 闲逛前寻敌() const override { return 档案().闲逛先寻敌; }
   // The body whose groups decide a gift's effect: the attack form's choice (the core's: 攻击目标).
   eng::Node2D* 机缘对象() const;
+  // The two halves of a kill's credit: a quarter of a named victim's purse with its line, and the end
+  // of the fight (target and errand dropped, the attack's end requested).
+  void 获得击杀灵石(const std::string& 敌人, int64_t 敌方总灵石);
+  void 击杀收尾();
+  // The path step of the per-frame move and the brake, for the attack layers' own steps.
+  using UnitBase::刹车;
+  using UnitBase::沿路径移动;
   void 金丹自爆();
   void _on_武器动画_animation_finished(const std::string& anim_name);
 

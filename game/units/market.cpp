@@ -169,7 +169,8 @@ namespace {
 
 void 购买杂项(Unit& u, size_t 境界) {
   const 杂项行& row = 杂项表[境界];
-  if (row.先叹气) u.记录囊中羞涩日志();
+  const bool 叹气 = u.档案().记囊中羞涩;
+  if (row.先叹气 && 叹气) u.记录囊中羞涩日志();
   if (u.总灵石 > row.门槛) {
     eng::Random& rng = u.tree()->rng();
     const int64_t spent = rng.randi_range(row.最少, row.最多);
@@ -177,7 +178,7 @@ void 购买杂项(Unit& u, size_t 境界) {
     u.添加日志(std::string(坊市开场词[境界]) + "购买了" + u.选中物品);
     u.总灵石 -= spent;
   }
-  if (!row.先叹气) u.记录囊中羞涩日志();
+  if (!row.先叹气 && 叹气) u.记录囊中羞涩日志();
 }
 
 }  // namespace

@@ -280,6 +280,19 @@ struct 流派档案 {
   bool 逃跑记日志 = true;     // the flight of a wounded cautious unit writes its line
   bool 功法加血上限 = true;   // the health manuals raise 最大血量 with 血量 (else health may pass its cap)
   bool 闲逛先寻敌 = true;     // a wander first looks for a target and stays when it finds one
+  bool 记囊中羞涩 = true;     // a sundry purchase may write a line of being short of stones
+  // Sect rules (sect schools only).
+  struct 宗门规则 {
+    // The tithe, the elders' radius and the war-range tick make no exception for a rogue: a rogue pays
+    // whatever main building its faction name still finds (without a line), counts its (empty) sect,
+    // and runs the war-range tick.
+    bool 散修不例外 = false;
+    // The periodic check runs the main-building check last (else first).
+    bool 主建筑检查在后 = false;
+    // After a war the unit walks to its own sect's workshop of its last errand and, arrived at its
+    // target, takes the radius 200 (else: to its main building, radius 250).
+    bool 战后回工坊 = false;
+  } 宗门;
 
   // Identity tables: one entry of each is drawn by a uniform index.
   字表 姓, 前名, 后名;

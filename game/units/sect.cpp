@@ -87,7 +87,8 @@ void Unit::检查主建筑() {
 // ---- the war-range rule ---------------------------------------------------------------------------------------
 
 void Unit::_on_扩大检测敌人范围_timeout() {
-  if (成为散修 || !档案().立场形式().属于宗门()) return;
+  const 流派档案::宗门规则& 规则 = 档案().宗门;
+  if (!档案().立场形式().属于宗门() || (成为散修 && !规则.散修不例外)) return;
   eng::SceneTree* t = tree();
   if (!t) return;
   // The elders of a large sect stay home whatever the war.
@@ -102,13 +103,18 @@ void Unit::_on_扩大检测敌人范围_timeout() {
   for (const std::string& slot : 宣战势力) 战争中 = 战争中 || !slot.empty();
 
   if (!战争中) {
-    // Back from a war: march home to the main building until something stands within reach.
+    // Back from a war: march home (to the main building, or to the workshop of the last errand) until
+    // something stands within reach.
     if (当前和平状态) return;
     搜索半径 = 1000;
-    检查当前主建筑.assign(单位当前势力).append("主建筑");
-    寻路建筑 = 检查当前主建筑;
+    if (规则.战后回工坊) {
+      寻路建筑.assign(单位当前势力).append(随机建筑);
+    } else {
+      检查当前主建筑.assign(单位当前势力).append("主建筑");
+      寻路建筑 = 检查当前主建筑;
+    }
     if (目标在攻击范围内()) {
-      搜索半径 = 250;
+      搜索半径 = 规则.战后回工坊 ? 200 : 250;
       当前和平状态 = true;
     }
     return;

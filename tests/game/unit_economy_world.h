@@ -40,11 +40,6 @@ class EconomyWorld : public UnitWorld {
     u->velocity = {};
     return u;
   }
-  static void 安静(game::Unit* u) {
-    for (eng::Timer* t : {u->节点.确认组, u->节点.随机行为, u->节点.元婴化神攻击逻辑, u->节点.寿命消耗,
-                          u->节点.扩大检测敌人范围, u->节点.初始化属性})
-      if (t) t->stop();
-  }
 
   // A gift of an item group as the unit's most recent target.
   礼物标记* 礼物(game::Unit* u, std::string_view group) {
@@ -56,36 +51,6 @@ class EconomyWorld : public UnitWorld {
   void 机缘(game::Unit* u, std::string_view group) {
     礼物(u, group);
     u->获得机缘();
-  }
-
-  // A life-log line without its year stamp.
-  static std::string 正文(const std::string& line) {
-    const size_t p = line.find("] ");
-    return p == std::string::npos ? line : line.substr(p + 2);
-  }
-  static std::vector<std::string> 日志(const game::Unit* u) {
-    std::vector<std::string> out;
-    for (const std::string& l : u->日志记录数组) out.push_back(正文(l));
-    return out;
-  }
-  // The lines written since the log had `from` lines.
-  static std::vector<std::string> 新日志(const game::Unit* u, size_t from) {
-    std::vector<std::string> all = 日志(u);
-    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
-  }
-  static bool 含(const std::vector<std::string>& lines, std::string_view text) {
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
-  }
-
-  // A pickup from its prefab, placed as the spawner places it.
-  game::拾取物* 放拾取物(std::string_view key, Vec2 at) {
-    auto n = eng::instantiate_as<game::拾取物>(key);
-    EXPECT_TRUE(n) << key;
-    if (!n) return nullptr;
-    n->position = at;
-    game::拾取物* raw = spawner->add_child(std::move(n));
-    raw->set_mark(eng::kDynamicMark);
-    return raw;
   }
 };
 

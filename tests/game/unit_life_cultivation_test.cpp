@@ -134,7 +134,8 @@ struct 掷案例 {
   int 资质;
   double 成功, 陨落, 失败;
   int 损失;
-  int 攻击低, 攻击高;  // the attack after a success from a start of 100 (an addition gives one value)
+  int 攻击低, 攻击高;  // the attack after a success from a start of 100 with no weapon bonus (an addition
+                      // gives one value)
 };
 class BreakthroughRolls : public Cultivation, public ::testing::WithParamInterface<掷案例> {};
 
@@ -150,6 +151,7 @@ TEST_P(BreakthroughRolls, OutcomesFollowTheRowsOdds) {
     设境界(*u, c.境界 - 1);
     u->离世 = game::离世状态::在世;
     u->攻击力 = 100;
+    u->武器攻击力值 = 0;
     u->修为 = 阈值[size_t(c.境界)] + 1 + c.损失;
     (u->*尝试[size_t(c.境界)])();
     if (u->当前境界 == game::境界名[size_t(c.境界)]) {
@@ -182,6 +184,33 @@ INSTANTIATE_TEST_SUITE_P(
                       掷案例{"Deity105", 4, 105, 1 / 4., 2 / 4., 1 / 4., 500, 140, 150}),
     [](const auto& info) { return std::string(info.param.名); });
 
+TEST_F(Cultivation, ASetValueKeepsTheHeldWeaponsBonusOnTop) {
+  Unit* u = 修士(63, 3);
+  u->武器攻击力值 = 110;  // 太白精气天书
+  u->攻击力 = 300;
+  for (int i = 0; i < 200 && u->当前境界 != "化神"; ++i) {
+    u->离世 = game::离世状态::在世;
+    u->修为 = 12001 + 1000;
+    u->突破为化神();
+  }
+  ASSERT_EQ(u->当前境界, "化神");
+  EXPECT_GE(u->攻击力, 130 + 110);
+  EXPECT_LE(u->攻击力, 140 + 110);
+}
+
+TEST_F(Cultivation, AUnitOnItsWayOutMeditatesNoMore) {
+  Unit* u = 修士(105);
+  u->修为 = 5000;
+  u->单位阵亡();
+  ASSERT_NE(u->离世, game::离世状态::在世);
+  const size_t lines = u->日志记录数组.size();
+  u->行为打坐修炼();
+  u->修为提升();
+  EXPECT_EQ(u->修为, 5000);
+  EXPECT_EQ(u->当前境界, "练气");
+  EXPECT_EQ(u->日志记录数组.size(), lines);
+}
+
 TEST_F(Cultivation, Aptitude106AlwaysPassesTheGoldenCoreWhateverItsAttack) {
   Unit* u = 修士(106, 1);
   u->当前门派 = "青云宗";
@@ -190,8 +219,9 @@ TEST_F(Cultivation, Aptitude106AlwaysPassesTheGoldenCoreWhateverItsAttack) {
   u->修为 = 3001;
   u->突破为金丹();
   ASSERT_EQ(u->当前境界, "金丹");
-  EXPECT_GE(u->攻击力, 32);
-  EXPECT_LE(u->攻击力, 40);
+  // The unit's own attack is set; the held book's bonus stays on top of it.
+  EXPECT_GE(u->攻击力, 32 + u->武器攻击力值);
+  EXPECT_LE(u->攻击力, 40 + u->武器攻击力值);
   EXPECT_DOUBLE_EQ(u->最大血量, 血量 + 90);
   EXPECT_EQ(u->当前瓶颈, 6000);
   EXPECT_NE(u->角色道号, "");

@@ -300,8 +300,9 @@ TEST_P(Ladder, ASuccessGainsTheSchoolsOwn) {
     else u->突破为化神();
     if (u->当前境界 != realm) continue;
     if (c.设定) {
-      EXPECT_GE(u->攻击力, c.低);
-      EXPECT_LE(u->攻击力, c.高);
+      // The unit's own attack is drawn; the held staff's bonus stays on top of it.
+      EXPECT_GE(u->攻击力, c.低 + u->武器攻击力值);
+      EXPECT_LE(u->攻击力, c.高 + u->武器攻击力值);
     } else {
       EXPECT_EQ(u->攻击力, 100 + c.低);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
 #include "engine/world_file.h"
+#include "game/combat/pickups.h"
 #include "game/units/cultivator.h"
 #include "game/units/schools/area_magic.h"
 #include "game/world/lan.h"
@@ -37,16 +39,20 @@ class 排行记录 : public eng::Node, public game::排行接收者 {
 };
 
 // Something to fight: stands still, is listed in the grid and in "全局敌人", and dies when hit to 0.
+// With a death clip (死亡时长 above 0) it answers its killing blow only when the clip has ended, and
+// then goes.
 class 木人 : public eng::Node2D, public game::Damageable {
  public:
-  explicit 木人(double hp = 1000, int64_t stones = 0) : Node2D("木人") {
+  explicit 木人(double hp = 1000, int64_t stones = 0, std::string name = "木人", double 死亡时长 = 0)
+      : Node2D("木人"), 死亡时长_(死亡时长) {
     血量 = hp;
     总灵石 = stones;
-    角色名 = "木人";
+    角色名 = std::move(name);
     auto* body = make_child<eng::CollisionBody>("碰撞体");
     body->shape = eng::Shape2D::circle(6);
   }
   int 受击次数 = 0;
+  bool 已答复 = false;  // its killing blow has been answered
   void ready() override {
     add_to_group("全局敌人");
     game::lan().spatial_grid.add_unit(this, global_position());
@@ -55,8 +61,17 @@ class 木人 : public eng::Node2D, public game::Damageable {
     if (血量 <= 0) co_return false;
     ++受击次数;
     血量 -= value;
-    co_return 血量 > 0;
+    if (血量 > 0) co_return true;
+    if (死亡时长_ > 0) {
+      co_await eng::wait(死亡时长_);
+      queue_free();
+    }
+    已答复 = true;
+    co_return false;
   }
+
+ private:
+  double 死亡时长_;
 };
 
 class UnitWorld : public ::testing::Test {
@@ -113,8 +128,8 @@ class UnitWorld : public ::testing::Test {
     return raw;
   }
 
-  木人* 放木人(Vec2 at, double hp = 1000, int64_t stones = 0) {
-    auto d = std::make_unique<木人>(hp, stones);
+  木人* 放木人(Vec2 at, double hp = 1000, int64_t stones = 0, std::string name = "木人", double 死亡时长 = 0) {
+    auto d = std::make_unique<木人>(hp, stones, std::move(name), 死亡时长);
     d->position = at;
     return spawner->add_child(std::move(d));
   }
@@ -122,6 +137,42 @@ class UnitWorld : public ::testing::Test {
   void 走(double seconds) {
     const int frames = static_cast<int>(seconds * 60 + 0.5);
     for (int i = 0; i < frames; ++i) tree->step(1.0 / 60);
+  }
+  // A life-log line without its year stamp.
+  static std::string 正文(const std::string& line) {
+    const size_t p = line.find("] ");
+    return p == std::string::npos ? line : line.substr(p + 2);
+  }
+  static std::vector<std::string> 日志(const game::Unit* u) {
+    std::vector<std::string> out;
+    for (const std::string& l : u->日志记录数组) out.push_back(正文(l));
+    return out;
+  }
+  // The lines written since the log had `from` lines.
+  static std::vector<std::string> 新日志(const game::Unit* u, size_t from) {
+    std::vector<std::string> all = 日志(u);
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+  }
+  static bool 含(const std::vector<std::string>& lines, std::string_view text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+
+  // A pickup from its prefab, placed as the spawner places it.
+  game::拾取物* 放拾取物(std::string_view key, Vec2 at) {
+    auto n = eng::instantiate_as<game::拾取物>(key);
+    EXPECT_TRUE(n) << key;
+    if (!n) return nullptr;
+    n->position = at;
+    game::拾取物* raw = spawner->add_child(std::move(n));
+    raw->set_mark(eng::kDynamicMark);
+    return raw;
+  }
+
+  // Stops the unit's routine timers, so that nothing but the test changes it.
+  static void 安静(game::Unit* u) {
+    for (eng::Timer* t : {u->节点.确认组, u->节点.随机行为, u->节点.元婴化神攻击逻辑, u->节点.寿命消耗,
+                          u->节点.扩大检测敌人范围, u->节点.初始化属性})
+      if (t) t->stop();
   }
   // Steps until the unit has finished its start-up (the placement clip is short).
   void 等待出生(game::Unit* u) {

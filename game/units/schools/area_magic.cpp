@@ -93,9 +93,4 @@ void 注册范围法修预制体() {
   注册修士预制体(档案_01_02号范围法修(), art::SkinSet::AreaMagicTwin);
 }
 
-void 注册修士预制体() {
-  注册范围法修预制体();
-  注册远程法修预制体();
-}
-
 }  // namespace game
