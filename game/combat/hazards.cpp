@@ -258,17 +258,19 @@ bool 挡风(Vec2 world) {
 }
 }  // namespace
 
-void 新罡风::移动并滑动(Vec2 motion) {
-  const Vec2 here = global_position();
+void 滑动移动(eng::Node2D& body, Vec2 motion) {
+  const Vec2 here = body.global_position();
   // Already inside what blocks (dropped there): it drifts out freely.
   if (挡风(here) || !挡风(here + motion)) {
-    position += motion;
+    body.position += motion;
     return;
   }
   // Slide along the obstacle: keep the part of the motion that is free.
-  if (!挡风(here + Vec2{motion.x, 0})) position.x += motion.x;
-  else if (!挡风(here + Vec2{0, motion.y})) position.y += motion.y;
+  if (!挡风(here + Vec2{motion.x, 0})) body.position.x += motion.x;
+  else if (!挡风(here + Vec2{0, motion.y})) body.position.y += motion.y;
 }
+
+void 新罡风::移动并滑动(Vec2 motion) { 滑动移动(*this, motion); }
 
 // ---- 劫云 ---------------------------------------------------------------------------------------------
 

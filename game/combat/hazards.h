@@ -132,6 +132,10 @@ class 新罡风 : public 危险物 {
   bool 目标待换_ = false;
 };
 
+// Moves `body` by `motion` as a body that slides along what blocks it: the peaks, the high peaks and
+// the large trees (a body already inside them moves freely). The gale and the insect move so.
+void 滑动移动(eng::Node2D& body, eng::Vec2 motion);
+
 // ---- 5. 劫云 -----------------------------------------------------------------------------------------
 
 // The tribulation cloud: a Damageable of its own (`角色名` "劫云", no stones), with a body under its

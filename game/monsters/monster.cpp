@@ -343,7 +343,7 @@ eng::Task<> 怪物单位::启动流程() {
   };
   if (档案_->先登记细节) 登记细节();
   co_await 播放并等待(节点.单位提升修为动画, "放置单位");
-  random_move();
+  漫游();
   if (!档案_->先登记细节) 登记细节();
   已初始化 = true;
 }
@@ -351,7 +351,7 @@ eng::Task<> 怪物单位::启动流程() {
 eng::Task<> 怪物单位::完成离世() {
   // A monster saved on its way out goes on out: not in the grid, not counted out again; one dying of
   // age keeps its groups until it is gone.
-  if (离世 == 离世状态::寿终) 加入分组();
+  if (离世 == 离世状态::寿终 || !档案_->阵亡离组) 加入分组();
   已计出 = true;
   co_await 等待死亡动画();
   queue_free();
@@ -383,6 +383,7 @@ void 怪物单位::saved_fields(eng::FieldArchive& ar) {
   ar.field("显示星标", 显示星标);
   ar.field("已初始化", 已初始化);
   ar.field("武器加成已生效", 武器加成已生效);
+  if (档案_->攻击 == &怪物近战形式()) ar.field("附近敌人存在", 附近敌人存在);
   if (ar.loading()) {
     // A realm the family does not know falls back to the kind's own.
     bool known = false;

@@ -52,6 +52,9 @@ struct 怪物突破行 {
 // What a behaviour roll above the split does.
 enum class 高掷行为 : uint8_t { 突破, 待机, 待机后突破 };
 
+// Where a striker's kill step records 待机: nowhere, before the cultivation gain, or after it.
+enum class 击杀待机 : uint8_t { 无, 奖励前, 奖励后 };
+
 // ---- 2. the profile -----------------------------------------------------------------------------------
 class 怪物攻击层;
 
@@ -83,8 +86,14 @@ struct 怪物档案 {
   bool 会自爆 = true;                          // a 金丹 slain by a blow leaves the self-destruct core
   bool 自爆避让同族 = false;                   // that core spares its species
   bool 标签带级 = true;                        // the label reads the realm and "级"
+  bool 阵亡离组 = true;                        // a death by a blow leaves every group at once
   float 初始缩放 = 1;
   const 怪物攻击层* 攻击 = nullptr;
+  // The strikers' kill step: whether the target is dropped also when the victim had no cultivation,
+  // and where it records 待机. `变体` marks the crab's variant 炎钳魔 (its own poses and step).
+  bool 击杀总清目标 = false;
+  击杀待机 击杀后待机 = 击杀待机::无;
+  bool 变体 = false;
 };
 
 // ---- 3. the attack forms ------------------------------------------------------------------------------
@@ -135,9 +144,34 @@ class 怪物高位飞弹层 final : public 怪物攻击层 {
   bool 可漫游(const 怪物单位& m) const override;
   void 身体片段结束(怪物单位& m, const std::string& 片段) const override;
 };
+// The melee strike of the crab and the two giants, with the crab's variant as its difference.
+class 怪物近战层 final : public 怪物攻击层 {
+ public:
+  static constexpr double 打击间隔 = 2.0;
+  void move(怪物单位& m, double dt) const override;
+  // The strike `attack()`: a blow on the target once the cooldown allows.
+  void 发射攻击(怪物单位& m) const override;
+  void 进入状态(怪物单位& m, 状态组 旧, 状态组 新) const override;
+  void 启动可见性(怪物单位& m) const override;
+  void 身体片段结束(怪物单位& m, const std::string& 片段) const override;
+
+ private:
+  static void 走路可见性(怪物单位& m);
+  static void 待机可见性(怪物单位& m);
+  static void 攻击可见性(怪物单位& m);
+  static void play_移动动画(怪物单位& m);
+  static void play_待机动画(怪物单位& m);
+  static void play_攻击动画(怪物单位& m);
+  // The wait for the victim's answer belongs to the victim: a striker gone meanwhile gains nothing,
+  // and nothing resumes on it.
+  static eng::Task<> 等待答复(eng::Node& 受击者, Damageable& d, eng::Ref<怪物单位> 打击者, 怪物单位* 攻击者,
+                              double 攻击力, int64_t 修为值);
+};
+
 const 怪物攻击层& 怪物飞弹形式();
 const 怪物攻击层& 怪物范围形式();
 const 怪物攻击层& 怪物高位飞弹形式();
+const 怪物攻击层& 怪物近战形式();
 
 // ---- 4. the monster -------------------------------------------------------------------------------------
 class 怪物单位 : public UnitBase, public 击杀奖励接收者 {
@@ -216,7 +250,12 @@ class 怪物单位 : public UnitBase, public 击杀奖励接收者 {
   void 金丹自爆();
   void 怪物随机行为();
   void 行为随机移动();
+  // The roam of the start-up and the behaviour roll: UnitBase's wander, when the form allows one.
+  void 漫游();
   void 执行行为回血();
+  // A strike's kill, with the victim's cultivation read before the blow.
+  void 近战击杀(int64_t v);
+  void 击退已结束() override;
   // The kind's one breakthrough (怪物突破为筑基, 怪物突破为元婴 ...).
   void 怪物突破();
 

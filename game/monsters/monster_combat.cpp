@@ -319,7 +319,7 @@ eng::Task<bool> 怪物单位::被击杀() {
   离开网格();
   计出一次();
   if (档案_->会自爆) 金丹自爆();
-  离开所有分组();
+  if (档案_->阵亡离组) 离开所有分组();
   co_await 等待死亡动画();
   离开网格();
   queue_free();
@@ -364,7 +364,23 @@ void 怪物单位::怪物随机行为() {
 void 怪物单位::行为随机移动() {
   添加日志("四处游山玩水");
   附近敌人存在 = false;
-  if (攻击形式().可漫游(*this)) random_move();
+  漫游();
+}
+
+void 怪物单位::漫游() {
+  if (!攻击形式().可漫游(*this)) return;
+  random_move();
+  // The crab's variant turns to walk on what its search found.
+  if (档案_->变体 && 目标单位.get()) 更新单位状态(状态组::移动);
+}
+
+void 怪物单位::击退已结束() {
+  if (!档案_->变体) return;
+  // The variant walks on from a push, alive or not.
+  velocity = 最后已知速度;
+  下次路径更新时间 = 0;
+  更新单位状态(状态组::移动);
+  更新角色朝向(velocity);
 }
 
 double 怪物单位::回血量() const {

@@ -47,9 +47,10 @@ constexpr 工具栏控件 other(std::string_view name, std::string_view word, in
 
 // The entries no fixed control selects are given to the controls named for them: the demonic school
 // (37) and the area robbers (35) on the creatures tab with their kin, the fire lord and the rock
-// giant on the monster kinds four and five (30, 31), 三昧妖神 (32) beside them, the dry thunder
-// (12) as 天劫, the tribulation cloud (17), the gale (29), the foundation pill (19), the armour
-// manual (24) and the 庚金 ore entry (27) beside their like; the nest and the lifespan tools are click tools.
+// giant on the monster kinds four and five (30, 31), 三昧妖神 and 炎钳魔 (32, 33) beside them, the
+// dry thunder (12) as 天劫, the tribulation cloud (17), the gale (29), the foundation pill (19), the
+// armour manual (24) and the 庚金 ore entry (27) beside their like; the nest and the lifespan tools
+// are click tools.
 constexpr 工具栏控件 kControls[] = {
     // ---- tab 0: creatures
     spawn("红方", "剑修", 0, "单位", 0, false, "红方"),
@@ -65,6 +66,7 @@ constexpr 工具栏控件 kControls[] = {
     spawn("妖尊1", "燃火妖尊", 0, "怪物", 30),
     spawn("岩石怪", "磐岗巨灵", 0, "怪物", 31),
     spawn("三昧妖神", "三昧妖神", 0, "怪物", 32),
+    spawn("炎钳魔", "炎钳魔", 0, "怪物", 33),
     tool("兽巢", "兽巢", 功能工具::兽巢, false, {}, 0),
     // ---- tab 1: terrain (the main scene paints)
     other("选择森林", "森林", 1, 主场景, false),

@@ -13,7 +13,7 @@
 #include "game/combat/pickups.h"
 #include "game/sects/main_building.h"
 #include "game/units/cultivator.h"
-#include "game/world/birds.h"
+#include "game/monsters/birds.h"
 #include "game/world/lan.h"
 
 namespace game {
@@ -26,8 +26,8 @@ namespace {
 
 constexpr std::string_view 空 = k空预制体;
 
-// Entries 19, 30, 31, 33 and 35 stand for things this world does not have yet, and keep the
-// placeholder; 32 places 三昧妖神; 17 and 29 drop the tribulation cloud and the gale of the hazards' tab. Entry 37 names
+// Entries 19 and 35 stand for things this world does not have yet, and keep the placeholder; 30 to
+// 33 place 燃火妖尊, 磐岗巨灵, 三昧妖神 and the crab's variant 炎钳魔; 17 and 29 drop the tribulation cloud and the gale of the hazards' tab. Entry 37 names
 // the demonic school's first member, so that it founds factions six to eight as soon as that school
 // is there; until then it, like every prefab not registered yet, places the placeholder.
 constexpr 生成条目 k生成表[] = {
@@ -57,10 +57,10 @@ constexpr 生成条目 k生成表[] = {
     {27, "庚金矿场景", {"已完成人物/杂项单位/庚金矿"}},
     {28, "玄铁矿场景", {"已完成人物/杂项单位/玄铁矿"}},
     {29, "罡风场景", {"一次性伤害场景/新罡风"}},
-    {30, "怪物04", {空}},
-    {31, "怪物05", {空}},
+    {30, "怪物04", {"已完成人物/怪物单位/怪物04"}},
+    {31, "怪物05", {"已完成人物/怪物单位/怪物06"}},
     {32, "怪物06", {"已完成人物/怪物单位/怪物05"}},
-    {33, "怪物07", {空}},
+    {33, "怪物07", {"已完成人物/怪物单位/怪物02待定"}},
     {34, "近战劫修数组", {"已完成人物/02号人物/黄色/04号近战劫修", "已完成人物/02号人物/04_02号近战劫修"}, 2},
     {35, "范围劫修数组", {空, 空}, 2},
     {36, "远程邪修数组", {"已完成人物/02号人物/06号远程邪修", "已完成人物/02号人物/06_02号远程邪修"}, 2},

@@ -15,7 +15,8 @@
 #include "game/ui/textures.h"
 #include "game/ui/ui_layer.h"
 #include "game/world/ambience.h"
-#include "game/world/birds.h"
+#include "game/monsters/birds.h"
+#include "game/monsters/nest.h"
 #include "game/monsters/monster.h"
 #include "game/world/lan.h"
 #include "game/world/lod.h"
@@ -37,7 +38,6 @@ void 注册世界预制体() {
   auto add = [&](const char* key, eng::PrefabFactory f) {
     if (!reg.has(key)) reg.add(key, std::move(f));
   };
-  add(k飞鸟预制体, [] { return std::make_unique<飞鸟>(); });
   if (!reg.has(k祥云预制体)) 注册环境预制体();
   if (!reg.has(k伤害飘字预制体)) 注册伤害飘字预制体();
   注册生成器预制体();
@@ -45,6 +45,8 @@ void 注册世界预制体() {
   注册修士预制体();
   注册战斗物件预制体();
   注册怪物预制体();
+  注册兽巢预制体();
+  注册飞鸟小虫预制体();
 }
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/archive.h"
 #include "engine/tree.h"
-#include "game/world/birds.h"
+#include "game/monsters/birds.h"
 #include "game/world/placement.h"
 #include "spawn_world.h"
 

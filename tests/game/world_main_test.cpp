@@ -4,7 +4,7 @@
 
 #include "engine/camera.h"
 #include "engine/scene_archive.h"
-#include "game/world/birds.h"
+#include "game/monsters/birds.h"
 #include "game/world/lod.h"
 #include "game/monsters/kinds.h"
 #include "game/monsters/monster.h"

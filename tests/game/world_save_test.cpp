@@ -10,7 +10,7 @@
 #include "engine/dict_store.h"
 #include "engine/world_file.h"
 #include "game/world/ambience.h"
-#include "game/world/birds.h"
+#include "game/monsters/birds.h"
 #include "game/monsters/kinds.h"
 #include "game/monsters/monster.h"
 #include "game/world/save_load.h"
