@@ -338,6 +338,7 @@ void 建筑主建筑::创立() {
 void 建筑主建筑::重新入组() {
   if (可入组(当前势力主建筑)) add_to_group(当前势力主建筑);
   if (可入组(当前势力)) add_to_group(当前势力);
+  add_to_group("建筑");  // as at its founding: those who look for every building find it after a load too
   add_to_group("全部建筑");
   add_to_group("全局单位");
 }

@@ -16,6 +16,7 @@
 #include "engine/utf8.h"
 #include "game/world/lan.h"
 #include "game/world/lod.h"
+#include "game/world/main_scene.h"
 
 namespace game {
 
@@ -149,7 +150,8 @@ struct 计时器设定 {
 constexpr 计时器设定 k确认组{"确认组", 1.0, false};
 constexpr 计时器设定 k随机行为{"随机行为", 5.0, false};
 constexpr 计时器设定 k元婴化神攻击逻辑{"元婴化神攻击逻辑", 3.0, false};  // after the first faction check
-constexpr 计时器设定 k寿命消耗{"寿命消耗", 10.0, false};              // one year of the unit's life
+// One year of the unit's life is one year of the calendar.
+constexpr 计时器设定 k寿命消耗{"寿命消耗", k世界定时周期[0], false};
 constexpr 计时器设定 k初始化属性{"初始化属性", 2.0, true};
 constexpr 计时器设定 k扩大检测敌人范围{"扩大检测敌人范围", 5.0, false};
 
@@ -292,6 +294,8 @@ void Unit::ready() {
   for (eng::Timer* t : {节点.确认组, 节点.随机行为, 节点.元婴化神攻击逻辑, 节点.寿命消耗, 节点.扩大检测敌人范围}) {
     t->start(t->wait_time * rng.randf_range(0.9, 1.1));
   }
+  // Only the first year is off by a little: after it the unit ages with the calendar.
+  节点.寿命消耗->wait_time = k寿命消耗.period;
   启动流程();
 }
 

@@ -261,7 +261,8 @@ TEST_F(MainBuildingReloadTest, AReloadedHallIsTheSameSectWithoutASecondFoundingL
   EXPECT_EQ(back->宣战与停战列表, (std::vector<std::string>{"水岚阁"}));
   EXPECT_FALSE(back->主建筑教程开关);
   EXPECT_EQ(back->position, at);
-  for (const char* g : {"一号势力主建筑", "一号势力建筑", "全部建筑", "全局单位"}) EXPECT_TRUE(back->is_in_group(g)) << g;
+  for (const char* g : {"一号势力主建筑", "一号势力建筑", "全部建筑", "全局单位", "建筑"})
+    EXPECT_TRUE(back->is_in_group(g)) << g;
   EXPECT_EQ(lan().spatial_grid.listed_cell(back), game::SpatialGrid::cell_of(at));
   EXPECT_EQ(back->节点.建筑名->text, name);
   EXPECT_EQ(back->节点.屋顶->modulate, game::势力身份表[0].屋顶色);

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "game/world/main_scene.h"
 #include "tests/game/unit_life_world.h"
 
 namespace unit_test {
@@ -281,7 +282,7 @@ TEST_F(LifeWorld, ASectsMembersLiveTheirYearsOnTheirTimers) {
   }
   std::vector<Unit*> members;
   for (int i = 0; i < 6; ++i) members.push_back(放置({float(i * 15 - 40), 0}, {单位组(1), "全局好人", "全局单位"}));
-  走(65);
+  走(6 * game::k世界定时周期[0] + 5);  // six years of the calendar, and the first one's stagger
   EXPECT_GE(hall->上缴.size(), 6u * 5) << "every member hands in its tithe once a year";
   int64_t 修为 = 0;
   for (Unit* u : members) {

@@ -5,8 +5,11 @@
 
 #include "engine/camera.h"
 #include "engine/control.h"
+#include "engine/draw.h"
 #include "engine/services.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/tab_bar.h"
+#include "game/ui/unit_panel.h"
 #include "engine/window.h"
 #include "game/world/terrain.h"
 #include "world_fixture.h"
@@ -147,4 +150,29 @@ TEST_F(ButtonsTest, AHeldButtonDragsAStrokeThroughEveryCellEntered) {
   EXPECT_TRUE(main()->地图已更改);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(ButtonsTest, AWheelNotchOverTheLifeLogScrollsIt) {
+  auto* panel = dynamic_cast<game::单位信息面板*>(tree().first_in_group("单位信息节点"));
+  ASSERT_NE(panel, nullptr);
+  panel->显示菜单();
+  panel->_on_单位信息02_pressed();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60; ++i) lines.push_back("[仙历第" + std::to_string(i + 1) + "年] 打坐修炼");
+  panel->接收单位经历(lines);
+  step();
+  eng::draw_tree(tree(), eng::canvas(), eng::current_camera(tree()));  // the log lays itself out as it draws
+  auto* log = dynamic_cast<eng::RichTextLabel*>(panel->部件("经历"));
+  ASSERT_NE(log, nullptr);
+  ASSERT_TRUE(log->is_visible_in_tree());
+  ASSERT_GT(log->max_scroll(), 0);
+  const float at_end = log->scroll_offset();
+  const Vec2 over = log->global_rect().center();
+  mouse(over, true, eng::MouseButton::WheelUp);
+  EXPECT_LT(log->scroll_offset(), at_end);
+  const float up = log->scroll_offset();
+  mouse(over, true, eng::MouseButton::WheelDown);
+  EXPECT_GT(log->scroll_offset(), up);
+}
 }  // namespace

@@ -5,10 +5,12 @@
 #include "engine/camera.h"
 #include "engine/scene_archive.h"
 #include "game/monsters/birds.h"
+#include "game/units/cultivator.h"
 #include "game/world/lod.h"
 #include "game/monsters/kinds.h"
 #include "game/monsters/monster.h"
 #include "game/world/shipped_map.h"
+#include "game/world/spawner.h"
 #include "game/world/terrain.h"
 #include "game/world/world_navigation.h"
 #include "world_fixture.h"
@@ -335,4 +337,24 @@ TEST_F(MainSceneTest, TheShippedMapIsTheSameEveryStartAndRoomy) {
   EXPECT_GT(blocked_terrain, total / 20) << "mountains";
   EXPECT_GT(sea, total / 20) << "a sea";
   EXPECT_GT(trees, 200u) << "forests";
+}
+
+TEST_F(MainSceneTest, ACultivatorAgesOneYearPerCalendarYear) {
+  game::单位根节点* spawner = game::当前单位根节点();
+  ASSERT_NE(spawner, nullptr);
+  run_seconds(40);  // into the calendar's second year
+  const int placed_in = lan().当前年份数字;
+  spawner->生成单位(2, {800, 0});
+  game::Unit* u = nullptr;
+  for (auto& c : spawner->children())
+    if (auto* x = dynamic_cast<game::Unit*>(c.get())) u = x;
+  ASSERT_NE(u, nullptr);
+  step();
+  const int born_at = u->寿命;
+  for (int k = 1; k <= 12; ++k) {
+    run_seconds(30);
+    if (u->离世 != game::离世状态::在世) break;  // old age cannot come this early, but a monster may
+    const int years = lan().当前年份数字 - placed_in;
+    EXPECT_NEAR(u->寿命 - born_at, years, 1) << "after " << k << " calendar years";
+  }
 }
