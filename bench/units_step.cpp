@@ -21,22 +21,8 @@
 #include "game/world/terrain.h"
 #include "game/world/world.h"
 
-// ---- allocation count ---------------------------------------------------------------------------
-// Every allocation of the program goes through these, so the step's own allocations can be counted.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<int64_t> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Every allocation of the program is counted, so the step's own allocations can be told.
+#include "bench/alloc_count.h"
 
 namespace {
 

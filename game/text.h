@@ -16,6 +16,10 @@ namespace game {
 // are dropped; any other "%" sequence is copied unchanged.
 std::string 填充(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// Fills the "%d" blanks of `pattern` from left to right with the numbers, in decimal; otherwise as
+// 填充 (other "%" sequences, "%s" included, are copied unchanged).
+std::string 填数(std::string_view pattern, std::initializer_list<long long> nums);
+
 // A whole number in decimal ("4", "-12").
 std::string 数字文本(long long n);
 

@@ -163,7 +163,7 @@ void 受损建筑::留下宝箱() {
   std::unique_ptr<eng::Node> chest = eng::instantiate(k建筑宝箱预制);
   if (!chest) return;
   // Placed before it enters, so that its start-up lists it in the grid where it stands.
-  const Vec2 at = global_position() + (静止位置() - position);
+  const Vec2 at = 静止世界位置();
   chest->set_mark(eng::kDynamicMark, 1);
   if (auto* c2 = dynamic_cast<eng::Node2D*>(chest.get())) {
     auto* s2 = dynamic_cast<eng::Node2D*>(scene);

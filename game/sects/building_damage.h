@@ -64,6 +64,7 @@ class 受损建筑 : public eng::Node2D, public Damageable {
   // The current position becomes the rest of the shake and the chest's place.
   void 定下静止位置();
   eng::Vec2 静止位置() const { return 静止已定_ ? 静止位置_ : position; }
+  eng::Vec2 静止世界位置() const { return global_position() + (静止位置() - position); }
 
   // ---- the damage contract
   // One hit of `value`; `attacker` is not read.

@@ -8,6 +8,7 @@
 #include "engine/draw.h"
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
+#include "game/sects/workshop.h"
 #include "game/ui/textures.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
@@ -18,18 +19,6 @@ using eng::Color;
 using eng::Vec2;
 
 // ---- tables ------------------------------------------------------------------------------------------
-
-const std::array<势力身份, 8> 势力身份表 = {{
-    {"一号势力主建筑", "一号势力建筑", "一号势力单位", "被一号势力宣战", "被一号势力和谈", Color::rgba8(0xe6, 0xb4, 0x22), 1},
-    {"二号势力主建筑", "二号势力建筑", "二号势力单位", "被二号势力宣战", "被二号势力和谈", Color::rgba8(0xbc, 0x6c, 0x25), 2},
-    {"三号势力主建筑", "三号势力建筑", "三号势力单位", "被三号势力宣战", "被三号势力和谈", Color::rgba8(0x9d, 0x4e, 0xdd), 3},
-    {"四号势力主建筑", "四号势力建筑", "四号势力单位", "被四号势力宣战", "被四号势力和谈", Color::rgba8(0x3a, 0x86, 0xff), 4},
-    {"五号势力主建筑", "五号势力建筑", "五号势力单位", "被五号势力宣战", "被五号势力和谈", Color::rgba8(0x00, 0x6d, 0x77), 5},
-    // The demonic factions show flags 8 to 10, not 6 to 8.
-    {"六号势力主建筑", "六号势力建筑", "六号势力单位", "被六号势力宣战", "被六号势力和谈", Color{0, 0.5f, 0.5f, 1}, 8},
-    {"七号势力主建筑", "七号势力建筑", "七号势力单位", "被七号势力宣战", "被七号势力和谈", Color{0.6f, 0.2f, 0.8f, 1}, 9},
-    {"八号势力主建筑", "八号势力建筑", "八号势力单位", "被八号势力宣战", "被八号势力和谈", Color{1, 0, 0.5f, 1}, 10},
-}};
 
 namespace {
 
@@ -50,6 +39,19 @@ constexpr std::string_view k魔门派前名[] = {
     "煞风", "煞影", "影煞", "影月", "影风", "影魂", "魂煞", "魂月", "冥月", "冥风", "冥影", "冥魂", "玄煞", "玄影",
     "玄魂", "玄月", "阴月", "阴风", "血月", "血风", "血影", "血魂", "血云", "血煞", "赤月", "赤影", "赤魂", "赤煞"};
 constexpr std::string_view k魔门派后辍[] = {"教", "宗", "门", "派", "谷", "洞", "宫", "殿", "府", "坛"};
+constexpr std::string_view k战争消耗[] = {
+    "宗门同时与%d方势力交战，消耗%d资源，需速战速决！", "宗门多线作战，消耗%d资源，资源消耗巨大！",
+    "战事吃紧，消耗%d资源，宗门库房日渐空虚。",       "宗门与%d方势力交战，资源消耗%d，需加快战事进程。",
+    "战争进行中，宗门消耗%d资源，资源储备持续减少。", "多线作战，消耗%d资源，宗门财力面临考验。",
+    "宗门与多方势力交战，资源消耗%d，需谨慎用兵。"};
+constexpr std::string_view k魔战争消耗[] = {
+    "宗门同时与%d方势力交战，每日消耗%d资源，需速战速决！", "宗门多线作战，每日消耗%d资源，资源消耗巨大！",
+    "战事吃紧，每日消耗%d资源，宗门库房日渐空虚。",         "宗门与%d方势力交战，资源消耗每日%d，需加快战事进程。",
+    "战争进行中，宗门每日消耗%d资源，资源储备持续减少。",   "多线作战，每日消耗%d资源，宗门财力面临考验。",
+    "宗门与多方势力交战，每日资源消耗%d，需谨慎用兵。"};
+constexpr std::string_view k边界摩擦[] = {
+    "%s弟子越界采药，被我宗巡守弟子驱逐", "%s在外门边界布下探子，被我宗识破", "我宗与%s因猎妖归属权发生口角",
+    "%s弟子越界，与我宗发生争执",         "%s与我宗在边境发生小规模冲突",     "我宗边界地带，与%s弟子产生摩擦"};
 static_assert(std::size(k门派前名) == 59 && std::size(k门派后辍) == 13);
 static_assert(std::size(k魔门派前名) == 70 && std::size(k魔门派后辍) == 10);
 
@@ -63,7 +65,6 @@ constexpr double k消耗资源周期 = 10.0;
 
 constexpr double k满血 = 200;
 
-bool 可入组(const std::string& g) { return !g.empty() && g != "空"; }
 
 // A hall burns from its first wound: fire 1 below 200, then below 150, 120, 60 and 30.
 const 受损设定& 主建筑受损设定() {
@@ -74,26 +75,17 @@ const 受损设定& 主建筑受损设定() {
 }  // namespace
 
 const 主建筑档案& 宗门主建筑档案() {
-  static const 主建筑档案 d{"建筑主建筑", k建筑主建筑预制体, false, 5, k门派前名, k门派后辍, "宗门遭受攻击。"};
+  static const 主建筑档案 d{"建筑主建筑", k建筑主建筑预制体, false, 5, k门派前名, k门派后辍,
+                           "宗门遭受攻击。", "宗门进一步扩展了势力范围。", k战争消耗, k边界摩擦};
   return d;
 }
 
 const 主建筑档案& 魔修主建筑档案() {
-  static const 主建筑档案 d{"魔建筑主建筑", k魔建筑主建筑预制体, true, 8, k魔门派前名, k魔门派后辍, "宗门遭受重创。"};
+  // The demonic hall counts its war costs per day and knows three of the six friction lines.
+  static const 主建筑档案 d{"魔建筑主建筑", k魔建筑主建筑预制体, true, 8, k魔门派前名, k魔门派后辍,
+                           "宗门遭受重创。", "宗门进一步扩展了势力范围", k魔战争消耗,
+                           std::span<const std::string_view>(k边界摩擦).subspan(3)};
   return d;
-}
-
-// ---- world text --------------------------------------------------------------------------------------
-
-void 世界文字::draw(eng::DrawContext& dc) {
-  if (text.empty()) return;
-  const int size = std::max(1, static_cast<int>(std::lround(字号 * dc.zoom)));
-  const Vec2 ts = dc.canvas.measure_text(text, size);
-  eng::TextStyle st;
-  st.size = size;
-  st.color = 颜色 * dc.tint;
-  st.outline = Color{0, 0, 0, 0.8f} * dc.tint;
-  dc.canvas.draw_text(dc.to_screen(Vec2{}) - ts * 0.5f, text, st);
 }
 
 // ---- the building's parts ----------------------------------------------------------------------------
@@ -110,34 +102,7 @@ void 世界文字::draw(eng::DrawContext& dc) {
 void 建筑主建筑::搭建场景() {
   const art::BuildingArt& look = art::building(art::Building::MainHall, 档案().魔修);
   const Vec2 origin{float(look.origin.x), float(look.origin.y)};
-  auto 图 = [&](const char* name, const eng::Image& img) {
-    auto* s = make_child<eng::Sprite2D>(name);
-    s->texture = 贴图(img);
-    s->centered = false;
-    s->offset = -origin;
-    return s;
-  };
-  节点.建造建筑图包 = 图("建造建筑图包", look.construction);
-  节点.建造建筑图包->visible = false;
-  节点.建筑图包 = 图("建筑图包", look.body);
-  节点.屋顶 = 图("屋顶", look.roof);
-  点击区域 = {-origin, {float(look.body.width), float(look.body.height)}};
-
-  搭建受损部件(origin, {float(look.body.width), float(look.body.height)});
-
-  // The name plate with the sect's name; shown by the press clip.
-  节点.标签图包 = make_child<eng::Sprite2D>("标签图包");
-  节点.标签图包->texture = 贴图(art::name_plate().image);
-  节点.标签图包->position = Vec2{float(look.name_plate.x), float(look.name_plate.y)} - origin;
-  节点.标签图包->visible = false;
-  节点.建筑名 = 节点.标签图包->make_child<世界文字>("建筑名", "", 8);
-
-  // The faction flag beside the hall; its picture comes with the identity.
-  节点.势力旗帜 = make_child<eng::AnimatedSprite2D>("势力旗帜");
-  节点.势力旗帜->position = Vec2{float(look.flag_pole.x), float(look.flag_pole.y)} - origin;
-  节点.势力旗帜->centered = false;
-  节点.势力旗帜->autoplay = "旗帜";
-  节点.势力旗帜->visible = false;
+  节点.搭建(*this, look, [this](Vec2 o, Vec2 size) { 搭建受损部件(o, size); });
 
   节点.主建筑新手教程 = make_child<世界文字>("主建筑新手教程", "查看宗门", 7);
   节点.主建筑新手教程->position = {0, -origin.y - 8};
@@ -146,56 +111,12 @@ void 建筑主建筑::搭建场景() {
 
   // ---- clips
   eng::Node* self = this;
-  节点.动画 = make_child<eng::AnimationPlayer>("动画");
-  {
-    eng::Animation a;
-    a.name = "建造建筑";
-    a.length = 1.2;
-    a.tracks.push_back(eng::Track::visible(节点.建造建筑图包, {{0.0, true}, {1.2, false}}));
-    a.tracks.push_back(eng::Track::visible(节点.建筑图包, {{0.0, false}, {1.2, true}}));
-    a.tracks.push_back(eng::Track::visible(节点.屋顶, {{0.0, false}, {1.2, true}}));
-    a.tracks.push_back(eng::Track::scale(节点.建造建筑图包, {{0.0, {0.9f, 0.9f}}, {1.2, {1, 1}}}));
-    节点.动画->add_animation(std::move(a));
-  }
-  {
-    // A press: the hall bounces and its name shows for a moment.
-    eng::Animation a;
-    a.name = "点击动画";
-    a.length = 2.0;
-    a.tracks.push_back(eng::Track::scale(self, {{0.0, {1, 1}}, {0.08, {1.06f, 0.94f}}, {0.2, {1, 1}}}));
-    a.tracks.push_back(eng::Track::visible(节点.标签图包, {{0.0, true}, {2.0, false}}));
-    节点.动画->add_animation(std::move(a));
-  }
   {
     eng::Animation a;
     a.name = "生成单位建筑动画";
     a.length = 0.3;
     a.tracks.push_back(eng::Track::scale(self, {{0.0, {1, 1}}, {0.12, {1.04f, 1.04f}}, {0.3, {1, 1}}}));
     节点.动画->add_animation(std::move(a));
-  }
-  节点.旗帜动画 = make_child<eng::AnimationPlayer>("旗帜动画");
-  {
-    eng::Animation a;
-    a.name = "旗帜动画";
-    a.length = 0.3;
-    a.tracks.push_back(eng::Track::visible(节点.势力旗帜, {{0.0, true}}));
-    a.tracks.push_back(eng::Track::scale(节点.势力旗帜, {{0.0, {1, 0.2f}}, {0.3, {1, 1}}}));
-    节点.旗帜动画->add_animation(std::move(a));
-    eng::Animation h;
-    h.name = "隐藏旗帜动画";
-    h.length = 0.2;
-    h.tracks.push_back(eng::Track::scale(节点.势力旗帜, {{0.0, {1, 1}}, {0.2, {1, 0.2f}}}));
-    h.tracks.push_back(eng::Track::visible(节点.势力旗帜, {{0.2, false}}));
-    节点.旗帜动画->add_animation(std::move(h));
-  }
-  节点.旗帜晃动 = make_child<eng::AnimationPlayer>("旗帜晃动");
-  {
-    eng::Animation a;
-    a.name = "旗帜晃动动画";
-    a.length = 2.0;
-    a.loop = true;
-    a.tracks.push_back(eng::Track::rotation(节点.势力旗帜, {{0.0, 0.f}, {0.5, 0.05f}, {1.5, -0.05f}, {2.0, 0.f}}));
-    节点.旗帜晃动->add_animation(std::move(a));
   }
   节点.教程动画 = make_child<eng::AnimationPlayer>("教程动画");
   {
@@ -282,6 +203,16 @@ void 建筑主建筑::saved_fields(eng::FieldArchive& ar) {
 
   ar.field("宗门日志记录数组", 宗门日志记录数组);
   ar.field("主建筑教程开关", 主建筑教程开关);
+
+  // A save is outside input: the kind cycle stays within its eight kinds, the ring is a range, and
+  // the chronicle keeps its cap.
+  if (ar.loading()) {
+    当前建筑索引 = ((当前建筑索引 % 8) + 8) % 8;
+    if (随机距离1 > 随机距离2) std::swap(随机距离1, 随机距离2);
+    if (宗门日志记录数组.size() > 日志上限)
+      宗门日志记录数组.erase(宗门日志记录数组.begin(),
+                             宗门日志记录数组.begin() + std::ptrdiff_t(宗门日志记录数组.size() - 日志上限));
+  }
 }
 
 // ---- start-up ----------------------------------------------------------------------------------------
@@ -373,18 +304,13 @@ void 建筑主建筑::检查组() {
     for (int i = 0; i < 档案().已知势力数; ++i) {
       const 势力身份& row = 势力身份表[size_t(i)];
       if (name != row.主建筑组) continue;
-      当前势力主建筑 = std::string(row.主建筑组);
-      当前势力 = std::string(row.建筑组);
-      当前势力单位 = std::string(row.单位组);
-      宣战势力 = std::string(row.宣战势力);
-      和谈势力 = std::string(row.和谈势力);
-      节点.屋顶->modulate = row.屋顶色;
-      // Asked again on every check: the flag keeps waving when its picture is already the faction's.
-      auto flag = 帧组(art::flag(row.旗帜), "旗帜");
-      if (节点.势力旗帜->frames != flag) {
-        节点.势力旗帜->set_frames(std::move(flag));
-        节点.势力旗帜->play("旗帜");
-      }
+      // Assigned in place: a check that finds the same faction again allocates nothing.
+      当前势力主建筑.assign(row.主建筑组);
+      当前势力.assign(row.建筑组);
+      当前势力单位.assign(row.单位组);
+      宣战势力.assign(row.宣战势力);
+      和谈势力.assign(row.和谈势力);
+      节点.应用势力(row);
       当前势力已确定 = true;
     }
   }
@@ -408,8 +334,10 @@ void 建筑主建筑::随机门派名() {
 void 建筑主建筑::传递门派名称() {
   eng::SceneTree* t = tree();
   if (!t || 当前势力单位.empty()) return;
-  for (eng::Node* n : t->group_snapshot(当前势力单位))
-    if (auto* u = dynamic_cast<Unit*>(n)) u->接收单位门派参数(门派名);
+  // Taking the name changes no group, so the members are walked as they stand.
+  const auto& members = t->members(当前势力单位);
+  for (size_t i = 0; i < members.size(); ++i)
+    if (auto* u = dynamic_cast<Unit*>(members[i])) u->接收单位门派参数(门派名);
 }
 
 void 建筑主建筑::添加日志(std::string_view 内容) {
@@ -455,22 +383,8 @@ void 建筑主建筑::统计境界数量() {
 
 // ---- the press and the flags -------------------------------------------------------------------------
 
-bool 建筑主建筑::界面挡住(Vec2 屏幕点) const {
-  // Interface controls over the map (the toolbar, an open panel) take the press before the world.
-  for (eng::Control* c : tree()->controls())
-    if (c->mouse_filter == eng::Control::MouseFilter::Stop && c->is_visible_in_tree() && c->has_point(屏幕点))
-      return true;
-  return false;
-}
-
 void 建筑主建筑::input(eng::InputEvent& ev) {
-  const bool 按下 = ev.type == eng::InputEvent::Type::MouseButton && ev.pressed && ev.button == eng::MouseButton::Left;
-  if (!按下 || !is_visible_in_tree()) return;
-  eng::SceneTree* t = tree();
-  const Vec2 world = t->screen_to_world ? t->screen_to_world(ev.position) : ev.position;
-  if (!点击区域.has_point(world - global_position())) return;
-  if (界面挡住(ev.position)) return;
-  _on_texture_button_button_down();
+  if (节点.按中(*this, ev)) _on_texture_button_button_down();
 }
 
 void 建筑主建筑::_on_texture_button_button_down() {
@@ -488,12 +402,8 @@ void 建筑主建筑::_on_texture_button_button_down() {
   if (!lan || !lan->正在显示旗帜) 节点.动画->play("点击动画");
 }
 
-void 建筑主建筑::显示势力旗帜() {
-  节点.旗帜动画->play("旗帜动画");
-  节点.旗帜晃动->play("旗帜晃动动画");
-}
-
-void 建筑主建筑::隐藏势力旗帜() { 节点.旗帜动画->play("隐藏旗帜动画"); }
+void 建筑主建筑::显示势力旗帜() { 节点.显示旗帜(); }
+void 建筑主建筑::隐藏势力旗帜() { 节点.隐藏旗帜(); }
 
 // ---- timers ------------------------------------------------------------------------------------------
 
@@ -533,17 +443,8 @@ void 建筑主建筑::_on_消耗资源定时_timeout() {
   检测势力重叠(800);
 }
 
-// ---- the sect's life, filled in with the workshops, recruitment, treasury, war, peace and the fall ----
+// ---- border friction, war, peace and the fall ----------------------------------------------------
 
-void 建筑主建筑::生成子建筑圈() {}
-void 建筑主建筑::扩展范围() {}
-void 建筑主建筑::增加血量() {}
-void 建筑主建筑::随机增加宗门成员位置() {}
-void 建筑主建筑::扩张增兵() {}
-void 建筑主建筑::接收单位上缴(int64_t) {}
-void 建筑主建筑::门派晋级() {}
-void 建筑主建筑::确认消耗资源量() {}
-void 建筑主建筑::开战消耗资源() {}
 void 建筑主建筑::检测势力重叠(int) {}
 void 建筑主建筑::传递战争() {}
 void 建筑主建筑::与势力随机和谈概率(int) {}
@@ -555,6 +456,7 @@ void 建筑主建筑::受击记录() { 添加日志(档案().受击日志); }
 // ---- prefabs -----------------------------------------------------------------------------------------
 
 void 注册主建筑预制体() {
+  注册子建筑预制体();
   auto& reg = eng::PrefabRegistry::instance();
   if (!reg.has(k建筑主建筑预制体))
     reg.add(std::string(k建筑主建筑预制体), [] { return std::make_unique<建筑主建筑>(宗门主建筑档案()); });

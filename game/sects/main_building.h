@@ -4,7 +4,7 @@
 // sect panel when the player presses it with the info tool.
 //
 // Index
-//   1. The faction identity table (the eight factions' groups, roof colours and flags)
+//   1. (The faction identity table is in building_look.h)
 //   2. 主建筑档案: what differs between the two kinds (prefab, known factions, name tables, wording)
 //   3. 建筑主建筑: the record (identity, target, growth, treasury, war and peace, chronicle), its
 //      parts and timers, start-up, identity, name, chronicle, realm counts, the press, the flags
@@ -14,9 +14,9 @@
 // groups, its position and its founder's school; so the start-up waits one frame before it reads any
 // of them. A reloaded building rebuilds its groups, its grid entry and its look from saved fields.
 //
-// The workshop rings, recruitment, treasury and rank, border friction, war, peace and the fall of a
-// sect are driven by this building's timers; the operations they call are declared here under their
-// own names and are filled in with the sect life they belong to.
+// The workshop rings, recruitment, treasury and rank (sect_growth.cpp), border friction, war, peace and
+// the fall of a sect are driven by this building's timers; a hit and the vanishing are the shared
+// building damage (building_damage.h), the look is shared with the workshops (building_look.h).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -37,22 +37,9 @@
 #include "game/ui/panels.h"
 #include "game/units/contracts.h"
 #include "game/sects/building_damage.h"
+#include "game/sects/building_look.h"
 
 namespace game {
-
-// ---- 1. faction identity ---------------------------------------------------------------------------
-
-// One faction as its main building knows it (factions one to eight, index 0 = faction one).
-struct 势力身份 {
-  std::string_view 主建筑组;  // "一号势力主建筑": the group that holds the faction's main building
-  std::string_view 建筑组;    // "一号势力建筑": every building of the faction (`当前势力`)
-  std::string_view 单位组;    // "一号势力单位": its members (`当前势力单位`)
-  std::string_view 宣战势力;  // "被一号势力宣战": the member operation of its declarations
-  std::string_view 和谈势力;  // "被一号势力和谈": the member operation of its peace
-  eng::Color 屋顶色;          // the roof's tint
-  int 旗帜 = 1;               // flag image number
-};
-extern const std::array<势力身份, 8> 势力身份表;
 
 // ---- 2. the two kinds ------------------------------------------------------------------------------
 
@@ -64,6 +51,10 @@ struct 主建筑档案 {
   std::span<const std::string_view> 门派前名;
   std::span<const std::string_view> 门派后辍;
   std::string_view 受击日志;  // the chronicle line of every hit
+  std::string_view 扩展范围日志;  // the ring step's line (the demonic hall writes it without "。")
+  // The war-cost lines: a line with two blanks takes the number of wars, then the cost.
+  std::span<const std::string_view> 战争消耗短语;
+  std::span<const std::string_view> 边界摩擦短语;
 };
 const 主建筑档案& 宗门主建筑档案();
 const 主建筑档案& 魔修主建筑档案();
@@ -72,16 +63,6 @@ inline constexpr std::string_view k建筑主建筑预制体 = "建筑/建筑主�
 inline constexpr std::string_view k魔建筑主建筑预制体 = "建筑/魔建筑主建筑";
 
 // ---- 3. the building -------------------------------------------------------------------------------
-
-// A line of text drawn in the world over a building (the name plate's label, the tutorial hint).
-class 世界文字 : public eng::Node2D {
- public:
-  explicit 世界文字(std::string name, std::string text = {}, int size = 9) : Node2D(std::move(name)), text(std::move(text)), 字号(size) {}
-  std::string text;
-  int 字号 = 9;  // in world units
-  eng::Color 颜色{1, 1, 1, 1};
-  void draw(eng::DrawContext& dc) override;
-};
 
 class 建筑主建筑 : public 受损建筑, public 势力旗帜接收者, public 上缴接收者 {
  public:
@@ -147,17 +128,15 @@ class 建筑主建筑 : public 受损建筑, public 势力旗帜接收者, publi
   eng::Ref<eng::Node> 单位根;      // the spawner node, parent of the workshops
 
   // ======== parts ========
-  struct 节点表 {
-    eng::Sprite2D *屋顶 = nullptr, *建筑图包 = nullptr, *建造建筑图包 = nullptr, *标签图包 = nullptr;
-    世界文字* 建筑名 = nullptr;
-    eng::AnimatedSprite2D* 势力旗帜 = nullptr;
+  // The shared look (roof, pictures, plate, flag, 动画 with "建造建筑", "点击动画" and
+  // "生成单位建筑动画"), the tutorial hint and the eight timers.
+  struct 节点表 : 建筑外观 {
     世界文字* 主建筑新手教程 = nullptr;
-    eng::AnimationPlayer *动画 = nullptr, *旗帜动画 = nullptr, *旗帜晃动 = nullptr, *教程动画 = nullptr;
+    eng::AnimationPlayer* 教程动画 = nullptr;
     eng::Timer *扩展建筑范围 = nullptr, *增加成员 = nullptr, *检测所属组 = nullptr, *慢速循环 = nullptr;
     eng::Timer *传递战争 = nullptr, *和谈定时 = nullptr, *扩张及增兵定时 = nullptr, *消耗资源定时 = nullptr;
   };
   节点表 节点;
-  eng::Rect2 点击区域;  // plain: where a press lands on the building, around its position
 
   // ======== start-up and the archive ========
   void ready() override;
@@ -190,16 +169,26 @@ class 建筑主建筑 : public 受损建筑, public 势力旗帜接收者, publi
   void _on_扩张及增兵定时_timeout() { 扩张增兵(); }
   void _on_消耗资源定时_timeout();
 
-  // ======== the sect's life on the timers, filled in with it ========
+  // ======== workshop rings, recruitment and growth caps ========
   void 生成子建筑圈();                      // one workshop attempt
   void 扩展范围();                          // the ring step after a workshop
   void 增加血量();                          // the heal step
   void 随机增加宗门成员位置();              // one recruitment attempt
+  void 记录招收弟子大典日志();
   void 扩张增兵();                          // the growth check
+  void 提升势力瓶颈(int 建筑数量);          // one cap step, when a row of the cap table holds
+  void 记录预知瓶颈日志(int 当前建筑阈值, int 当前单位阈值, int 所需建筑数量, int 所需资源);
+
+  // ======== treasury, rank and war costs ========
   void 接收单位上缴(int64_t 上缴) override;  // a member's tithe
-  void 门派晋级();                          // the rank check
+  void 记录上缴灵石日志(int64_t 上缴数量);
+  void 门派晋级();                          // the rank check: at most one step a call
+  void 记录门派晋升日志(std::string_view 当前门派, std::string_view 新等级);
   void 确认消耗资源量();                    // the war cost of this tick
   void 开战消耗资源();
+  void 记录战争消耗日志(int64_t 消耗量);
+
+  // ======== border friction, war, peace and the fall ========
   void 检测势力重叠(int 距离数值);          // border friction
   void 传递战争();                          // the war broadcasts
   void 与势力随机和谈概率(int 势力号);      // 与一号势力随机和谈概率 ...: the peace step toward a faction
@@ -214,9 +203,9 @@ class 建筑主建筑 : public 受损建筑, public 势力旗帜接收者, publi
   void 取链接();
   void 创立();
   void 重载();
+  eng::Vec2 环上随机点();  // a point of the current ring (workshops and recruits)
   void 重新入组();  // the groups of a reloaded building, from its saved fields
   void 搭建场景();
-  bool 界面挡住(eng::Vec2 屏幕点) const;
 
   const 主建筑档案* 档案_;
 };
