@@ -17,9 +17,11 @@
 //
 // Saving writes each field under its key. Loading reads them back, and a key that is absent, holds a
 // value of the wrong kind, a number out of range or a NaN/infinite real leaves the field at the value
-// it had: the start value of a freshly made object. So a save from an older build (fewer fields) or a
-// damaged one loads as far as it can and never puts a wrong value in place. A list or map is taken
-// whole or not at all.
+// it had: the start value of a freshly made object (a text longer than 64 KiB counts as out of
+// range). So a save from an older build (fewer fields) or a damaged one loads as far as it can and
+// never puts a wrong value in place. A list or map is taken whole or not at all. What the kinds alone
+// cannot tell (a health of -50, a realm that does not exist) each class checks itself with
+// require() in its saved-field function; a failed check refuses the whole file.
 //
 // Two carriers, the same field lists: a json object (saver(json&) / loader(const json&)), handy for
 // small records and tests; or CBOR bytes directly (saver(CborWriter&) / loader(CborItem)), which
@@ -47,6 +49,12 @@
 namespace eng {
 
 class FieldArchive;
+
+// What a load met, shared by an archive and every archive nested in it.
+struct LoadTally {
+  int refused = 0;     // fields present but not taken
+  std::string damage;  // the first check that failed (FieldArchive::require); empty while none did
+};
 
 // A class that lists its saved fields.
 template <class T>
@@ -177,7 +185,7 @@ struct JsonSlotIn {
     return true;
   }
   template <class F>
-  bool object(F&& fill, int& refused) const;
+  bool object(F&& fill, LoadTally& refused) const;
 };
 
 struct CborSlotIn {
@@ -228,7 +236,7 @@ struct CborSlotIn {
     return true;
   }
   template <class F>
-  bool object(F&& fill, int& refused) const;
+  bool object(F&& fill, LoadTally& refused) const;
 };
 
 // How one kind of value is written and read. `load` changes `v` only when it returns true;
@@ -237,7 +245,7 @@ template <class T, class = void>
 struct FieldCodec {};
 
 template <class T>
-concept Archivable = requires(T& v, JsonSlotOut out, JsonSlotIn in, int& refused) {
+concept Archivable = requires(T& v, JsonSlotOut out, JsonSlotIn in, LoadTally& refused) {
   FieldCodec<T>::save(v, out);
   { FieldCodec<T>::load(in, v, refused) } -> std::same_as<bool>;
 };
@@ -278,8 +286,24 @@ class FieldArchive {
   bool loading() const { return !saving(); }
   // While loading: fields present but not taken (wrong kind, out of range, not finite), nested
   // objects included; and fields absent from the input, at this level only.
-  int refused() const { return *refused_; }
+  int refused() const { return tally_->refused; }
   int missing() const { return missing_; }
+
+  // The class's own check of what it loaded, written in its saved-field function right after the
+  // fields it checks:
+  //
+  //   ar.field("血量", 血量);
+  //   ar.field("最大血量", 最大血量);
+  //   ar.require(最大血量 > 0 && 血量 <= 最大血量, "血量");
+  //
+  // While loading, a false `ok` marks the record damaged: the object it belongs to, and the file
+  // with it, is refused (a value the game never writes means the file is not what the game wrote).
+  // A value the class can mend instead it simply mends there (a clamp, a default). Saving ignores it.
+  void require(bool ok, std::string_view what) {
+    if (!ok && loading() && tally_->damage.empty()) tally_->damage = what.empty() ? "a saved field" : std::string(what);
+  }
+  bool damaged() const { return !tally_->damage.empty(); }
+  const std::string& damage() const { return tally_->damage; }
 
   void field(std::string_view key, bool& v);
   void field(std::string_view key, int& v);
@@ -342,9 +366,9 @@ class FieldArchive {
     CborItem value;
   };
 
-  FieldArchive(Carrier c, int* shared_refused, json::object_t* jout, CborWriter* cout, const json::object_t* jin,
+  FieldArchive(Carrier c, LoadTally* shared, json::object_t* jout, CborWriter* cout, const json::object_t* jin,
                CborItem cin)
-      : carrier_(c), jout_(jout), cout_(cout), jin_(jin), refused_(shared_refused ? shared_refused : &own_refused_) {
+      : carrier_(c), jout_(jout), cout_(cout), jin_(jin), tally_(shared ? shared : &own_tally_) {
     if (c == Carrier::CborIn) start_reading(cin);
   }
   void start_reading(CborItem map);
@@ -396,15 +420,15 @@ class FieldArchive {
   void visit_in(std::string_view key, In&& in) {
     if (carrier_ == Carrier::JsonIn) {
       if (const json* j = find_json(key))
-        if (!in(JsonSlotIn{*j})) ++*refused_;
+        if (!in(JsonSlotIn{*j})) ++tally_->refused;
     } else if (CborItem c = find_cbor(key); c.valid()) {
-      if (!in(CborSlotIn{c})) ++*refused_;
+      if (!in(CborSlotIn{c})) ++tally_->refused;
     }
   }
   template <class T>
   void io(std::string_view key, T& v) {
     if (saving()) visit_out(key, [&](auto out) { FieldCodec<T>::save(v, out); });
-    else visit_in(key, [&](auto in) { return FieldCodec<T>::load(in, v, *refused_); });
+    else visit_in(key, [&](auto in) { return FieldCodec<T>::load(in, v, *tally_); });
   }
 
   Carrier carrier_;
@@ -418,9 +442,9 @@ class FieldArchive {
   std::vector<Entry> entries_;    // every pair, once indexed
   std::vector<uint32_t> sorted_;  // entries_ by key
   size_t cursor_ = 0;             // in entries_: where the last hit was, plus one
-  int own_refused_ = 0;
+  LoadTally own_tally_;
   int missing_ = 0;
-  int* refused_;
+  LoadTally* tally_;
 };
 
 // ---- nesting on each carrier ----------------------------------------------------------------------
@@ -438,7 +462,7 @@ void CborSlotOut::object(F&& fill) {
 }
 
 template <class F>
-bool JsonSlotIn::object(F&& fill, int& refused) const {
+bool JsonSlotIn::object(F&& fill, LoadTally& refused) const {
   const auto* o = j.get_ptr<const json::object_t*>();
   if (!o) return false;
   FieldArchive sub(FieldArchive::Carrier::JsonIn, &refused, nullptr, nullptr, o, {});
@@ -447,7 +471,7 @@ bool JsonSlotIn::object(F&& fill, int& refused) const {
 }
 
 template <class F>
-bool CborSlotIn::object(F&& fill, int& refused) const {
+bool CborSlotIn::object(F&& fill, LoadTally& refused) const {
   if (it.kind() != CborItem::Kind::Map) return false;
   FieldArchive sub(FieldArchive::Carrier::CborIn, &refused, nullptr, nullptr, nullptr, it);
   fill(sub);
@@ -527,7 +551,7 @@ struct FieldCodec<bool> {
   template <class Out>
   static void save(bool& v, Out out) { out.boolean(v); }
   template <class In>
-  static bool load(const In& in, bool& v, int&) { return in.get_bool(v); }
+  static bool load(const In& in, bool& v, LoadTally&) { return in.get_bool(v); }
 };
 
 template <class I>
@@ -535,7 +559,7 @@ struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I
   template <class Out>
   static void save(I& v, Out out) { archive_detail::write_int(out, v); }
   template <class In>
-  static bool load(const In& in, I& v, int&) { return archive_detail::read_int(in, v); }
+  static bool load(const In& in, I& v, LoadTally&) { return archive_detail::read_int(in, v); }
 };
 
 template <class R>
@@ -543,17 +567,19 @@ struct FieldCodec<R, std::enable_if_t<std::is_floating_point_v<R>>> {
   template <class Out>
   static void save(R& v, Out out) { out.real(static_cast<double>(v)); }
   template <class In>
-  static bool load(const In& in, R& v, int&) { return archive_detail::read_real(in, v); }
+  static bool load(const In& in, R& v, LoadTally&) { return archive_detail::read_real(in, v); }
 };
 
 template <>
 struct FieldCodec<std::string> {
   template <class Out>
   static void save(std::string& v, Out out) { out.text(v); }
+  // No text the game saves comes near this; a longer one is not taken.
+  static constexpr size_t kMaxText = size_t{64} << 10;
   template <class In>
-  static bool load(const In& in, std::string& v, int&) {
+  static bool load(const In& in, std::string& v, LoadTally&) {
     std::string_view s;
-    if (!in.get_text(s)) return false;
+    if (!in.get_text(s) || s.size() > kMaxText) return false;
     v.assign(s);
     return true;
   }
@@ -564,7 +590,7 @@ struct FieldCodec<json> {
   template <class Out>
   static void save(json& v, Out out) { out.raw(v); }
   template <class In>
-  static bool load(const In& in, json& v, int&) {
+  static bool load(const In& in, json& v, LoadTally&) {
     v = in.to_json();
     return true;
   }
@@ -575,7 +601,7 @@ struct FieldCodec<Vec2> {
   template <class Out>
   static void save(Vec2& v, Out out) { archive_detail::write_reals(out, {v.x, v.y}); }
   template <class In>
-  static bool load(const In& in, Vec2& v, int&) {
+  static bool load(const In& in, Vec2& v, LoadTally&) {
     float f[2];
     if (!archive_detail::read_reals(in, f)) return false;
     v = {f[0], f[1]};
@@ -592,7 +618,7 @@ struct FieldCodec<Vec2i> {
     a.next().integer(v.y);
   }
   template <class In>
-  static bool load(const In& in, Vec2i& v, int&) {
+  static bool load(const In& in, Vec2i& v, LoadTally&) {
     typename In::Array a;
     Vec2i t;
     if (!in.array(a) || a.size != 2 || !archive_detail::read_int(a.next(), t.x) || !archive_detail::read_int(a.next(), t.y))
@@ -607,7 +633,7 @@ struct FieldCodec<Color> {
   template <class Out>
   static void save(Color& v, Out out) { archive_detail::write_reals(out, {v.r, v.g, v.b, v.a}); }
   template <class In>
-  static bool load(const In& in, Color& v, int&) {
+  static bool load(const In& in, Color& v, LoadTally&) {
     float f[4];
     if (!archive_detail::read_reals(in, f)) return false;
     v = {f[0], f[1], f[2], f[3]};
@@ -622,7 +648,7 @@ struct FieldCodec<Rect2> {
     archive_detail::write_reals(out, {v.position.x, v.position.y, v.size.x, v.size.y});
   }
   template <class In>
-  static bool load(const In& in, Rect2& v, int&) {
+  static bool load(const In& in, Rect2& v, LoadTally&) {
     float f[4];
     if (!archive_detail::read_reals(in, f)) return false;
     v = Rect2(f[0], f[1], f[2], f[3]);
@@ -642,7 +668,7 @@ struct FieldCodec<std::vector<Vec2>> {
     }
   }
   template <class In>
-  static bool load(const In& in, std::vector<Vec2>& v, int&) {
+  static bool load(const In& in, std::vector<Vec2>& v, LoadTally&) {
     typename In::Array a;
     if (!in.array(a) || a.size % 2 != 0) return false;
     std::vector<Vec2> tmp(a.size / 2);
@@ -661,7 +687,7 @@ struct FieldCodec<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Vec2> && !
     for (T& e : v) FieldCodec<T>::save(e, a.next());
   }
   template <class In>
-  static bool load(const In& in, std::vector<T>& v, int& refused) {
+  static bool load(const In& in, std::vector<T>& v, LoadTally& refused) {
     typename In::Array a;
     if (!in.array(a)) return false;
     std::vector<T> tmp(a.size);
@@ -680,7 +706,7 @@ struct FieldCodec<std::map<std::string, T>> {
     for (auto& [k, e] : m) FieldCodec<T>::save(e, o.entry(k));
   }
   template <class In>
-  static bool load(const In& in, std::map<std::string, T>& m, int& refused) {
+  static bool load(const In& in, std::map<std::string, T>& m, LoadTally& refused) {
     std::map<std::string, T> tmp;
     if (!in.each_entry([&](std::string_view k, auto e) {
           return FieldCodec<T>::load(e, tmp.emplace_hint(tmp.end(), std::string(k), T{})->second, refused);
@@ -698,7 +724,7 @@ struct FieldCodec<T> {
     out.object([&](FieldArchive& sub) { v.fields(sub); });
   }
   template <class In>
-  static bool load(const In& in, T& v, int& refused) {
+  static bool load(const In& in, T& v, LoadTally& refused) {
     return in.object([&](FieldArchive& sub) { v.fields(sub); }, refused);
   }
 };
@@ -729,7 +755,7 @@ bool FieldArchive::object(std::string_view key, F&& fill) {
     visit_out(key, [&](auto out) { out.object(fill); });
     ran = true;
   } else {
-    visit_in(key, [&](auto in) { return ran = in.object(fill, *refused_); });
+    visit_in(key, [&](auto in) { return ran = in.object(fill, *tally_); });
   }
   return ran;
 }
@@ -751,7 +777,7 @@ size_t FieldArchive::objects(std::string_view key, size_t count, F&& fill) {
       items.reserve(a.size);
       for (size_t i = 0; i < a.size; ++i)
         if (!items.emplace_back(a.next()).is_object()) return false;
-      for (; done < items.size(); ++done) items[done].object([&](FieldArchive& sub) { fill(done, sub); }, *refused_);
+      for (; done < items.size(); ++done) items[done].object([&](FieldArchive& sub) { fill(done, sub); }, *tally_);
       return true;
     });
   }

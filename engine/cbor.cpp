@@ -1,5 +1,7 @@
 #include "engine/cbor.h"
 
+#include "engine/utf8.h"
+
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -91,6 +93,9 @@ class Checker {
       case 3:
         if (h.indefinite) return fail("chunked strings are not taken");
         if (h.arg > static_cast<uint64_t>(end_ - h.body)) return fail("data ends inside a string");
+        // Text is UTF-8 or it is no text: nothing downstream has to cope with stray bytes.
+        if (h.major == 3 && !utf8::valid({reinterpret_cast<const char*>(h.body), static_cast<size_t>(h.arg)}))
+          return fail("text that is not UTF-8");
         p = h.body + h.arg;
         return true;
       case 4:

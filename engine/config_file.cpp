@@ -1,5 +1,7 @@
 #include "engine/config_file.h"
 
+#include "engine/utf8.h"
+
 #include <toml++/toml.h>
 
 #include <charconv>
@@ -10,31 +12,7 @@ namespace eng {
 namespace {
 
 // toml++ takes only UTF-8; a text that is not would be written into a file that no longer parses.
-bool valid_utf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n;
-    uint32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
-    else return false;
-    if (i + n >= s.size()) return false;  // cut off inside a character
-    for (size_t k = 1; k <= n; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not UTF-8.
-    static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n + 1;
-  }
-  return true;
-}
-
+bool valid_utf8(std::string_view s) { return utf8::valid(s); }
 
 // A TOML basic string: quotes, backslashes and control characters escaped, all else as it is.
 void append_quoted(std::string& out, std::string_view s) {

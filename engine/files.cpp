@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <system_error>
 
 namespace eng {
@@ -73,9 +75,10 @@ std::optional<fs::path> user_data_file(std::string_view utf8_name) {
   return user_data_dir() / path_from_utf8(utf8_name);
 }
 
-FileReadResult read_file(const fs::path& path) {
+FileReadResult read_file(const fs::path& path, size_t max_bytes) {
   FileReadResult r;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe in a file's place cannot hold the game up at the open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     int err = errno;
     r.status = (err == ENOENT || err == ENOTDIR) ? FileReadResult::Missing : FileReadResult::Unreadable;
@@ -89,11 +92,20 @@ FileReadResult read_file(const fs::path& path) {
     r.message = quoted(path) + " is not a regular file";
     return r;
   }
+  auto too_large = [&] {
+    ::close(fd);
+    r.status = FileReadResult::Unreadable;
+    r.message = quoted(path) + " is larger than " + std::to_string(max_bytes) + " bytes";
+    return r;
+  };
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) return too_large();
   std::string bytes;
-  bytes.resize(static_cast<size_t>(st.st_size));
+  // One byte more than the file holds, so that its end is seen without another round.
+  bytes.resize(static_cast<size_t>(st.st_size) + 1);
   size_t used = 0;
   for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() + 4096);  // the file grew since fstat
+    if (used > max_bytes) return too_large();  // it grew since fstat
+    if (used == bytes.size()) bytes.resize(std::min(max_bytes + 1, bytes.size() + 4096));
     ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -123,6 +135,7 @@ WriteResult atomic_write(const fs::path& path, std::string_view bytes) {
   // A hidden name beside the target: the rename must not cross file systems, and a leftover from a
   // crash is never mistaken for the file itself.
   static std::atomic<unsigned> counter{0};
+  // The name's form is what remove_stale_temporaries looks for.
   TempFile tmp;
   for (int attempt = 0; tmp.fd < 0; ++attempt) {
     fs::path candidate = dir / ("." + name.native() + ".tmp-" + std::to_string(::getpid()) + "-" +
@@ -134,9 +147,11 @@ WriteResult atomic_write(const fs::path& path, std::string_view bytes) {
       return WriteResult::failure("cannot create a temporary file in " + quoted(dir) + ": " + errno_text(errno));
     }
   }
-  // The new file keeps the old one's permissions, so a player's own choice survives a save.
+  // The new file keeps the old one's permissions, so a player's own choice survives a save; but only
+  // permissions that let the game read it back and write it again.
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(tmp.fd, old.st_mode & 07777);
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && (old.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR))
+    ::fchmod(tmp.fd, old.st_mode & 07777);
 
   size_t done = 0;
   while (done < bytes.size()) {
@@ -163,6 +178,30 @@ WriteResult atomic_write(const fs::path& path, std::string_view bytes) {
     ::close(dfd);
   }
   return WriteResult::success();
+}
+
+int remove_stale_temporaries(const fs::path& dir) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    // "." + name + ".tmp-" + pid + "-" + counter, as atomic_write names them.
+    const std::string n = it->path().filename().native();
+    const size_t mark = n.rfind(".tmp-");
+    if (n.size() < 2 || n[0] != '.' || mark == std::string::npos || mark < 2) continue;
+    const std::string_view tail = std::string_view(n).substr(mark + 5);
+    const size_t dash = tail.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == tail.size()) continue;
+    const auto digits = [](std::string_view d) {
+      return !d.empty() && d.size() < 10 && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(tail.substr(0, dash))));
+    // A game still running may be in the middle of that write.
+    if (pid == ::getpid() || (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM))) continue;
+    std::error_code rm;
+    if (it->is_regular_file(rm) && fs::remove(it->path(), rm)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace eng

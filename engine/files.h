@@ -42,13 +42,23 @@ bool is_plain_file_name(std::string_view utf8_name);
 // The full path of a named file in the data folder, or nothing when the name is not a plain name.
 std::optional<std::filesystem::path> user_data_file(std::string_view utf8_name);
 
-// Reads a whole regular file. A path that does not exist (or runs through a missing folder) is
-// Missing; a folder, a device or an I/O failure is Unreadable.
-FileReadResult read_file(const std::filesystem::path& path);
+// The most a settings, achievement or new-game file may hold; a larger one reads as damaged.
+inline constexpr size_t kSmallFileLimit = size_t{1} << 20;
+
+// Reads a whole regular file of at most `max_bytes`. A path that does not exist (or runs through a
+// missing folder) is Missing; a folder, a device, a named pipe (never waited on), a file larger than
+// `max_bytes` or an I/O failure is Unreadable.
+FileReadResult read_file(const std::filesystem::path& path, size_t max_bytes = kSmallFileLimit);
 
 // Replaces `path` with `bytes` all at once: the bytes go to a fresh temporary file in the same folder,
 // are flushed to the disk, and only then is the temporary renamed over the old file. On any failure
-// the temporary is removed and the old file is untouched. The folder itself must exist.
+// the temporary is removed and the old file is untouched. The folder itself must exist. The new file
+// keeps the old one's permissions when they let its owner read and write it, and gets the usual ones
+// otherwise (a file the game could not read back is never written again).
 WriteResult atomic_write(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporaries that a write killed half-way left in `dir` (those of processes that no
+// longer run); returns how many went.
+int remove_stale_temporaries(const std::filesystem::path& dir);
 
 }  // namespace eng

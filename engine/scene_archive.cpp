@@ -1,6 +1,7 @@
 #include "engine/scene_archive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -75,11 +76,16 @@ void collect(Node& scene, Node& n, std::string_view mark, std::vector<Listed>& o
 }  // namespace
 
 // One function lists a node's own state, for saving and for loading, on either carrier.
-void archive_node_state(FieldArchive& ar, Node& n) {
+void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
   if (auto* n2 = dynamic_cast<Node2D*>(&n)) {
     ar.field("position", n2->position);
     ar.field("rotation", n2->rotation);
     ar.field("scale", n2->scale);
+    if (ar.loading()) {
+      ar.require(rules.extent.has_point(n2->position), "a position outside the world");
+      ar.require(std::abs(n2->scale.x) <= rules.max_scale && std::abs(n2->scale.y) <= rules.max_scale, "a scale out of range");
+      n2->rotation = std::remainder(n2->rotation, 2.f * static_cast<float>(M_PI));
+    }
   }
   if (auto* ci = dynamic_cast<CanvasItem*>(&n)) {
     ar.field("visible", ci->visible);
@@ -94,7 +100,15 @@ void archive_node_state(FieldArchive& ar, Node& n) {
   ar.object("fields", [&](FieldArchive& f) { n.saved_fields(f); });
 }
 
-void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::string_view mark) {
+namespace {
+// A node's own name: one plain, short word (a path separator in it would make paths lie).
+bool plain_node_name(const std::string& name) {
+  return name.size() <= 256 && name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
+         name != "." && name != "..";
+}
+}  // namespace
+
+void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::string_view mark, const LoadRules& rules) {
   if (ar.saving()) {
     std::vector<Listed> listed;
     collect(scene, scene, mark, listed);
@@ -112,38 +126,36 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
   }
   UnpackResult local;
   UnpackResult& r = result ? *result : local;
+  auto refuse = [&](std::string why) {
+    r.refused = true;
+    r.problems.push_back(std::move(why));
+  };
   ar.objects("nodes", 0, [&](size_t, FieldArchive& e) {
+    if (r.refused) return;  // the first refusal decides; nothing after it is made
     std::string prefab, parent_path, name;
     int64_t index = -1;
     e.field("prefab", prefab);
     e.field("parent", parent_path);
     e.field("index", index);
     e.field("name", name);
-    if (prefab.empty() || index < 0) {
-      ++r.skipped;
-      r.problems.push_back("a saved node without prefab or place");
-      return;
-    }
+    if (prefab.empty() || index < 0) return refuse("a saved node without prefab or place");
+    if (!plain_node_name(name)) return refuse("a saved node named " + name.substr(0, 40));
+    if (rules.parent_allowed && !rules.parent_allowed(parent_path))
+      return refuse("saved " + prefab + " under " + parent_path + ", which holds no saved objects");
     Node* parent = parent_path.empty() ? &scene : scene.get_node(parent_path);
-    if (!parent) {
-      ++r.skipped;
-      r.problems.push_back("no parent " + parent_path + " for " + prefab);
-      return;
-    }
+    if (!parent) return refuse("no parent " + parent_path + " for " + prefab);
     std::unique_ptr<Node> n = instantiate(prefab);
-    if (!n) {
-      ++r.skipped;
-      r.problems.push_back("unknown prefab " + prefab);
-      return;
-    }
+    if (!n) return refuse("unknown prefab " + prefab);
     if (!name.empty()) n->set_name(name);
     // The saved state is in place before the node enters the world, so its start-up sees it.
-    e.object("state", [&](FieldArchive& st) { archive_node_state(st, *n); });
+    e.object("state", [&](FieldArchive& st) { archive_node_state(st, *n, rules); });
+    if (e.damaged()) return refuse("saved " + prefab + ": " + e.damage());
     Node* raw = n.get();
     parent->add_child_node(std::move(n));
     parent->move_child(raw, static_cast<size_t>(index));
     ++r.restored;
   });
+  if (!r.refused && ar.damaged()) refuse(ar.damage());
 }
 
 json pack_node_state(Node& n) {
@@ -153,9 +165,11 @@ json pack_node_state(Node& n) {
   return j;
 }
 
-void unpack_node_state(Node& n, const json& j) {
+bool unpack_node_state(Node& n, const json& j, const LoadRules& rules, std::string* why) {
   FieldArchive ar = FieldArchive::loader(j);
-  archive_node_state(ar, n);
+  archive_node_state(ar, n, rules);
+  if (ar.damaged() && why) *why = ar.damage();
+  return !ar.damaged();
 }
 
 json pack_nodes(Node& scene, std::string_view mark) {
@@ -177,16 +191,17 @@ bool packed_nodes_valid(const json& packed) {
   return true;
 }
 
-UnpackResult unpack_nodes(Node& scene, const json& packed) {
+UnpackResult unpack_nodes(Node& scene, const json& packed, const LoadRules& rules) {
   UnpackResult r;
   if (!packed_nodes_valid(packed)) {
+    r.refused = true;
     r.problems.push_back("saved node list is damaged");
     return r;
   }
   json wrapped = json::object();
   wrapped["nodes"] = packed;
   FieldArchive ar = FieldArchive::loader(wrapped);
-  archive_nodes(ar, scene, &r);
+  archive_nodes(ar, scene, &r, kDynamicMark, rules);
   return r;
 }
 

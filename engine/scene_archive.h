@@ -50,23 +50,44 @@ nlohmann::json pack_nodes(Node& scene, std::string_view mark = kDynamicMark);
 
 struct UnpackResult {
   int restored = 0;
-  int skipped = 0;  // entries with an unknown prefab or a parent that no longer exists
+  // The list was refused: an entry names no prefab or place, a prefab this build does not have, a
+  // parent that does not exist or may not hold saved objects, or a state that broke the load rules
+  // or its class's own checks. The game writes none of these, so the file is damaged; `problems`
+  // says why. Nodes made before the refusal stay under their parents: whoever loads throws the
+  // whole scene away.
+  bool refused = false;
   std::vector<std::string> problems;
 };
+
+// What a load takes beyond the kinds of the values.
+struct LoadRules {
+  // Where saved objects may hang, by the parent's path below the scene ("" the scene itself); null:
+  // under any parent that exists.
+  std::function<bool(std::string_view parent_path)> parent_allowed;
+  // Every loaded position lies within this rectangle (the world's extent with a margin; offsets of
+  // nested objects are far smaller), and every scale within max_scale of zero on each axis.
+  Rect2 extent{-1e6f, -1e6f, 2e6f, 2e6f};
+  float max_scale = 1000.f;
+};
+
 // Checks the packed list before anything is made: a value that is not a list of entries is refused
 // whole and nothing changes.
 bool packed_nodes_valid(const nlohmann::json& packed);
 // Makes the packed nodes and adds them under their parents in `scene`, in saved order.
-UnpackResult unpack_nodes(Node& scene, const nlohmann::json& packed);
+UnpackResult unpack_nodes(Node& scene, const nlohmann::json& packed, const LoadRules& rules = {});
 
 // The same, on any archive carrier (json or straight CBOR): saving lists the marked nodes under
 // "nodes"; loading makes them under their parents in `scene` and counts into `result`.
 class FieldArchive;
-void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result = nullptr, std::string_view mark = kDynamicMark);
-void archive_node_state(FieldArchive& ar, Node& n);
+void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result = nullptr, std::string_view mark = kDynamicMark,
+                   const LoadRules& rules = {});
+// One node's own state; on load the transform is held to `rules` (a breach marks the archive damaged)
+// and a rotation is brought within one turn.
+void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules = {});
 
 // One node's own state (transform, visibility, tint, marks, saved fields) to and from json.
 nlohmann::json pack_node_state(Node& n);
-void unpack_node_state(Node& n, const nlohmann::json& j);
+// false when the state broke `rules` or its class's checks (the node may be partly restored).
+bool unpack_node_state(Node& n, const nlohmann::json& j, const LoadRules& rules = {}, std::string* why = nullptr);
 
 }  // namespace eng

@@ -166,7 +166,7 @@ json TileMapLayer::pack_cells() const {
   return out;
 }
 
-bool TileMapLayer::packed_cells_valid(const json& p) const {
+bool TileMapLayer::packed_cells_valid(const json& p, const Rect2i* within) const {
   if (!p.is_object()) return false;
   auto cs = p.find("cell_size");
   auto dn = p.find("dense");
@@ -178,7 +178,19 @@ bool TileMapLayer::packed_cells_valid(const json& p) const {
   if (!read_rect(*dn, d)) return false;
   if (!bl->is_binary() || !ex->is_binary()) return false;
   if (bl->get_binary().size() != static_cast<size_t>(d.size.x) * d.size.y * kCellBytes) return false;
-  if (ex->get_binary().size() % kExtraBytes != 0) return false;
+  const auto& extra = ex->get_binary();
+  if (extra.size() % kExtraBytes != 0) return false;
+  constexpr int kFar = 1 << 24;
+  const Rect2i bound = within ? *within : Rect2i{{-kFar, -kFar}, {2 * kFar, 2 * kFar}};
+  auto inside = [&](Vec2i c) {
+    return c.x > -kFar && c.x < kFar && c.y > -kFar && c.y < kFar && c.x >= bound.position.x &&
+           c.y >= bound.position.y && c.x - bound.position.x < bound.size.x && c.y - bound.position.y < bound.size.y;
+  };
+  if (d.size.x > 0 && d.size.y > 0 &&
+      (!inside(d.position) || !inside({d.position.x + d.size.x - 1, d.position.y + d.size.y - 1})))
+    return false;
+  for (size_t at = 0; at + kExtraBytes <= extra.size(); at += kExtraBytes)
+    if (!inside({get_i32(&extra[at]), get_i32(&extra[at + 4])})) return false;
   return true;
 }
 

@@ -60,8 +60,10 @@ class TileMapLayer : public Node2D, public DrawBounds {
 
   // Every painted cell as one value.
   nlohmann::json pack_cells() const;
-  // Whether `packed` is a whole, well-formed value of pack_cells for this layer's cell size.
-  bool packed_cells_valid(const nlohmann::json& packed) const;
+  // Whether `packed` is a whole, well-formed value of pack_cells for this layer's cell size, with
+  // every cell inside `within` when given (and always within 2^24 of the origin, so that no cell
+  // arithmetic can overflow).
+  bool packed_cells_valid(const nlohmann::json& packed, const Rect2i* within = nullptr) const;
   // Replaces every cell with the packed ones; a value that is not valid changes nothing (false).
   bool unpack_cells(const nlohmann::json& packed);
 };

@@ -40,6 +40,20 @@ char32_t decode(std::string_view s, size_t& i) {
   return cp;
 }
 
+bool valid(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t at = i;
+    // An error moves one byte; a real U+FFFD is the three bytes of its encoding.
+    if (decode(s, i) == kReplacement && i - at != 3) return false;
+  }
+  return true;
+}
+
 void append(std::string& out, char32_t cp) {
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
   if (cp < 0x80) {

@@ -17,6 +17,10 @@ char32_t decode(std::string_view s, size_t& i);
 void append(std::string& out, char32_t cp);
 std::string encode(char32_t cp);
 
+// Whether every byte belongs to a well-formed sequence (no stray, cut-off, overlong or surrogate
+// forms): what a file's text must be before the game takes it.
+bool valid(std::string_view s);
+
 // Byte length of the sequence that starts with the byte `lead` (1 for a stray byte).
 size_t sequence_length(unsigned char lead);
 // The start of the code point after / before byte `i` (clamped to the string).

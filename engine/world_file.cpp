@@ -82,7 +82,7 @@ WorldReadResult check_world(std::string_view bytes, std::string_view& body) {
 
 // Reads and checks a world file; on Ok `bytes` holds it and `body` the payload inside.
 WorldReadResult read_checked(const std::filesystem::path& path, std::string& bytes, std::string_view& body) {
-  FileReadResult f = read_file(path);
+  FileReadResult f = read_file(path, kMaxWorldFileBytes);
   if (f.status == FileReadResult::Missing) return refuse(WorldReadResult::Missing, std::move(f.message));
   if (!f.ok()) return refuse(WorldReadResult::Unreadable, std::move(f.message));
   bytes = std::move(f.bytes);
@@ -107,6 +107,13 @@ const char* to_string(WorldReadResult::Status s) {
 std::string encode_world(const json& payload) {
   std::string out(kWorldHeaderSize, '\0');
   append_cbor(payload, out);  // straight after the header: no second copy of a large world
+  frame(out);
+  return out;
+}
+
+std::string frame_world(std::string_view cbor_payload) {
+  std::string out(kWorldHeaderSize, '\0');
+  out.append(cbor_payload);
   frame(out);
   return out;
 }

@@ -27,6 +27,8 @@ inline constexpr uint32_t kWorldFormatVersion = 1;
 
 inline constexpr std::string_view kWorldMagic{"QPWORLD\x1a", 8};
 inline constexpr size_t kWorldHeaderSize = 24;
+// A world file larger than this is refused unread: no world the game makes comes near it.
+inline constexpr size_t kMaxWorldFileBytes = size_t{1} << 30;
 
 struct WorldReadResult {
   enum Status {
@@ -50,6 +52,8 @@ const char* to_string(WorldReadResult::Status s);
 // The bytes of a world file for `payload`, and the check of such bytes; the file functions below are
 // these plus read_file / atomic_write.
 std::string encode_world(const json& payload);
+// The bytes of a world file around a payload already in CBOR (not checked here).
+std::string frame_world(std::string_view cbor_payload);
 WorldReadResult decode_world(std::string_view bytes);
 
 WriteResult write_world_file(const std::filesystem::path& path, const json& payload);

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
   std::vector<nlohmann::json> ops;
   if (!script_path.empty()) {
-    auto text = eng::read_file(eng::path_from_utf8(script_path));
+    auto text = eng::read_file(eng::path_from_utf8(script_path), size_t{1} << 28);
     if (!text.ok()) {
       std::fprintf(stderr, "qingping-sim: cannot read script %s\n", script_path.c_str());
       return 2;

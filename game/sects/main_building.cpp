@@ -1,5 +1,7 @@
 #include "game/sects/main_building.h"
 
+#include "game/world/saved_groups.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -155,6 +157,7 @@ void 建筑主建筑::saved_fields(eng::FieldArchive& ar) {
       for (eng::GroupId g : groups()) 存档分组.push_back(eng::group_name(g));
   }
   ar.field("存档分组", 存档分组);
+  ar.require(全部可恢复(存档分组), "存档分组");
 
   ar.field("已初始化", 已初始化);
   ar.field("势力单位类型", 势力单位类型);

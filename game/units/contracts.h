@@ -38,6 +38,10 @@ class Damageable {
   // Lowers 血量 by `value` with no reduction. Answers true while the object still lives; false at
   // once for one already dead, and for the killing hit only after its death (or vanish) clip.
   virtual eng::Task<bool> take_damage(double value, eng::Node* attacker) = 0;
+
+  // Whether the object stands in Lan's running count now: a living cultivator or monster that its
+  // death has not counted out yet. A load recounts the world by it.
+  virtual bool 计入全局单位数量() const { return false; }
 };
 
 // Whether two collision rectangles overlap: touching edges do not, and an empty rectangle never does.

@@ -8,13 +8,17 @@
 
 #include "game/units/cultivator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/area.h"
 #include "engine/archive.h"
 #include "engine/tree.h"
 #include "engine/utf8.h"
+#include "game/units/realms.h"
 #include "game/world/lan.h"
+#include "game/world/saved_groups.h"
 #include "game/world/lod.h"
 #include "game/world/main_scene.h"
 
@@ -498,6 +502,22 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   ar.field("血量百分比", 血量百分比);
   ar.field("增加寿命次数", 增加寿命次数);
   if (ar.loading()) {
+    // The record's own check. What the game never writes refuses the file; what it can mend (the
+    // gear and fortune tables, the health stage) is mended.
+    constexpr double k上限 = 1e9;  // far beyond any stat a life can reach
+    auto 有限 = [&](double v, double lo) { return v >= lo && v <= k上限; };
+    auto 短文 = [](const std::string& t) { return eng::utf8::length(t) <= 64; };
+    ar.require(全部可恢复(存档分组), "存档分组");
+    ar.require(有限(最大血量, 1e-6), "最大血量");
+    // A blow that brings a unit to 0 starts its way out at once: no living unit is saved at 0.
+    ar.require(std::abs(血量) <= k上限 && (血量 > 0 || 离世 != 离世状态::在世 || !已出生), "血量");
+    ar.require(有限(攻击力, 0) && 有限(攻击范围, 0) && 搜索半径 >= 0 && 搜索半径 <= 1e5, "攻击");
+    ar.require(境界序(当前境界) >= 0, "当前境界");
+    ar.require(寿命 >= 0 && 寿命上限 > 0 && 寿命上限 <= 1e6 && 寿命 <= 1e6, "寿命");
+    ar.require(当前瓶颈 > 0 && std::abs(static_cast<double>(修为)) <= 1e15, "修为");
+    ar.require(短文(角色名) && 短文(角色道号) && 短文(当前门派) && 短文(性格) && 短文(目前职位), "角色名");
+    ar.require(!已出生 || !角色名.empty(), "角色名");  // a born unit always has a name
+    血量百分比 = std::clamp(血量百分比, 0, 100);
     宣战分组有效_ = false;
     校验读档记录();
   }
@@ -511,9 +531,24 @@ std::unique_ptr<Unit> 创建修士(const 流派档案& 档案) {
   return u;
 }
 
+namespace {
+std::vector<const 流派档案*>& 流派登记() {
+  static std::vector<const 流派档案*> all;
+  return all;
+}
+}  // namespace
+
+void 登记流派(const 流派档案& 档案) {
+  auto& all = 流派登记();
+  if (std::find(all.begin(), all.end(), &档案) == all.end()) all.push_back(&档案);
+}
+
+const std::vector<const 流派档案*>& 已建流派() { return 流派登记(); }
+
 void 注册修士预制体(const 流派档案& 档案, art::SkinSet 套) {
   eng::PrefabRegistry::instance().add(std::string(档案.预制键), [&档案] { return 创建修士(档案); });
   登记皮肤图集(档案, 套);
+  登记流派(档案);
 }
 
 }  // namespace game

@@ -455,4 +455,10 @@ std::unique_ptr<Unit> 创建修士(const 流派档案& 档案);
 // Registers a school member's prefab under its key, wearing the painted sheets of its skin set.
 void 注册修士预制体(const 流派档案& 档案, art::SkinSet 套);
 
+// The school registry: every school member whose prefab is registered, in registration order; the
+// registration above enters it (a repeat is ignored). What reads "every built school" (the groups a
+// load takes back, the benchmarks) reads it here.
+void 登记流派(const 流派档案& 档案);
+const std::vector<const 流派档案*>& 已建流派();
+
 }  // namespace game

@@ -308,6 +308,9 @@ struct 流派档案 {
 
   // The factions the school's units can hold (empty: factions one to five, those of the sect schools).
   std::span<const 势力行> 势力表;
+  // Groups of the school's own that its units join and save beyond the kind and faction groups (an
+  // outlaw band's): a load takes them back only when they are listed here.
+  字表 自有分组;
 
   const 攻击层* 攻击 = nullptr;  // nullptr: the core's area blast
   const 立场层* 立场 = nullptr;  // nullptr: a sect cultivator

@@ -134,6 +134,7 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
 
   // The layer's own saved fields: how far the unit is on its way out, and whether it was counted out.
   void saved_fields(eng::FieldArchive& ar) override;
+  bool 计入全局单位数量() const override { return !已计出; }
 
   // --- shared operations
   void enter_tree() override;

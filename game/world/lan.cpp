@@ -61,7 +61,12 @@ Lan::~Lan() {
 
 Lan* Lan::instance() { return current_lan(); }
 
-void Lan::ready() { 读取数据(); }
+void Lan::ready() {
+  // A write killed half-way leaves its temporary beside the file it was to replace: tidied away here,
+  // at the start of the program, before anything reads or writes there.
+  eng::remove_stale_temporaries(eng::user_data_dir());
+  读取数据();
+}
 
 void Lan::shown_fields(eng::FieldArchive& ar) {
   // 1. spawn selection and tool flags

@@ -1,6 +1,7 @@
 #include "game/world/main_scene.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -132,13 +133,19 @@ void 主场景::ready() {
   eng::window().set_resizable(true, {64, 64});
   // 5. Chance: the program seeds the world's one random source from the clock when it starts (the
   //    headless checks fix it instead), and a load draws on from there.
-  // 6. The sky and the forests' shade.
-  生成祥云(k祥云数量);
-  生成树影(k树影数量);
-  // 7. A loaded world says so and restarts its timers; a new one gets its first monsters.
+  // 6. The sky and the forests' shade, in a new world; a loaded world keeps its own (scattering more
+  //    at every load would pile them up without end).
+  if (!已初始化) {
+    生成祥云(k祥云数量);
+    生成树影(k树影数量);
+  }
+  // 7. A loaded world says so, restarts its timers and is counted afresh; a new one gets its first
+  //    monsters.
   if (已初始化) {
     播放提示词("存档已加载");
     启动世界定时器();
+    清点全局单位();
+    存档属于本世界 = true;
   } else {
     生成怪物(k怪物01, k新世界怪物数量);
   }
@@ -435,6 +442,7 @@ bool 主场景::保存() {
   const nlohmann::json payload = 打包世界(*this);
   const bool world_ok = 写入世界存档(payload).ok;
   const bool achievements_ok = 保存成就();
+  if (world_ok) 存档属于本世界 = true;
   if (!world_ok || !achievements_ok) 播放提示词("存档失败");
   return world_ok && achievements_ok;
 }
@@ -442,16 +450,29 @@ bool 主场景::保存() {
 bool 主场景::加载() {
   读档结果 r = 读取世界存档();
   if (r.status == 读档结果::无存档) return false;
-  if (r.status != 读档结果::可用) {
-    // Read whole and refused: the world, the achievements and every flag stay as they are.
+  std::unique_ptr<主场景> loaded;
+  if (r.status == 读档结果::可用) loaded = 由存档构建主场景(r.payload, &r.why);
+  if (!loaded) {
+    // Refused: the world, the achievements and every flag stay as they are, and the file is put
+    // aside, so that no save of this world can write over what the player may still want back.
+    std::fprintf(stderr, "存档无法读取: %s\n", r.why.c_str());
+    存档另存();
     播放提示词("存档无法读取");
     return false;
   }
   // Accepted: only now may the achievement file speak.
   加载成就();
-  auto payload = std::make_shared<nlohmann::json>(std::move(r.payload));
-  tree()->change_scene([payload]() -> std::unique_ptr<eng::Node> { return 由存档构建主场景(*payload); });
+  auto holder = std::make_shared<std::unique_ptr<主场景>>(std::move(loaded));
+  tree()->change_scene([holder]() -> std::unique_ptr<eng::Node> { return std::move(*holder); });
   return true;
+}
+
+void 主场景::清点全局单位() {
+  int n = 0;
+  if (eng::SceneTree* t = tree())
+    for (eng::Node* m : t->members("全局单位"))
+      if (auto* d = dynamic_cast<Damageable*>(m); d && d->计入全局单位数量()) ++n;
+  game::lan().当前全局单位数量 = n;
 }
 
 bool 主场景::保存成就() { return 写成就文件(); }
@@ -468,6 +489,9 @@ void 主场景::_on_自动存档_mouse_entered() { 播放提示词(自动存档�
 
 void 主场景::_on_自动保存定时_timeout() {
   if (!自动存档开关) return;
+  // The save slot holds the player's world: a world that neither came from it nor was saved into it
+  // leaves it alone (a fresh start played for three minutes must not replace it).
+  if (!存档属于本世界 && 存档存在()) return;
   if (保存()) 播放提示词("自动保存中");
 }
 

@@ -80,6 +80,10 @@ class 主场景 : public eng::Node2D, public 大事提醒接收者 {
   double 音效间隔 = 0.09;      // least gap between two placement sounds
   WindowState 当前窗口状态 = WindowState::全屏模式;
 
+  // The save slot holds this world: it came from there, or was saved into it in this session. Only
+  // then (or while there is no save at all) does the auto-save write; a press on 存档 always does.
+  bool 存档属于本世界 = false;
+
   // What happened, for the headless checks (never saved).
   int 放置音效次数 = 0;
   int 导航烘焙次数 = 0;
@@ -134,6 +138,8 @@ class 主场景 : public eng::Node2D, public 大事提醒接收者 {
   bool 加载();
   bool 保存成就();
   bool 加载成就();
+  // Lan's running count set to the living units of this world (after a load).
+  void 清点全局单位();
   void _on_存档_button_down() { 保存(); }
   void _on_读档_button_down() { 加载(); }
   void _on_自动存档_pressed();

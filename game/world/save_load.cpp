@@ -1,6 +1,7 @@
 #include "game/world/save_load.h"
 
 #include "engine/config_file.h"
+#include "engine/files.h"
 #include "engine/scene_archive.h"
 #include "engine/tile_layer.h"
 #include "game/world/lan.h"
@@ -15,6 +16,13 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* kLayerNames[3] = {"GrassLayer", "WallLayer", "装饰层"};
+
+// How far beyond the map a saved object may stand (clouds and birds drift off its edges), and how
+// many cells beyond it a saved tile may lie. A file past these is not one the game wrote.
+constexpr float k存档边距 = 4096.f;
+constexpr int k存档格边距 = 256;
+// The one part whose place is saved: the camera's view.
+constexpr std::string_view k相机部件 = "Camera2D";
 
 eng::TileMapLayer* layer_of(主场景& scene, const char* name) {
   return scene.get<eng::TileMapLayer>(std::string("map/") + name);
@@ -78,17 +86,62 @@ bool 世界存档可用(const json& p, std::string* why) {
   return true;
 }
 
-std::unique_ptr<主场景> 由存档构建主场景(const json& p) {
+const eng::LoadRules& 读档规则() {
+  static const eng::LoadRules rules = [] {
+    eng::LoadRules r;
+    // Saved objects hang where the game puts them: under the spawner (at any depth below it, inside
+    // the objects restored before them) or, for a core's blast, on the scene's root. Never inside
+    // the UI, the camera, the map or the timers.
+    r.parent_allowed = [](std::string_view parent) {
+      constexpr std::string_view spawner = "单位根节点";
+      return parent.empty() || parent == spawner ||
+             (parent.size() > spawner.size() && parent.substr(0, spawner.size()) == spawner && parent[spawner.size()] == '/');
+    };
+    const eng::Rect2 map = Lan::kMapArea;
+    r.extent = eng::Rect2(map.position.x - k存档边距, map.position.y - k存档边距, map.size.x + 2 * k存档边距,
+                          map.size.y + 2 * k存档边距);
+    r.max_scale = 100.f;
+    return r;
+  }();
+  return rules;
+}
+
+std::unique_ptr<主场景> 由存档构建主场景(const json& p, std::string* why) {
+  auto refuse = [&](std::string text) -> std::unique_ptr<主场景> {
+    if (why) *why = std::move(text);
+    return nullptr;
+  };
+  const eng::LoadRules& rules = 读档规则();
   std::unique_ptr<主场景> scene = 创建主场景骨架();
+  // The map's cells lie on the map, with room for painting off its edge.
+  const eng::Rect2i cells{{kMapCells.position.x - k存档格边距, kMapCells.position.y - k存档格边距},
+                          {kMapCells.size.x + 2 * k存档格边距, kMapCells.size.y + 2 * k存档格边距}};
   for (const char* name : kLayerNames)
     if (eng::TileMapLayer* l = layer_of(*scene, name)) {
+      if (!l->packed_cells_valid(p["layers"][name], &cells)) return refuse(std::string("map layer ") + name + " is damaged");
       l->unpack_cells(p["layers"][name]);
       l->grid.take_changes();  // what the save holds is no fresh paint
     }
   const json& parts = p["parts"];
-  for (auto& [path, node] : scene_parts(*scene))
-    if (auto it = parts.find(path); it != parts.end()) eng::unpack_node_state(*node, *it);
-  eng::unpack_nodes(*scene, p["nodes"]);
+  for (auto& [path, node] : scene_parts(*scene)) {
+    auto it = parts.find(path);
+    if (it == parts.end()) continue;
+    // The scene's parts stand, show and tint as the scene makes them (the game never moves, hides or
+    // tints one); only the camera keeps where it looked. Their saved fields and marks come back.
+    auto* n2 = dynamic_cast<eng::Node2D*>(node);
+    auto* ci = dynamic_cast<eng::CanvasItem*>(node);
+    eng::Vec2 pos, scale;
+    float rot = 0;
+    if (n2) pos = n2->position, scale = n2->scale, rot = n2->rotation;
+    bool visible = ci ? ci->visible : true;
+    eng::Color tint = ci ? ci->modulate : eng::Color{};
+    std::string damage;
+    if (!eng::unpack_node_state(*node, *it, rules, &damage)) return refuse("scene part " + path + ": " + damage);
+    if (ci) ci->visible = visible, ci->modulate = tint;
+    if (n2 && path != k相机部件) n2->position = pos, n2->scale = scale, n2->rotation = rot;
+  }
+  eng::UnpackResult r = eng::unpack_nodes(*scene, p["nodes"], rules);
+  if (r.refused) return refuse(r.problems.empty() ? "the saved objects are damaged" : r.problems.front());
   return scene;
 }
 
@@ -123,6 +176,26 @@ eng::WriteResult 写入世界存档(const json& payload) {
   auto path = eng::user_data_file(kWorldSaveFile);
   if (!path) return eng::WriteResult::failure("no data folder");
   return eng::write_world_file(*path, payload);
+}
+
+bool 存档存在() {
+  auto path = eng::user_data_file(kWorldSaveFile);
+  std::error_code ec;
+  return path && std::filesystem::exists(*path, ec);
+}
+
+bool 存档另存() {
+  auto path = eng::user_data_file(kWorldSaveFile);
+  std::error_code ec;
+  if (!path || !std::filesystem::exists(*path, ec)) return false;
+  for (int i = 1; i <= 99; ++i) {
+    std::string name = std::string(kWorldSaveFile) + kRefusedSaveSuffix + (i == 1 ? "" : "." + std::to_string(i));
+    auto aside = eng::user_data_file(name);
+    if (!aside || std::filesystem::exists(*aside, ec)) continue;
+    std::filesystem::rename(*path, *aside, ec);
+    return !ec;
+  }
+  return false;
 }
 
 namespace {

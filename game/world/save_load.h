@@ -38,8 +38,12 @@ inline constexpr const char* kWorldGameTag = "青萍岚汐";
 nlohmann::json 打包世界(主场景& scene);
 // Whether a payload is a world this build can rebuild; `why` says what is wrong when it is not.
 bool 世界存档可用(const nlohmann::json& payload, std::string* why = nullptr);
-// Builds the saved scene (not yet started) from a payload that passed 世界存档可用.
-std::unique_ptr<主场景> 由存档构建主场景(const nlohmann::json& payload);
+// Builds the saved scene (not yet started) from a payload that passed 世界存档可用, checking every
+// object as it is made: an object under a parent the game never fills, of a prefab this build does
+// not have, with a transform beyond the world's extent or a record its own class refuses, or a tile
+// far off the map, refuses the whole file (nullptr, `why` says what). Nothing of the running world is
+// touched either way.
+std::unique_ptr<主场景> 由存档构建主场景(const nlohmann::json& payload, std::string* why = nullptr);
 
 // Reading the save whole: the file's result, then the layout check. `payload` is filled only when the
 // save can be loaded.
@@ -51,6 +55,11 @@ struct 读档结果 {
 };
 读档结果 读取世界存档();
 eng::WriteResult 写入世界存档(const nlohmann::json& payload);
+bool 存档存在();
+// Moves a save that was refused aside ("游戏存档.无法读取", then ".2", ... never over an earlier one),
+// so nothing written later replaces it; false when there was nothing to move or it could not be.
+bool 存档另存();
+inline constexpr const char* kRefusedSaveSuffix = ".无法读取";
 
 // The achievement file: write the four flags of the global state, or read them back (a missing key,
 // or one of the wrong kind, reads false). false when the file could not be written or read.

@@ -70,3 +70,17 @@ TEST(Cbor, HalfFloatsAndIndefiniteContainersDecode) {
   ASSERT_TRUE(n.has_value());
   EXPECT_TRUE(std::isnan(n->get<double>()));
 }
+
+TEST(Cbor, TextThatIsNotUtf8IsRefused) {
+  std::string why;
+  for (std::string bad : {std::string("\xff"), std::string("a\xc3"), std::string("\xed\xa0\x80"), std::string("\xc0\xaf")}) {
+    std::string bytes;
+    bytes += static_cast<char>(0x60 + bad.size());
+    bytes += bad;
+    EXPECT_FALSE(check_cbor(bytes, &why)) << why;
+  }
+  const std::string ok = "\x63\xe5\x90\x8d";  // 名
+  EXPECT_TRUE(check_cbor(ok, &why)) << why;
+  const std::string replacement = "\x63\xef\xbf\xbd";  // U+FFFD itself is text
+  EXPECT_TRUE(check_cbor(replacement, &why)) << why;
+}

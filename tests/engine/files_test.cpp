@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/files.h"
@@ -100,6 +101,29 @@ TEST_F(Files, ReadTellsMissingFromUnreadable) {
   FileReadResult r = read_file(dir);
   EXPECT_EQ(r.status, FileReadResult::Unreadable);
   EXPECT_FALSE(r.message.empty());
+}
+
+TEST_F(Files, PipesAndFilesPastTheLimitAreUnreadableAndNeverWaitedOn) {
+  const fs::path dir = user_data_dir();
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(read_file(dir / "pipe").status, FileReadResult::Unreadable);
+  put(dir / "big", std::string(2000, 'x'));
+  EXPECT_EQ(read_file(dir / "big", 1999).status, FileReadResult::Unreadable);
+  EXPECT_EQ(read_file(dir / "big", 2000).bytes.size(), 2000u);
+  fs::resize_file(dir / "big", std::uintmax_t{1} << 40);  // sparse: no disk taken
+  EXPECT_EQ(read_file(dir / "big").status, FileReadResult::Unreadable);
+}
+
+TEST_F(Files, StaleTemporariesGoAndLiveOnesStay) {
+  const fs::path dir = user_data_dir();
+  const std::string mine = std::to_string(getpid());
+  const char* names[] = {".存档.tmp-999999-1", ".a.tmp-1-2x", ".b.tmp--1", "plain.tmp-999999-1"};
+  for (const char* n : names) put(dir / n, "x");
+  put(dir / (".c.tmp-" + mine + "-0"), "x");
+  EXPECT_EQ(remove_stale_temporaries(dir), 1);
+  EXPECT_FALSE(fs::exists(dir / names[0]));
+  for (const char* n : {names[1], names[2], names[3]}) EXPECT_TRUE(fs::exists(dir / n)) << n;
+  EXPECT_TRUE(fs::exists(dir / (".c.tmp-" + mine + "-0")));
 }
 
 // A write that fails must leave the last good file as it was and no temporary behind.

@@ -77,21 +77,56 @@ TEST(SceneArchive, SaveLoadSaveIsByteIdenticalAndFieldsArriveBeforeStartUp) {
   EXPECT_EQ(encode_world(pack_nodes(*s)), first);
 }
 
-TEST(SceneArchive, DamagedListsAreRefusedWholeAndUnknownPrefabsSkipped) {
+TEST(SceneArchive, DamagedListsUnknownPrefabsAndMissingParentsAreRefused) {
   SceneTree tree;
   Node* scene = tree.set_scene(make_scene());
   for (const char* bad : {R"({"a":1})", R"([1,2])", R"([{"prefab":3,"parent":"","index":0}])",
-                          R"([{"prefab":"测试/存档单位","parent":"","index":-1}])"}) {
+                          R"([{"prefab":"测试/存档单位","parent":"","index":-1}])",
+                          R"([{"prefab":"没有这个","parent":"","index":0}])",
+                          R"([{"prefab":"测试/存档单位","parent":"不存在","index":0}])",
+                          R"([{"prefab":"测试/存档单位","parent":"","index":0,"name":"a/b"}])"}) {
     SCOPED_TRACE(bad);
     UnpackResult r = unpack_nodes(*scene, json::parse(bad));
+    EXPECT_TRUE(r.refused);
     EXPECT_EQ(r.restored, 0);
     EXPECT_FALSE(r.problems.empty());
   }
   EXPECT_EQ(scene->child_count(), 1u);
-  auto r = unpack_nodes(*scene, json::parse(R"([{"prefab":"没有这个","parent":"","index":0},
-      {"prefab":"测试/存档单位","parent":"不存在","index":0},
+  auto r = unpack_nodes(*scene, json::parse(R"([
       {"prefab":"测试/存档单位","parent":"单位根节点","index":0,"state":{"fields":{"血量":"很多"}}}])"));
+  EXPECT_FALSE(r.refused);
   EXPECT_EQ(r.restored, 1);
-  EXPECT_EQ(r.skipped, 2);
   EXPECT_EQ(scene->get<Saved>("单位根节点/saved")->血量, 75) << "a wrong type keeps the start value";
+}
+
+TEST(SceneArchive, LoadRulesHoldParentsAndTransforms) {
+  SceneTree tree;
+  Node* scene = tree.set_scene(make_scene());
+  LoadRules rules;
+  rules.parent_allowed = [](std::string_view p) { return p == "单位根节点"; };
+  rules.extent = Rect2(-100, -100, 200, 200);
+  rules.max_scale = 10;
+  auto entry = [](const char* parent, json state) {
+    return json::array({json{{"prefab", "测试/存档单位"}, {"parent", parent}, {"index", 0}, {"state", state}}});
+  };
+  struct Case {
+    const char* name;
+    json list;
+    bool refused;
+  } cases[] = {
+      {"allowed", entry("单位根节点", json{{"position", {5.0, 5.0}}}), false},
+      {"under the scene root", entry("", json::object()), true},
+      {"far away", entry("单位根节点", json{{"position", {1e15, 5.0}}}), true},
+      {"huge scale", entry("单位根节点", json{{"scale", {1e30, 1.0}}}), true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnpackResult r = unpack_nodes(*scene, c.list, rules);
+    EXPECT_EQ(r.refused, c.refused);
+  }
+  UnpackResult r = unpack_nodes(*scene, entry("单位根节点", json{{"rotation", 1e6}}), rules);
+  ASSERT_FALSE(r.refused);
+  auto* n = dynamic_cast<Node2D*>(scene->get_node("单位根节点")->children().back().get());
+  ASSERT_NE(n, nullptr);
+  EXPECT_LE(std::abs(n->rotation), 3.1416f) << "a rotation is brought within one turn";
 }

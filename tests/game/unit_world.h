@@ -199,7 +199,7 @@ class UnitWorld : public ::testing::Test {
     ASSERT_EQ(read.status, eng::WorldReadResult::Ok);
     新场景();
     eng::UnpackResult r = eng::unpack_nodes(*scene, read.payload);
-    ASSERT_EQ(r.skipped, 0);
+    ASSERT_FALSE(r.refused) << (r.problems.empty() ? "" : r.problems[0]);
     ASSERT_GT(r.restored, 0) << (r.problems.empty() ? "" : r.problems[0]);
   }
   game::Unit* 第一个修士() const {

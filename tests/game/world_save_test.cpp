@@ -110,15 +110,15 @@ TEST_F(SaveLoadTest, EverySavedObjectComesBackWithItsFields) {
   ASSERT_TRUE(main()->保存());
   ASSERT_TRUE(load());
   EXPECT_EQ(count_prefab(game::k怪物01), mons) << "a loaded world scatters no monsters";
-  EXPECT_EQ(count_prefab(kCloud), clouds + 30);
-  EXPECT_EQ(count_prefab(kShadow), shadows + 55);
+  EXPECT_EQ(count_prefab(kCloud), clouds) << "a loaded world keeps its own scenery";
+  EXPECT_EQ(count_prefab(kShadow), shadows);
   EXPECT_EQ(count_prefab(game::k飞鸟预制体), birds + 6);
   EXPECT_EQ(tree().current_scene()->find_child("远程伤害"), nullptr);
   EXPECT_EQ(count_prefab("一次性伤害场景/伤害飘字/float"), 0u);
   EXPECT_FALSE(main()->自动存档开关);
   EXPECT_FALSE(main()->自动存档状态);
   EXPECT_TRUE(main()->已初始化);
-  // The objects saved are all there as they were (the new clouds, shadows and birds aside).
+  // The objects saved are all there as they were (the new birds aside).
   std::multiset<std::string> after = snapshot();
   for (const std::string& s : before) {
     auto it = after.find(s);
@@ -133,15 +133,31 @@ TEST_F(SaveLoadTest, EverySavedObjectComesBackWithItsFields) {
   for (const char* t : game::k世界定时器) EXPECT_FALSE(main()->世界定时器(t)->is_stopped()) << t;
 }
 
-TEST_F(SaveLoadTest, TheCounterAndTheGlobalStateCarryOverALoad) {
+TEST_F(SaveLoadTest, TheGlobalStateCarriesOverALoadAndTheCounterIsRecounted) {
   ASSERT_TRUE(main()->保存());
   lan().当前全局单位数量 = 123;
   lan().temp_center_grids.push_back({1, 2});
   lan().选中恢复生命 = true;
   ASSERT_TRUE(load());
-  EXPECT_EQ(lan().当前全局单位数量, 123);
+  EXPECT_EQ(lan().当前全局单位数量, static_cast<int>(monsters(tree()).size()));
   EXPECT_TRUE(lan().temp_center_grids.contains({1, 2}));
   EXPECT_TRUE(lan().选中恢复生命);
+}
+
+TEST_F(SaveLoadTest, TheCounterFollowsTheLivingThroughLoadsWithDeaths) {
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(main()->保存());
+    ASSERT_TRUE(load());
+    // Two deaths after each load: the count goes down by two, and the next load counts what lives.
+    auto ms = monsters(tree());
+    ASSERT_GE(ms.size(), 2u);
+    for (int k = 0; k < 2; ++k) ms[k]->take_damage(1e6, nullptr);
+    run_seconds(1.0);
+    ASSERT_TRUE(main()->保存());
+    ASSERT_TRUE(load());
+    EXPECT_EQ(lan().当前全局单位数量, static_cast<int>(monsters(tree()).size())) << "round " << round;
+  }
+  EXPECT_GE(lan().当前全局单位数量, 0);
 }
 
 TEST_F(SaveLoadTest, LoadWithNoSaveDoesNothing) {

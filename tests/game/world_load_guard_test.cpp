@@ -1,0 +1,252 @@
+// A save file is outside input: a damaged or crafted one is refused (the running world stays, the
+// file is put aside) or its value mended, never taken as written; and the save slot keeps the
+// player's world against the auto-save of a world that is not it.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
+
+#include "engine/config_file.h"
+#include "engine/files.h"
+#include "engine/world_file.h"
+#include "game/units/cultivator.h"
+#include "game/units/schools/area_magic.h"
+#include "game/world/save_load.h"
+#include "game/world/yin.h"
+#include "world_fixture.h"
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LoadGuardTest : public WorldTest {
+ public:
+  using WorldTest::main;
+  void SetUp() override {
+    start();
+    // A cultivator of a sect, so that the table below has a record with groups to edit.
+    auto n = eng::instantiate(game::k01号范围法修预制);
+    ASSERT_NE(n, nullptr);
+    n->set_mark(eng::kDynamicMark, 1);
+    auto* u = static_cast<game::Unit*>(main()->单位根节点()->add_child_node(std::move(n)));
+    u->position = {400, 100};
+    for (const char* g : {"全局单位", "全局好人", "一号势力单位"}) u->add_to_group(g);
+    run_seconds(1.0);
+  }
+  // The program starting again: a fresh world over the same data folder.
+  void restart(uint64_t seed) {
+    tree_.reset();
+    start(seed);
+  }
+  fs::path save_file() const { return data_.file(game::kWorldSaveFile); }
+  fs::path aside_file(int n = 1) const {
+    return data_.file(std::string(game::kWorldSaveFile) + game::kRefusedSaveSuffix + (n == 1 ? "" : "." + std::to_string(n)));
+  }
+  game::Unit* unit() { return dynamic_cast<game::Unit*>(tree().first_in_group("全局好人")); }
+  // The world as saved now.
+  json saved() {
+    EXPECT_TRUE(main()->保存());
+    game::读档结果 r = game::读取世界存档();
+    EXPECT_EQ(r.status, game::读档结果::可用) << r.why;
+    return r.payload;
+  }
+  static json& entry_of(json& w, std::string_view prefab) {
+    for (auto& e : w["nodes"])
+      if (e["prefab"] == prefab) return e;
+    ADD_FAILURE() << "no saved " << prefab;
+    static json none;
+    return none;
+  }
+};
+
+// One edited field per row: the file is refused (the world runs on and the file goes aside), or it
+// loads with the value mended.
+TEST_F(LoadGuardTest, EditedFieldsAreRefusedOrMended) {
+  const std::string unit_key(game::k01号范围法修预制);
+  struct Row {
+    const char* name;
+    std::function<void(json&)> edit;
+    bool refused;
+    std::function<void(LoadGuardTest&)> check = nullptr;  // after an accepted load
+  };
+  auto unit_field = [&](const char* key, json v) {
+    return [=](json& w) { entry_of(w, unit_key)["state"]["fields"][key] = v; };
+  };
+  const Row rows[] = {
+      {"an engine group", unit_field("存档分组", {"全局单位", "__camera2d"}), true},
+      {"the main scene's group", unit_field("存档分组", {"主场景"}), true},
+      {"the game's own groups", unit_field("存档分组", {"全局单位", "全局好人", "二号势力单位"}), false,
+       [](LoadGuardTest& t) { EXPECT_TRUE(t.unit()->is_in_group("二号势力单位")); }},
+      {"a huge position", [&](json& w) { entry_of(w, unit_key)["state"]["position"] = {1e15, 3.0}; }, true},
+      {"a position of 2^64", [&](json& w) { entry_of(w, unit_key)["state"]["position"] = {18446744073709551616.0, 3.0}; }, true},
+      {"a huge scale", [&](json& w) { entry_of(w, unit_key)["state"]["scale"] = {1e30, 1.0}; }, true},
+      {"a camera far away", [](json& w) { w["parts"]["Camera2D"]["position"] = {1e30, 0.0}; }, true},
+      {"an invisible root", [](json& w) { w["parts"][""]["visible"] = false; }, false,
+       [](LoadGuardTest& t) { EXPECT_TRUE(t.main()->visible); }},
+      {"an invisible layer", [](json& w) { w["parts"]["map"]["visible"] = false; }, false,
+       [](LoadGuardTest& t) { EXPECT_TRUE(t.main()->get<eng::Node2D>("map")->visible); }},
+      {"a unit under the UI", [&](json& w) { entry_of(w, unit_key)["parent"] = "UI"; }, true},
+      {"a unit under the camera", [&](json& w) { entry_of(w, unit_key)["parent"] = "Camera2D"; }, true},
+      {"a missing parent", [&](json& w) { entry_of(w, unit_key)["parent"] = "单位根节点/不存在"; }, true},
+      {"an unknown prefab", [&](json& w) { entry_of(w, unit_key)["prefab"] = "已完成人物/没有这个"; }, true},
+      {"health below zero", unit_field("血量", -50.0), true},
+      {"health of 1e30", unit_field("血量", 1e30), true},
+      {"max health 0", unit_field("最大血量", 0.0), true},
+      {"age below zero", unit_field("寿命", -100), true},
+      {"an unknown realm", unit_field("当前境界", "未知境界"), true},
+      {"a name of 1 MB", unit_field("角色名", std::string(1 << 20, 'a')), true},
+      {"a name of 100 characters", unit_field("角色名", std::string(100, 'a')), true},
+      {"text that is not UTF-8", unit_field("角色名", std::string("\xff\xfe名", 5)), true},
+      {"a health stage of 200", unit_field("血量百分比", 200), false,
+       [](LoadGuardTest& t) { EXPECT_EQ(t.unit()->血量百分比, 100); }},
+      {"a monster's max health 0", [](json& w) { entry_of(w, game::k怪物01)["state"]["fields"]["最大血量"] = 0.0; }, true},
+      {"a tile cell at the int32 limit",
+       [](json& w) {
+         std::vector<uint8_t> extra(4 + 4 + 4, 0);
+         const int32_t far = INT32_MAX;
+         std::memcpy(extra.data(), &far, 4);
+         std::memcpy(extra.data() + 4, &far, 4);
+         std::vector<uint8_t> cell = w["layers"]["WallLayer"]["block"].get_binary();
+         std::memcpy(extra.data() + 8, cell.data(), 4);
+         w["layers"]["WallLayer"]["extra"] = json::binary(extra);
+       },
+       true},
+  };
+  const json good = saved();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    json w = good;
+    row.edit(w);
+    ASSERT_TRUE(game::写入世界存档(w).ok);
+    fs::remove(aside_file());
+    game::主场景* before = main();
+    main()->播放提示词("");
+    const bool loaded = main()->加载();
+    step();
+    if (row.refused) {
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(main(), before) << "the running world stays";
+      EXPECT_EQ(main()->当前提示词(), "存档无法读取");
+      EXPECT_TRUE(fs::exists(aside_file())) << "the refused file is kept aside";
+      EXPECT_FALSE(fs::exists(save_file()));
+    } else {
+      ASSERT_TRUE(loaded);
+      EXPECT_NE(main(), before);
+      ASSERT_NE(unit(), nullptr);
+      if (row.check) row.check(*this);
+    }
+    step(3);  // and it runs
+  }
+}
+
+TEST_F(LoadGuardTest, ARefusedFileIsKeptAsideOnceAndANewSaveGoesBesideIt) {
+  const std::string junk = "QPWORLD\x1a but damaged";
+  DataFolder::put(save_file(), junk);
+  EXPECT_FALSE(main()->加载());
+  EXPECT_EQ(DataFolder::get(aside_file()), junk);
+  EXPECT_FALSE(fs::exists(save_file()));
+  // With no save left, the auto-save may write this world; the refused file stays beside it.
+  main()->_on_自动保存定时_timeout();
+  EXPECT_TRUE(fs::exists(save_file()));
+  EXPECT_EQ(DataFolder::get(aside_file()), junk);
+  // A second refusal goes aside under its own name.
+  DataFolder::put(save_file(), "second");
+  EXPECT_FALSE(main()->加载());
+  EXPECT_EQ(DataFolder::get(aside_file()), junk);
+  EXPECT_EQ(DataFolder::get(aside_file(2)), "second");
+}
+
+TEST_F(LoadGuardTest, StartingWithoutLoadingLeavesTheSaveAlone) {
+  ASSERT_TRUE(main()->保存());
+  const std::string players_world = DataFolder::get(save_file());
+  restart(99);
+  for (int tick = 0; tick < 4; ++tick) {
+    run_seconds(game::k世界定时周期[4] + 1);
+    main()->_on_自动保存定时_timeout();
+  }
+  EXPECT_EQ(DataFolder::get(save_file()), players_world);
+  // A press on 存档 always writes; from then on the auto-save keeps this world saved.
+  ASSERT_TRUE(main()->保存());
+  const std::string pressed = DataFolder::get(save_file());
+  EXPECT_NE(pressed, players_world);
+  run_seconds(5);
+  main()->_on_自动保存定时_timeout();
+  EXPECT_NE(DataFolder::get(save_file()), pressed);
+}
+
+TEST_F(LoadGuardTest, ALoadedWorldIsAutoSaved) {
+  ASSERT_TRUE(main()->保存());
+  restart(7);
+  ASSERT_TRUE(main()->加载());
+  step();
+  const std::string loaded = DataFolder::get(save_file());
+  run_seconds(2);
+  main()->_on_自动保存定时_timeout();
+  EXPECT_NE(DataFolder::get(save_file()), loaded);
+}
+
+TEST_F(LoadGuardTest, ASaveTheGameCannotReadIsReplacedByOneItCan) {
+  ASSERT_TRUE(main()->保存());
+  ASSERT_EQ(chmod(save_file().c_str(), 0), 0);
+  if (geteuid() != 0) {  // root reads any file
+    EXPECT_FALSE(main()->加载());
+    EXPECT_TRUE(fs::exists(aside_file()));
+  }
+  ASSERT_TRUE(main()->保存());
+  struct stat st {};
+  ASSERT_EQ(stat(save_file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0600, 0600u) << "the new file gets the usual permissions";
+  EXPECT_EQ(game::读取世界存档().status, game::读档结果::可用);
+  // A file the player made private keeps that choice.
+  ASSERT_EQ(chmod(save_file().c_str(), 0600), 0);
+  ASSERT_TRUE(main()->保存());
+  ASSERT_EQ(stat(save_file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(LoadGuardStart, TemporariesOfAKilledWriteGoAtTheNextStart) {
+  DataFolder data;
+  const fs::path stale = data.file(".游戏存档.tmp-999999-3");  // no such process
+  const fs::path live = data.file(".设置.cfg.tmp-" + std::to_string(getpid()) + "-0");
+  const fs::path other = data.file(".notes.tmp-x");
+  for (auto& p : {stale, live, other}) DataFolder::put(p, "half a file");
+  eng::SceneTree tree;
+  game::构建世界(tree);
+  tree.step(1.0 / 60);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live)) << "a running game may be writing it";
+  EXPECT_TRUE(fs::exists(other));
+}
+
+// The small files in odd shapes: a pipe (never waited on) and a huge sparse file read as damaged.
+TEST(LoadGuardStart, PipesAndHugeSmallFilesReadAsDamaged) {
+  for (const char* shape : {"pipe", "huge"}) {
+    SCOPED_TRACE(shape);
+    DataFolder data;
+    for (const char* name : {game::Yin::kSettingsFile, game::kAchievementFile, game::Lan::kNewGameFile}) {
+      const fs::path p = data.file(name);
+      if (std::string(shape) == "pipe") {
+        ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+      } else {
+        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, off_t{1} << 40), 0);  // 1 TiB, sparse
+        ::close(fd);
+      }
+    }
+    eng::SceneTree tree;
+    game::世界 w = game::构建世界(tree);
+    tree.step(1.0 / 60);
+    EXPECT_EQ(w.yin->音乐音量, game::Yin::kDefaultMusic);
+    EXPECT_EQ(w.yin->音效音量, game::Yin::kDefaultEffects);
+    EXPECT_FALSE(game::读成就文件());
+    EXPECT_TRUE(w.lan->新游戏);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// qingping-fuzz-world: the world reader against damaged and crafted saves.
+//   qingping-fuzz-world [--seed N] [--iterations N] [--data-dir D]
+// Saves a lived-in world, then, on a fixed seed, loads mutated copies of it through the load button:
+// bytes flipped, cut, repeated or overwritten inside the payload (with the header's length and
+// checksum made right again, so the mutation reaches the readers behind them), and single values of
+// the decoded world replaced by odd ones (huge, negative, of another kind, long or empty texts).
+// Each file must be refused (the world runs on) or loaded and run; a crash, a hang or a sanitizer
+// report is the failure. The same seed gives the same files, so a failure found is a failure kept.
+//
+// Built with clang's -fsanitize=fuzzer and QP_LIBFUZZER defined, the same reader is a libFuzzer
+// target instead: each input is written as the save file's payload and loaded.
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/files.h"
+#include "engine/random.h"
+#include "engine/scene_archive.h"
+#include "engine/tree.h"
+#include "engine/world_file.h"
+#include "game/units/schools/area_magic.h"
+#include "game/world/main_scene.h"
+#include "game/world/save_load.h"
+#include "game/world/world.h"
+
+namespace {
+
+using json = nlohmann::json;
+constexpr double kStep = 1.0 / 60.0;
+
+// The world whose save is mutated: the shipped world with a few cultivators, run a little.
+struct Bench {
+  eng::SceneTree tree;
+  Bench(uint64_t seed) {
+    tree.rng().seed(seed);
+    game::构建世界(tree);
+    game::世界步进(tree, kStep);
+    game::主场景* main = game::当前主场景();
+    for (int i = 0; i < 6; ++i) {
+      auto n = eng::instantiate(game::k01号范围法修预制);
+      if (!n) break;
+      n->set_mark(eng::kDynamicMark, 1);
+      auto* u = static_cast<eng::Node2D*>(main->单位根节点()->add_child_node(std::move(n)));
+      u->position = {300.f + 40.f * static_cast<float>(i), 100.f};
+      for (const char* g : {"全局单位", "全局好人", i % 2 ? "一号势力单位" : "散修"}) u->add_to_group(g);
+    }
+    for (int i = 0; i < 120; ++i) game::世界步进(tree, kStep);
+  }
+  game::主场景* main() { return game::当前主场景(); }
+  // Loads the save file as the load button does and runs the outcome for a moment.
+  void load_and_run(int frames) {
+    if (game::主场景* m = main()) m->加载();
+    for (int i = 0; i < frames; ++i) game::世界步进(tree, kStep);
+  }
+};
+
+std::string frame_payload(std::string_view payload) { return eng::frame_world(payload); }
+
+// One odd value in place of another.
+json odd_value(eng::Random& rng) {
+  static const json kOdd[] = {1e15,       -1e15,     1e30,  -50.0, 0.0,        -1,
+                              INT64_MAX,  INT64_MIN, true,  "",    "未知境界", json::array(),
+                              json::object(), nullptr, json::array({1e15, 1e15}), json::array({"__camera2d"}),
+                              18446744073709551615ull, std::string(70000, 'x')};
+  return kOdd[rng.pick(std::size(kOdd))];
+}
+
+// Replaces one value somewhere in the tree, walking down from the root by random steps.
+void mutate_value(json& j, eng::Random& rng) {
+  json* at = &j;
+  // Mostly inside one saved object, where the records are.
+  if (auto n = j.find("nodes"); n != j.end() && n->is_array() && !n->empty() && rng.randf() < 0.7)
+    at = &(*n)[rng.pick(n->size())];
+  for (int depth = 0; depth < 12; ++depth) {
+    if (at->is_object() && !at->empty()) {
+      auto it = at->begin();
+      std::advance(it, static_cast<long>(rng.pick(at->size())));
+      if (rng.randf() < 0.2 && depth > 1) break;
+      at = &it.value();
+    } else if (at->is_array() && !at->empty()) {
+      if (rng.randf() < 0.2 && depth > 1) break;
+      at = &(*at)[rng.pick(at->size())];
+    } else {
+      break;
+    }
+  }
+  *at = odd_value(rng);
+}
+
+void mutate_bytes(std::string& b, eng::Random& rng) {
+  if (b.empty()) return;
+  const int edits = 1 + static_cast<int>(rng.pick(4));
+  for (int e = 0; e < edits; ++e) {
+    const size_t at = rng.pick(b.size());
+    switch (rng.pick(5)) {
+      case 0: b[at] = static_cast<char>(b[at] ^ (1 << rng.pick(8))); break;
+      case 1: b[at] = static_cast<char>(rng.pick(256)); break;
+      case 2: b.erase(at, std::min(b.size() - at, size_t{1} + rng.pick(16))); break;
+      case 3: b.insert(at, b.substr(rng.pick(b.size()), 1 + rng.pick(32))); break;
+      default: {
+        static const unsigned char kHeads[] = {0x1b, 0x3b, 0x7f, 0x9f, 0xbf, 0xfb, 0xff, 0x5b, 0x9b};
+        b[at] = static_cast<char>(kHeads[rng.pick(std::size(kHeads))]);
+      }
+    }
+    if (b.empty()) return;
+  }
+}
+
+int usage(const char* why) {
+  std::fprintf(stderr, "qingping-fuzz-world: %s\nusage: qingping-fuzz-world [--seed N] [--iterations N] [--data-dir D]\n", why);
+  return 2;
+}
+
+}  // namespace
+
+#ifdef QP_LIBFUZZER
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string dir = [] {
+    std::string d = (std::filesystem::temp_directory_path() / "qp-fuzz-world").string();
+    std::filesystem::create_directories(d);
+    setenv("QINGPING_DATA_DIR", d.c_str(), 1);
+    return d;
+  }();
+  static Bench* bench = new Bench(1);
+  const auto path = eng::user_data_file(game::kWorldSaveFile);
+  eng::atomic_write(*path, frame_payload({reinterpret_cast<const char*>(data), size}));
+  bench->load_and_run(3);
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().filename().string().starts_with(std::string(game::kWorldSaveFile) + game::kRefusedSaveSuffix))
+      std::filesystem::remove(e.path(), ec);
+  return 0;
+}
+#else
+int main(int argc, char** argv) {
+  uint64_t seed = 1;
+  long iterations = 300;
+  std::string data_dir;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (i + 1 >= argc) return usage("an option needs a value");
+    const char* v = argv[++i];
+    if (a == "--seed") {
+      auto [p, ec] = std::from_chars(v, v + std::strlen(v), seed);
+      if (ec != std::errc() || *p) return usage("--seed needs a whole number");
+    } else if (a == "--iterations") {
+      auto [p, ec] = std::from_chars(v, v + std::strlen(v), iterations);
+      if (ec != std::errc() || *p || iterations < 0) return usage("--iterations needs a whole number");
+    } else if (a == "--data-dir") {
+      data_dir = v;
+    } else {
+      return usage("unknown option");
+    }
+  }
+  std::filesystem::path dir = data_dir.empty() ? std::filesystem::temp_directory_path() /
+                                                     ("qp-fuzz-world-" + std::to_string(::getpid()))
+                                               : std::filesystem::path(data_dir);
+  std::filesystem::create_directories(dir);
+  setenv("QINGPING_DATA_DIR", dir.c_str(), 1);
+
+  Bench bench(seed);
+  if (!bench.main()->保存()) {
+    std::fprintf(stderr, "qingping-fuzz-world: the first save failed\n");
+    return 1;
+  }
+  const auto path = *eng::user_data_file(game::kWorldSaveFile);
+  const std::string original = eng::read_file(path, eng::kMaxWorldFileBytes).bytes;
+  const json decoded = eng::decode_world(original).payload;
+  const std::string body = original.substr(eng::kWorldHeaderSize);
+
+  eng::Random rng;
+  rng.seed(seed * 7919 + 17);
+  int accepted = 0, refused = 0;
+  for (long it = 0; it < iterations; ++it) {
+    std::string file;
+    if (it % 2 == 0) {
+      std::string b = body;
+      mutate_bytes(b, rng);
+      file = frame_payload(b);
+    } else {
+      json w = decoded;
+      const int n = 1 + static_cast<int>(rng.pick(3));
+      for (int k = 0; k < n; ++k) mutate_value(w, rng);
+      file = eng::encode_world(w);
+    }
+    if (!eng::atomic_write(path, file)) return 1;
+    game::主场景* before = bench.main();
+    bench.load_and_run(it % 10 == 0 ? 60 : 3);
+    (bench.main() == before ? refused : accepted)++;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec))
+      if (e.path().filename().string().starts_with(std::string(game::kWorldSaveFile) + game::kRefusedSaveSuffix))
+        std::filesystem::remove(e.path(), ec);
+  }
+  std::printf("qingping-fuzz-world: %ld files, %d loaded, %d refused\n", iterations, accepted, refused);
+  if (data_dir.empty()) std::filesystem::remove_all(dir);
+  return 0;
+}
+#endif
