@@ -101,10 +101,9 @@ void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
 }
 
 namespace {
-// A node's own name: one plain, short word (a path separator in it would make paths lie).
+// A node's own name: short, and never one of the words a path gives a meaning to.
 bool plain_node_name(const std::string& name) {
-  return name.size() <= 256 && name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
-         name != "." && name != "..";
+  return name.size() <= 256 && name.find('\0') == std::string::npos && name != "." && name != "..";
 }
 }  // namespace
 

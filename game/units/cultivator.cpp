@@ -507,7 +507,7 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
     constexpr double k上限 = 1e9;  // far beyond any stat a life can reach
     auto 有限 = [&](double v, double lo) { return v >= lo && v <= k上限; };
     auto 短文 = [](const std::string& t) { return eng::utf8::length(t) <= 64; };
-    ar.require(全部可恢复(存档分组), "存档分组");
+    ar.require(全部可恢复(存档分组, 档案().立场形式().本派分组()), "存档分组");
     ar.require(有限(最大血量, 1e-6), "最大血量");
     // A blow that brings a unit to 0 starts its way out at once: no living unit is saved at 0.
     ar.require(std::abs(血量) <= k上限 && (血量 > 0 || 离世 != 离世状态::在世 || !已出生), "血量");

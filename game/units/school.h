@@ -100,6 +100,9 @@ class 立场层 {
   // Groups the unit joins by itself in every start-up (the outlaws' own three; none for sect units,
   // whose creator gives them theirs).
   virtual void 启动分组(Unit& u) const {}
+  // The stance's own group beyond the kind and faction groups ("" for none): a group a load may
+  // take back from a unit's saved list.
+  virtual std::string_view 本派分组() const { return {}; }
   // Whether every start-up sets 搜索半径 back to 250.
   virtual bool 启动时重置搜索半径() const { return true; }
   // Whether a unit out of a save joins again the groups it held when saved (false: it joins the
@@ -130,6 +133,7 @@ class 外道立场层 final : public 立场层 {
   explicit 外道立场层(std::string_view 分组);
   std::string_view 名称() const override { return 分组名_; }
   std::string_view 分组名() const { return 分组名_; }
+  std::string_view 本派分组() const override { return 分组名_; }
   bool 属于宗门() const override { return false; }
   bool is_in_same_group(const Unit& u, const eng::Node* other) const override;
   void 重建分组(Unit& u) const override;
@@ -308,9 +312,6 @@ struct 流派档案 {
 
   // The factions the school's units can hold (empty: factions one to five, those of the sect schools).
   std::span<const 势力行> 势力表;
-  // Groups of the school's own that its units join and save beyond the kind and faction groups (an
-  // outlaw band's): a load takes them back only when they are listed here.
-  字表 自有分组;
 
   const 攻击层* 攻击 = nullptr;  // nullptr: the core's area blast
   const 立场层* 立场 = nullptr;  // nullptr: a sect cultivator

@@ -19,7 +19,7 @@ bool in_school_tables(std::string_view 名) {
   for (const 流派档案* s : 已建流派()) {
     for (const 势力行& f : s->势力表)
       if (f.单位组 == 名 || f.势力 == 名 || f.建筑组 == 名) return true;
-    if (std::find(s->自有分组.begin(), s->自有分组.end(), 名) != s->自有分组.end()) return true;
+    if (!s->立场形式().本派分组().empty() && s->立场形式().本派分组() == 名) return true;
   }
   return false;
 }
@@ -43,8 +43,9 @@ bool 可恢复分组(std::string_view 名) {
   return in_faction_names(名) || in_school_tables(名) || registered().count(名) > 0;
 }
 
-bool 全部可恢复(const std::vector<std::string>& 名单) {
-  return std::all_of(名单.begin(), 名单.end(), [](const std::string& g) { return 可恢复分组(g); });
+bool 全部可恢复(const std::vector<std::string>& 名单, std::string_view 本派分组) {
+  return std::all_of(名单.begin(), 名单.end(),
+                     [&](const std::string& g) { return (!本派分组.empty() && g == 本派分组) || 可恢复分组(g); });
 }
 
 void 登记可恢复分组(std::string_view 名) {

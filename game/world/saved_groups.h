@@ -8,8 +8,9 @@
 // The names come from the game's own group tables:
 //   - the kind groups below (k种类分组): every object of a kind joins them;
 //   - the eight factions' four names (势力名, placement.h);
-//   - each built school's factions (流派档案::势力表) and own groups (流派档案::自有分组), read from the
-//     school registry (已建流派, cultivator.h), so a school registered there is taken in by itself;
+//   - each built school's factions (流派档案::势力表) and its stance's own group (立场层::本派分组, the
+//     outlaws' band), read from the school registry (已建流派, cultivator.h), so a school registered
+//     there is taken in by itself;
 //   - names a table elsewhere hands in with 登记可恢复分组 at its prefab registration (a monster
 //     species, an item group, a nest's brood).
 // A new kind of object that saves its groups adds its kind group to k种类分组, or registers its names.
@@ -33,8 +34,9 @@ inline constexpr std::string_view k种类分组[] = {
 
 // Whether a saved object may join `名` again at a load.
 bool 可恢复分组(std::string_view 名);
-// Whether every name of a saved group list may be joined again.
-bool 全部可恢复(const std::vector<std::string>& 名单);
+// Whether every name of a saved group list may be joined again; `本派分组` is the saving object's own
+// stance group, taken even for a school not in the registry.
+bool 全部可恢复(const std::vector<std::string>& 名单, std::string_view 本派分组 = {});
 // Adds a name that a table outside the ones above gives (at prefab registration; repeats are fine).
 void 登记可恢复分组(std::string_view 名);
 

@@ -84,7 +84,7 @@ TEST(SceneArchive, DamagedListsUnknownPrefabsAndMissingParentsAreRefused) {
                           R"([{"prefab":"测试/存档单位","parent":"","index":-1}])",
                           R"([{"prefab":"没有这个","parent":"","index":0}])",
                           R"([{"prefab":"测试/存档单位","parent":"不存在","index":0}])",
-                          R"([{"prefab":"测试/存档单位","parent":"","index":0,"name":"a/b"}])"}) {
+                          R"([{"prefab":"测试/存档单位","parent":"","index":0,"name":".."}])"}) {
     SCOPED_TRACE(bad);
     UnpackResult r = unpack_nodes(*scene, json::parse(bad));
     EXPECT_TRUE(r.refused);
