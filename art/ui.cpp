@@ -158,6 +158,8 @@ Image make_icon(std::string_view n) {
   if (n == "蓝色海底") return icon_sheet(Tab::Creatures, monster_sheet(Monster::SeaLord, MonsterClip::Idle), 0);
   if (n == "岩石怪") return icon_sheet(Tab::Creatures, monster_sheet(Monster::RockGiant, MonsterClip::Idle), 0);
   if (n == "妖尊1") return icon_sheet(Tab::Creatures, monster_sheet(Monster::FireLord, MonsterClip::Idle), 0);
+  if (n == "三昧妖神") return icon_sheet(Tab::Creatures, monster_sheet(Monster::FireGod, MonsterClip::Idle), 0);
+  if (n == "炎钳魔") return icon_sheet(Tab::Creatures, monster_sheet(Monster::FlameCrab, MonsterClip::Idle), 0);
   if (n == "兽巢") return icon_picture(Tab::Creatures, beast_nest().image);
   // gifts
   if (n == "宝箱") return icon_picture(Tab::Gifts, item(Item::Chest).image);
@@ -284,8 +286,8 @@ Image make_icon(std::string_view n) {
 
 constexpr std::string_view kIconNames[] = {
     "红方", "蓝方", "范围法修", "劫修近", "劫修法", "邪修", "魔修", "紫色飞行怪物", "红色钳子", "蓝色海底", "岩石怪",
-    "妖尊1", "兽巢", "宝箱", "聚气丹", "破阶丹", "筑基丹", "陨铁", "庚金矿", "玄铁矿", "生生造化", "万象金身",
-    "流光遁术", "洗髓经", "天降灵宝", "火焰", "毒雾", "阴雷子", "鬼火", "炸弹", "劫云", "罡风", "天劫", "选择沙地",
+    "妖尊1", "三昧妖神", "炎钳魔", "兽巢", "宝箱", "聚气丹", "破阶丹", "筑基丹", "陨铁", "庚金矿", "玄铁矿", "生生造化",
+    "万象金身", "流光遁术", "洗髓经", "天降灵宝", "火焰", "毒雾", "阴雷子", "鬼火", "炸弹", "劫云", "罡风", "天劫", "选择沙地",
     "选择森林", "选择草地", "选择山峰", "选择高峰", "选择雪地", "选择浅海", "选择近海", "选择深海", "大", "中", "小",
     "查看单位", "星标", "生命", "增寿", "更改姓名", "势力旗帜", "天骄榜", "关于游戏", "全部教程", "设置", "关闭按钮",
     "保存", "读取", "自动保存", "全屏", "退出"};

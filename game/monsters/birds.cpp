@@ -57,6 +57,13 @@ void 飞鸟::saved_fields(eng::FieldArchive& ar) {
   if (ar.loading() && !(已移动距离 >= 0 && 已移动距离 <= 目标距离)) 已移动距离 = 目标距离;
 }
 
+void 飞鸟::shown_fields(eng::FieldArchive& ar) {
+  saved_fields(ar);
+  ar.field("移动速度", 移动速度);
+  std::string fade = 淡入淡出动画->current_animation();
+  ar.field("淡入淡出", fade);
+}
+
 void 飞鸟::ready() {
   移动方向 = 移动方向 < 0 ? -1 : 1;
   淡入淡出动画->play("淡入");
@@ -97,6 +104,12 @@ void 飞鸟::_on_淡入淡出动画_animation_finished(const std::string& anim_n
   自动消失 = make_child<eng::Timer>("自动消失", 存在时长, true, true);
   自动消失->timeout.connect(this, [this] { _on_自动消失_timeout(); });
   set_process(true);
+}
+
+void 小虫::shown_fields(eng::FieldArchive& ar) {
+  ar.field("目标位置", 目标位置);
+  ar.field("正在移动", 正在移动);
+  ar.field("选择颜色", 选择颜色);
 }
 
 void 小虫::ready() {

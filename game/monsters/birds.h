@@ -31,6 +31,7 @@ class 飞鸟 : public eng::Node2D {
   eng::AnimationPlayer* 飞鸟动画 = nullptr;      // "右飞行", "左飞行"
 
   void saved_fields(eng::FieldArchive& ar) override;
+  void shown_fields(eng::FieldArchive& ar) override;
   void ready() override;
   void _初始化移动();
   void _更新移动();
@@ -57,6 +58,7 @@ class 小虫 : public eng::Node2D {
   eng::Timer* 随机移动定时 = nullptr;
   eng::Timer* 自动消失 = nullptr;
 
+  void shown_fields(eng::FieldArchive& ar) override;
   void ready() override;
   void process(double dt) override;
   void 随机颜色();

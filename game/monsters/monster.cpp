@@ -397,6 +397,27 @@ void 怪物单位::saved_fields(eng::FieldArchive& ar) {
   }
 }
 
+void 怪物单位::shown_fields(eng::FieldArchive& ar) {
+  saved_fields(ar);
+  ar.field("角色名", 角色名);
+  ar.field("总灵石", 总灵石);
+  int state = static_cast<int>(当前状态);
+  ar.field("当前状态", state);
+  ar.field("当前朝向", 当前朝向);
+  ar.field("附近敌人存在", 附近敌人存在);
+  bool has_target = 目标单位.get() != nullptr;
+  ar.field("有目标", has_target);
+  ar.field("上次发射时间", 上次发射时间);
+  ar.field("下次攻击时间", 下次攻击时间);
+  ar.field("攻击锁定", 攻击锁定);
+  ar.field("正在被击退", 正在被击退);
+  ar.field("受击音效次数", 受击音效次数);
+  Vec2 s = scale;
+  ar.field("缩放", s);
+  std::vector<std::string> log = 日志记录数组.全部();
+  ar.field("日志记录数组", log);
+}
+
 // ---- timers ----------------------------------------------------------------------------------------------
 
 void 怪物单位::_on_确认组_timeout() {

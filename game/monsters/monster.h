@@ -225,6 +225,7 @@ class 怪物单位 : public UnitBase, public 击杀奖励接收者 {
   // ======== start-up and archive (monster.cpp) ========
   void ready() override;
   void saved_fields(eng::FieldArchive& ar) override;
+  void shown_fields(eng::FieldArchive& ar) override;  // the saved record and the fight's plain state
   void _on_确认组_timeout();
   void _on_随机行为_timeout() { 怪物随机行为(); }
   void _on_寿命消耗_timeout();

@@ -147,6 +147,21 @@ void 兽巢::saved_fields(eng::FieldArchive& ar) {
   }
 }
 
+void 兽巢::shown_fields(eng::FieldArchive& ar) {
+  saved_fields(ar);
+  bool vanishing = 正在消失();
+  ar.field("正在消失", vanishing);
+  ar.field("点击动画次数", 点击动画次数);
+  int shakes = 颤抖次数();
+  ar.field("颤抖次数", shakes);
+  std::vector<std::string> fires;
+  for (auto* f : 受损.火) fires.push_back(f && f->visible ? "1" : "0");
+  ar.field("火焰", fires);
+  double spawn = 节点.增加成员->wait_time, pulse = 节点.扩展建筑范围->wait_time;
+  ar.field("增加成员周期", spawn);
+  ar.field("扩展建筑范围周期", pulse);
+}
+
 // ---- the brood ---------------------------------------------------------------------------------------
 
 void 兽巢::随机增加宗门成员位置() {

@@ -54,6 +54,7 @@ class 兽巢 : public 受损建筑 {
   void ready() override;
   void process(double dt) override { 检查生存怪物(dt); }
   void saved_fields(eng::FieldArchive& ar) override;
+  void shown_fields(eng::FieldArchive& ar) override;
 
   void 随机增加宗门成员位置();
   void 检查生存怪物(double delta);

@@ -125,6 +125,20 @@ void 单位根节点::saved_fields(eng::FieldArchive& ar) {
 void 单位根节点::ready() {
   set_process_input(true);
   生成飞鸟(k飞鸟预制体, 6);
+  生成小虫(k小虫数量);
+}
+
+void 单位根节点::生成小虫(int 数量) {
+  // A few insects wander the ground of every world started, new or loaded; they are scenery and not
+  // saved, so a load brings its own and never piles them up.
+  eng::Random& rng = tree()->rng();
+  for (int i = 0; i < 数量; ++i) {
+    auto bug = eng::instantiate(k小虫预制体);
+    auto* b = dynamic_cast<eng::Node2D*>(bug.get());
+    if (!b) return;
+    b->position = {static_cast<float>(rng.randf_range(-650, 3134)), static_cast<float>(rng.randf_range(-1046, 1046))};
+    add_child_node(std::move(bug));
+  }
 }
 
 void 单位根节点::_on_飞鸟定时_timeout() { 生成飞鸟(k飞鸟预制体, 1); }

@@ -2,12 +2,13 @@
 // parent of everything placed and spawned, so a child's position is its world position. It turns a
 // press on the map into a spawn of what the toolbar selected in Lan, keeps the spawn table
 // `group_map`, holds the eight faction slots that cultivator placement uses and frees the slot of a
-// fallen sect, sends the birds across the sky and shows its refusals as hint words.
+// fallen sect, sends the birds across the sky, lets a few insects wander and shows its refusals as
+// hint words.
 //
 // Index
 //   1. The spawn table and the placeholder for prefabs that are not there yet
-//   2. 单位根节点: faction slots, press handling, the four kinds of spawn, birds, the faction watch,
-//      hint word and hint box
+//   2. 单位根节点: faction slots, press handling, the four kinds of spawn, birds and insects, the
+//      faction watch, hint word and hint box
 //   (cultivator placement and sect founding: placement.h / placement.cpp)
 //
 // Every object is placed the same way: made from its prefab, given its position, added under the
@@ -87,6 +88,8 @@ class 单位根节点 : public eng::Node2D, public 飞鸟定时接收者 {
   void 生成一次性伤害(int group, eng::Vec2 生成位置);  // kind "一次性"
   void 生成兽巢(eng::Vec2 position);                 // the nest tool
   void 生成飞鸟(std::string_view 场景, int 数量);
+  void 生成小虫(int 数量);
+  static constexpr int k小虫数量 = 4;
   // 随机生成一号主建筑 ... 随机生成八号主建筑: the faction's main building around `position`, with
   // `group` as its founder's key (placement.cpp).
   void 随机生成主建筑(int 势力号, eng::Vec2 position, int group);
