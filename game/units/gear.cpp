@@ -26,6 +26,7 @@ const art::Picture* 武器画(std::string_view 图片) {
   else if (图片.find("/书/") != std::string_view::npos) kind = art::WeaponKind::Book;
   else if (图片.find("/剑") != std::string_view::npos) kind = art::WeaponKind::Sword;
   else return nullptr;
+  if (图片.ends_with(".png")) 图片.remove_suffix(4);
   size_t b = 图片.size();
   while (b > 0 && 图片[b - 1] >= '0' && 图片[b - 1] <= '9') --b;
   if (b == 图片.size() || 图片.size() - b > 3) return nullptr;
@@ -61,7 +62,9 @@ const 武器行* 起始武器(const 武器档案& d) {
 }  // namespace
 
 void Unit::显示起始武器() {
-  if (const 武器行* w = 起始武器(档案().武器数据())) 显示武器图(*this, w->图片);
+  const 武器档案& d = 档案().武器数据();
+  if (const 武器行* w = 起始武器(d)) 显示武器图(*this, w->图片);
+  else 显示武器图(*this, d.场景图片);
 }
 
 bool 流派档案::武器有爆破() const {

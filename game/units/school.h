@@ -232,6 +232,8 @@ struct 武器档案 {
   bool 未知名称用起始图 = true;
   // Non-empty: such a name also writes a diagnostic line, "未知武器名称:", the name and these words.
   std::string_view 未知名称提示;
+  // What the unit's scene shows in its hand when the start weapon has no row.
+  std::string_view 场景图片;
 };
 const 武器档案& 核心武器档案();
 

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "game/sects/recruits.h"
 #include "game/world/spawner.h"
 #include "tests/game/sword_world.h"
 
@@ -84,6 +85,9 @@ TEST_F(SwordWorld, SpawnKeyZeroPlacesTheBackupMemberAndSwordSectsRecruitAllThree
     members.insert(r->档案().名称);
   }
   EXPECT_EQ(members.size(), 3u);
+  // A sect founded with key 0, or any key of no school, recruits exactly these three.
+  EXPECT_EQ(game::招收预制(0, false), game::k近战单位列表);
+  EXPECT_EQ(game::招收预制(9, false), game::k近战单位列表);
 }
 
 // ---- the strike --------------------------------------------------------------------------------------
@@ -351,7 +355,8 @@ TEST_F(SwordWorld, TheStartSwordKeepsTheScenesPicture) {
   ASSERT_TRUE(back);
   等待出生(back);
   EXPECT_EQ(back->当前武器名称, "灵剑");
-  EXPECT_EQ(back->武器图片, "");
+  EXPECT_EQ(back->武器图片, "苍梧翠屿图片素材/武器包/刀剑/集合包01/剑13.png") << "the scene's own sword";
+  EXPECT_NE(back->节点.主武器槽->texture, eng::kNoTexture);
 }
 
 }  // namespace

@@ -83,10 +83,16 @@ constexpr std::array<武器行, 14> k剑表 = {{
     {"化神", "中品法器", "正气剑", 4200, 140, 剑图(6), "", "作价4200灵石", "4200灵石"},
     {"化神", "上品法器", "天道剑", 4400, 160, 剑图(2), "", "作价4400灵石", "4400灵石"},
 }};
+// The scene's own sword, shown while the unit holds 灵剑.
+constexpr std::string_view k灵剑图 = 剑图(13);
 #undef 剑图
 
 const 武器档案& 剑修武器() {
-  static const 武器档案 d{k剑表, "天降灵宝，获得价值", "的", false};
+  static const 武器档案 d{.表 = k剑表,
+                         .赠送开头 = "天降灵宝，获得价值",
+                         .赠送连接 = "的",
+                         .未知名称用起始图 = false,
+                         .场景图片 = k灵剑图};
   return d;
 }
 
