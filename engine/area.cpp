@@ -39,12 +39,91 @@ std::vector<CollisionBody*> Area2D::overlapping_bodies() const {
   return out;
 }
 
+std::vector<Area2D*> Area2D::overlapping_areas() const {
+  std::vector<Area2D*> out;
+  for (ObjectId id : area_overlaps_)
+    if (auto* a = static_cast<Area2D*>(Object::lookup(id))) out.push_back(a);
+  return out;
+}
+
+bool Area2D::overlaps_body_now(const CollisionBody& b) const {
+  if (!monitoring || !b.enabled || !(b.layer & mask)) return false;
+  return shapes_overlap(shape, global_position(), b.shape, b.global_position());
+}
+
+bool Area2D::has_point(Vec2 world) const { return shapes_overlap(shape, global_position(), Shape2D::circle(0), world); }
+
 bool Area2D::has_overlapping_bodies() const {
   return std::any_of(overlaps_.begin(), overlaps_.end(), [](ObjectId id) { return Object::lookup(id) != nullptr; });
 }
 
 void PhysicsSpace::remove_body(CollisionBody* b) { std::erase(bodies_, b); }
 void PhysicsSpace::remove_area(Area2D* a) { std::erase(areas_, a); }
+
+// Swaps in what the area finds now and reports the change: first what left, then what entered,
+// each in the order it was found; stops when a handler frees the area.
+void PhysicsSpace::report(Area2D* a, std::vector<ObjectId>& held, std::vector<ObjectId>& found,
+                          Signal<Node*>& entered_signal, Signal<Node*>& exited_signal) {
+  const ObjectId aid = a->object_id();
+  std::vector<ObjectId> entered, exited;
+  for (ObjectId id : found)
+    if (std::find(held.begin(), held.end(), id) == held.end()) entered.push_back(id);
+  for (ObjectId id : held)
+    if (std::find(found.begin(), found.end(), id) == found.end()) exited.push_back(id);
+  held = found;
+  if (entered.empty() && exited.empty()) return;
+  for (ObjectId id : exited) {
+    if (!Object::lookup(aid)) return;
+    if (auto* n = static_cast<Node*>(Object::lookup(id))) exited_signal.emit(n);
+  }
+  for (ObjectId id : entered) {
+    if (!Object::lookup(aid)) return;
+    if (auto* n = static_cast<Node*>(Object::lookup(id))) entered_signal.emit(n);
+  }
+}
+
+// Areas that look for areas are few (none in the live world), so each simply tests every other area.
+void PhysicsSpace::step_area_overlaps() {
+  bool any = false;
+  for (Area2D* a : areas_) any = any || a->monitor_areas || !a->area_overlaps_.empty();
+  if (!any) return;
+  std::vector<ObjectId>& watchers = area_watchers_;
+  std::vector<ObjectId>& candidates = area_candidates_;
+  watchers.clear();
+  candidates.clear();
+  for (Area2D* a : areas_) {
+    if (a->monitor_areas || !a->area_overlaps_.empty()) watchers.push_back(a->object_id());
+    if (a->monitorable) candidates.push_back(a->object_id());
+  }
+  for (ObjectId wid : watchers) {
+    auto* w = static_cast<Area2D*>(Object::lookup(wid));
+    if (!w) continue;
+    found_.clear();
+    if (w->monitoring && w->monitor_areas) {
+      const Vec2 p = w->global_position();
+      for (ObjectId cid : candidates) {
+        auto* c = static_cast<Area2D*>(Object::lookup(cid));
+        if (!c || c == w || !c->monitorable) continue;
+        if (shapes_overlap(w->shape, p, c->shape, c->global_position())) found_.push_back(cid);
+      }
+    }
+    report(w, w->area_overlaps_, found_, w->area_entered, w->area_exited);
+  }
+}
+
+void PhysicsSpace::pointer_moved(std::optional<Vec2> world) {
+  std::vector<ObjectId> left, entered;
+  for (Area2D* a : areas_) {
+    const bool inside = world && a->input_pickable && a->has_point(*world);
+    if (inside == a->pointer_inside_) continue;
+    a->pointer_inside_ = inside;
+    (inside ? entered : left).push_back(a->object_id());
+  }
+  for (ObjectId id : left)
+    if (auto* a = static_cast<Area2D*>(Object::lookup(id))) a->mouse_exited.emit();
+  for (ObjectId id : entered)
+    if (auto* a = static_cast<Area2D*>(Object::lookup(id))) a->mouse_entered.emit();
+}
 
 void PhysicsSpace::step(SceneTree&) {
   if (areas_.empty()) return;
@@ -95,23 +174,9 @@ void PhysicsSpace::step(SceneTree&) {
       for (int bi : found_idx_) found_.push_back(bodies_[bi]->object_id());
       found_idx_.clear();
     }
-    scratch_.clear();
-    for (ObjectId id : found_)
-      if (std::find(a->overlaps_.begin(), a->overlaps_.end(), id) == a->overlaps_.end()) scratch_.push_back(id);
-    std::vector<ObjectId> exited;
-    for (ObjectId id : a->overlaps_)
-      if (std::find(found_.begin(), found_.end(), id) == found_.end()) exited.push_back(id);
-    a->overlaps_ = found_;
-    std::vector<ObjectId> entered = scratch_;
-    for (ObjectId id : exited) {
-      if (!Object::lookup(aid)) break;
-      if (auto* b = static_cast<Node*>(Object::lookup(id))) a->body_exited.emit(b);
-    }
-    for (ObjectId id : entered) {
-      if (!Object::lookup(aid)) break;
-      if (auto* b = static_cast<Node*>(Object::lookup(id))) a->body_entered.emit(b);
-    }
+    report(a, a->overlaps_, found_, a->body_entered, a->body_exited);
   }
+  step_area_overlaps();
 }
 
 }  // namespace eng

@@ -1,7 +1,14 @@
 // Overlap areas over a broad phase. A CollisionBody is what can be hit; an Area2D reports the bodies
 // that enter it and the bodies overlapping it now. Overlaps are found once per world step.
+//
+// Switches of an area: `monitoring` (it looks for what overlaps it; switched off, everything it held
+// leaves it at the next step), `monitorable` (other areas can find it), and `monitor_areas` (it also
+// reports the other monitorable areas that enter and leave it; off by default, so the many areas of
+// the live world pay nothing for it). An `input_pickable` area reports the pointer entering and
+// leaving it, on pointer motion that no UI control lies under.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,16 +40,32 @@ class Area2D : public Node2D {
   Shape2D shape;
   uint32_t mask = 0xFFFFFFFFu;
   bool monitoring = true;
+  bool monitorable = true;
+  bool monitor_areas = false;
+  bool input_pickable = false;
   Signal<Node*> body_entered;  // the CollisionBody; the thing hit is its parent
   Signal<Node*> body_exited;
+  Signal<Node*> area_entered;  // the other Area2D
+  Signal<Node*> area_exited;
+  Signal<> mouse_entered, mouse_exited;
 
   // Bodies overlapping as of the last world step, in the order they were found.
   std::vector<CollisionBody*> overlapping_bodies() const;
   bool has_overlapping_bodies() const;
+  // Areas overlapping as of the last world step (only while `monitor_areas` is on).
+  std::vector<Area2D*> overlapping_areas() const;
+  // Whether `body` overlaps this area where both stand now (not as of the last step): false while
+  // this area does not monitor, for a disabled body and for one the mask leaves out.
+  bool overlaps_body_now(const CollisionBody& body) const;
+  // Whether the world point lies inside the area's shape.
+  bool has_point(Vec2 world) const;
+  bool is_pointer_inside() const { return pointer_inside_; }
 
  private:
   friend class PhysicsSpace;
   std::vector<ObjectId> overlaps_;
+  std::vector<ObjectId> area_overlaps_;
+  bool pointer_inside_ = false;
 };
 
 bool shapes_overlap(const Shape2D& a, Vec2 pa, const Shape2D& b, Vec2 pb);
@@ -55,6 +78,9 @@ class PhysicsSpace {
   void remove_area(Area2D* a);
   void step(class SceneTree& tree);
   size_t body_count() const { return bodies_.size(); }
+  // The pointer now stands at this world point (nullopt: over a UI control, or gone): pickable areas
+  // that it entered or left report so.
+  void pointer_moved(std::optional<Vec2> world);
 
  private:
   static constexpr float kCell = 64.f;
@@ -65,6 +91,10 @@ class PhysicsSpace {
   std::vector<ObjectId> found_, scratch_;
   std::vector<int> stamp_, found_idx_;
   int stamp_now_ = 0;
+  std::vector<ObjectId> area_watchers_, area_candidates_;
+  void step_area_overlaps();
+  static void report(Area2D* a, std::vector<ObjectId>& held, std::vector<ObjectId>& found, Signal<Node*>& entered,
+                     Signal<Node*>& exited);
 };
 
 }  // namespace eng

@@ -80,13 +80,13 @@ bool TileMapLayer::local_bounds(const Canvas&, Rect2& out) const {
   // The painted block, with room above for pictures that rise out of their cells.
   const Rect2i d = grid.dense_cells();
   const float cs = static_cast<float>(grid.cell_size());
-  if (grid.used_count() == 0) return false;
+  if (!enabled || grid.used_count() == 0) return false;
   out = Rect2(d.position.x * cs - cs, d.position.y * cs - 3 * cs, (d.size.x + 2) * cs, (d.size.y + 4) * cs);
   return true;
 }
 
 void TileMapLayer::draw(DrawContext& dc) {
-  if (source_art.empty() || grid.used_count() == 0) return;
+  if (!enabled || source_art.empty() || grid.used_count() == 0) return;
   const float cs = static_cast<float>(grid.cell_size());
   // The screen in layer units, widened by a cell each way and by the tallest picture upward.
   const Vec2 screen = dc.canvas.surface_size();

@@ -38,6 +38,9 @@ class TileMapLayer : public Node2D, public DrawBounds {
   explicit TileMapLayer(std::string name = "TileMapLayer", int cell_size = 16, Rect2i dense_cells = {});
 
   TileGrid grid;
+  // The on-switch: an off layer keeps its cells but is not drawn, and whoever builds collision or
+  // navigation from layers skips it (`visible` only hides it).
+  bool enabled = true;
   // How each source id is drawn (index = source id); sources without a texture are not drawn.
   std::vector<TileSourceArt> source_art;
 

@@ -202,6 +202,7 @@ void SceneTree::step(double dt) {
 }
 
 void SceneTree::dispatch_input(InputEvent& ev) {
+  actions_.feed(ev);
   for (size_t i = 0; i < input_nodes_.size() && !ev.handled; ++i)
     if (Node* n = input_nodes_[i]) n->input(ev);
   if (input_dirty_) {
@@ -209,6 +210,11 @@ void SceneTree::dispatch_input(InputEvent& ev) {
     input_dirty_ = false;
   }
   if (!ev.handled) dispatch_ui(ev);
+  if (ev.type == InputEvent::Type::MouseMotion) {
+    std::optional<Vec2> world;
+    if (!hovered_control()) world = screen_to_world ? screen_to_world(ev.position) : ev.position;
+    physics_->pointer_moved(world);
+  }
 }
 
 // --- UI ----------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/input_actions.h"
 #include "engine/node.h"
 #include "engine/random.h"
 #include "engine/task.h"
@@ -45,11 +46,15 @@ class SceneTree {
   // --- the frame
   void step(double dt);
   void push_input(InputEvent ev) { input_queue_.push_back(std::move(ev)); }
-  // Sends an event at once: world handlers first, then the UI controls.
+  // Sends an event at once: the named actions see it first, then the world handlers, then the UI
+  // controls; pointer motion then tells the pickable areas where the pointer is (unless it is over a
+  // control).
   void dispatch_input(InputEvent& ev);
   // The control that a pointer event at this screen point goes to: the topmost one on show that is
   // neither disabled nor set to ignore the pointer; nullptr over bare world.
   Control* control_at(Vec2 screen);
+  InputActions& actions() { return actions_; }
+  const InputActions& actions() const { return actions_; }
   void flush_end_of_frame();
 
   // --- clock and chance
@@ -123,6 +128,7 @@ class SceneTree {
   Random rng_;
   TimerQueue timers_;
   TaskScheduler tasks_;
+  InputActions actions_;
   std::unique_ptr<PhysicsSpace> physics_;
   SceneTree* prev_ = nullptr;
 };

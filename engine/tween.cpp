@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <numbers>
 
 #include "engine/tree.h"
 
@@ -23,6 +25,9 @@ double ease(Ease e, double t) {
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
     case Ease::InOutQuad: return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::InSine: return 1 - std::cos(t * std::numbers::pi / 2);
+    case Ease::OutSine: return std::sin(t * std::numbers::pi / 2);
+    case Ease::InOutSine: return (1 - std::cos(t * std::numbers::pi)) / 2;
   }
   return t;
 }
@@ -85,6 +90,11 @@ Tween& Tween::set_ease(Ease e) {
   return *this;
 }
 
+Tween& Tween::set_loops(int rounds) {
+  loops_ = std::max(0, rounds);
+  return *this;
+}
+
 Tween& Tween::tween_interval(double seconds) {
   auto s = std::make_unique<IntervalStep>();
   s->duration = seconds;
@@ -122,11 +132,22 @@ bool Tween::begin_group() {
 
 void Tween::advance(double dt) {
   double left = std::max(0.0, dt);
+  double round_time = 0;  // time the steps of this round have taken so far
   while (!killed_ && !done_) {
     if (!group_started_ && !begin_group()) {
-      done_ = true;
-      finished.emit();
-      return;
+      ++loops_done_;
+      const bool again = !steps_.empty() && (loops_ == 0 || loops_done_ < loops_);
+      if (!again) {
+        done_ = true;
+        finished.emit();
+        return;
+      }
+      // The next round starts from the first step; one that took no time waits for the next frame.
+      group_ = group_end_ = 0;
+      std::fill(step_end_.begin(), step_end_.end(), -1.0);
+      if (round_time <= 0) return;
+      round_time = 0;
+      continue;
     }
     if (killed_) return;
     group_time_ += left;
@@ -152,6 +173,7 @@ void Tween::advance(double dt) {
     if (!all_done) return;
     // The time past the group's end goes on to the next group.
     left = std::max(0.0, group_time_ - group_end_time);
+    round_time += group_end_time;
     group_started_ = false;
   }
 }

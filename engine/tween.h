@@ -9,7 +9,9 @@
 //
 // Steps run one after another; `parallel()` makes the next step run together with the one before
 // it. A property step reads its start value when it begins. A step whose target is gone ends at
-// once and the tween goes on.
+// once and the tween goes on. A looping tween runs its steps again from the first once the last has
+// ended (`finished` comes after the last round; a tween that loops for ever never finishes), each
+// property step reading its start value afresh.
 #pragma once
 #include <functional>
 #include <memory>
@@ -26,7 +28,7 @@ namespace eng {
 class SceneTree;
 class TweenRunner;
 
-enum class Ease : uint8_t { Linear, InQuad, OutQuad, InOutQuad };
+enum class Ease : uint8_t { Linear, InQuad, OutQuad, InOutQuad, InSine, OutSine, InOutSine };
 // Eased progress for t in [0, 1].
 double ease(Ease e, double t);
 
@@ -62,6 +64,10 @@ class Tween : public Object {
   Tween& chain();
   // The easing of the property steps added after this call (Linear at first).
   Tween& set_ease(Ease e);
+  // Runs the steps `rounds` times in all; 0 loops for ever. A round that takes no time ends the
+  // frame's advance, so a tween of instant steps loops once a frame instead of hanging.
+  Tween& set_loops(int rounds = 0);
+  int loops_done() const { return loops_done_; }
 
   // Moves `target.*field` (a field of the target or of one of its bases) to `to` in `duration`
   // seconds.
@@ -151,6 +157,7 @@ class Tween : public Object {
   double group_time_ = 0;
   bool next_parallel_ = false, all_parallel_ = false, next_chained_ = false;
   Ease ease_ = Ease::Linear;
+  int loops_ = 1, loops_done_ = 0;
   bool killed_ = false, done_ = false;
   int64_t created_frame_ = -1;
 };

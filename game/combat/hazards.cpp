@@ -6,6 +6,7 @@
 
 #include "art/sounds.h"
 #include "engine/archive.h"
+#include "engine/body.h"
 #include "engine/services.h"
 #include "engine/tile_layer.h"
 #include "engine/tree.h"
@@ -258,17 +259,7 @@ bool 挡风(Vec2 world) {
 }
 }  // namespace
 
-void 滑动移动(eng::Node2D& body, Vec2 motion) {
-  const Vec2 here = body.global_position();
-  // Already inside what blocks (dropped there): it drifts out freely.
-  if (挡风(here) || !挡风(here + motion)) {
-    body.position += motion;
-    return;
-  }
-  // Slide along the obstacle: keep the part of the motion that is free.
-  if (!挡风(here + Vec2{motion.x, 0})) body.position.x += motion.x;
-  else if (!挡风(here + Vec2{0, motion.y})) body.position.y += motion.y;
-}
+void 滑动移动(eng::Node2D& body, Vec2 motion) { body.position += eng::slide_motion(body.global_position(), motion, 挡风); }
 
 void 新罡风::移动并滑动(Vec2 motion) { 滑动移动(*this, motion); }
 

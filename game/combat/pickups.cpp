@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "engine/area.h"
 #include "engine/archive.h"
@@ -10,6 +9,7 @@
 #include "engine/sprite.h"
 #include "engine/tween.h"
 #include "game/combat/combat_object.h"
+#include "game/combat/shake.h"
 #include "game/ui/textures.h"
 #include "game/world/lan.h"
 
@@ -214,26 +214,7 @@ void 拾取物::颤抖效果() {
   颤抖tween_ = eng::Ref<eng::Tween>(&左右颤抖(*this, 颤抖起点_));
 }
 
-eng::Tween& 左右颤抖(eng::Node2D& 目标, Vec2 start) {
-  eng::Tween& tw = eng::create_tween(目标);
-  const Vec2 left = start + Vec2{-2, 0}, right = start + Vec2{2, 0};
-  auto 段 = [&](Vec2 from, Vec2 to) {
-    // A sine ease in and out over the segment.
-    tw.tween_property<eng::Node2D, double>(
-        目标, [](eng::Node2D&) { return 0.0; },
-        [from, to](eng::Node2D& p, double k) {
-          const double s = 0.5 - 0.5 * std::cos(k * std::numbers::pi);
-          p.position = from.lerp(to, static_cast<float>(s));
-        },
-        1.0, 0.05);
-  };
-  for (int loop = 0; loop < 4; ++loop) {
-    段(start, left);
-    段(left, right);
-    段(right, start);
-  }
-  return tw;
-}
+eng::Tween& 左右颤抖(eng::Node2D& 目标, Vec2 start) { return 原地颤抖(目标, start, 2, 0.05, 4); }
 
 // ---- the building chest's timers --------------------------------------------------------------------------------
 

@@ -28,7 +28,7 @@ bool 可通行(eng::Vec2i cell) {
   // Walkers go round the blocking terrains but weave between trees and stones: one cell of a trunk is
   // no wall to a cultivator, and a mesh full of one-cell holes would bake and search far slower.
   const eng::TileMapLayer* wall = lan->墙体图层.get();
-  if (!wall) return true;
+  if (!wall || !wall->enabled) return true;
   const int s = wall->get_cell_source_id(cell);
   return s < 0 || std::find(lan->墙体中心图块ID.begin(), lan->墙体中心图块ID.end(), s) == lan->墙体中心图块ID.end();
 }

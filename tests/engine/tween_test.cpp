@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,49 @@ TEST_F(Tweens, AKilledTweenOrOneWhoseOwnerWentStopsWithoutFinishing) {
   EXPECT_EQ(finished, 0);
   EXPECT_FALSE(k) << "a killed tween is freed";
   EXPECT_FALSE(orphaned) << "a tween goes with its owner";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tweens, SineEasingFollowsTheCurve) {
+  EXPECT_NEAR(ease(Ease::InOutSine, 0.5), 0.5, 1e-12);
+  EXPECT_NEAR(ease(Ease::InOutSine, 0.25), (1 - std::sqrt(0.5)) / 2, 1e-12);
+  EXPECT_NEAR(ease(Ease::InSine, 0.5), 1 - std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(ease(Ease::OutSine, 0.5), std::sqrt(0.5), 1e-12);
+  for (Ease e : {Ease::InSine, Ease::OutSine, Ease::InOutSine}) {
+    EXPECT_DOUBLE_EQ(ease(e, 0), 0);
+    EXPECT_NEAR(ease(e, 1), 1, 1e-12);
+  }
+}
+
+TEST_F(Tweens, LoopingRunsTheRoundsAgainFromWhereEachStepStarts) {
+  unit->position = {0, 0};
+  int finished = 0;
+  Tween& t = create_tween(*unit);
+  t.set_loops(3).tween_property(*unit, &Node2D::position, Vec2{10, 0}, 0.25);
+  t.tween_property(*unit, &Node2D::position, Vec2{0, 0}, 0.25);
+  t.finished.connect([&] { ++finished; });
+  frames(30);
+  EXPECT_EQ(t.loops_done(), 1);
+  EXPECT_EQ(finished, 0);
+  frames(15);
+  EXPECT_NEAR(unit->position.x, 10, 1e-3);
+  frames(45);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(t.loops_done(), 3);
+  EXPECT_EQ(unit->position, (Vec2{0, 0}));
+}
+
+TEST_F(Tweens, EndlessLoopOfInstantStepsRunsOnceAFrame) {
+  int calls = 0;
+  Tween& t = create_tween(*unit).set_loops(0);
+  t.tween_callback([&] { ++calls; });
+  frames(10);
+  EXPECT_EQ(calls, 10);
+  EXPECT_TRUE(t.is_running());
+  t.kill();
 }
 
 }  // namespace

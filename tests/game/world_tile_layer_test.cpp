@@ -87,6 +87,24 @@ TEST(TileLayerTest, DrawsAtlasCellsAndPicturesWhereTheyBelong) {
   EXPECT_EQ(canvas.draws[1].dst, Rect2(112 - 20, 64 - 56, 40, 60));
 }
 
+TEST(TileLayerTest, ALayerSwitchedOffKeepsItsCellsButIsNotDrawn) {
+  eng::TileMapLayer layer("l", 16, {{0, 0}, {20, 20}});
+  layer.set_source_texture(4, 11);
+  layer.set_cell({1, 1}, 4);
+  layer.enabled = false;
+  RecordingCanvas canvas;
+  canvas.size = {320, 180};
+  auto dc = context(canvas, 1, {0, 0});
+  layer.draw(dc);
+  eng::Rect2 bounds;
+  EXPECT_FALSE(layer.local_bounds(canvas, bounds));
+  EXPECT_TRUE(canvas.draws.empty());
+  EXPECT_EQ(layer.get_cell_source_id({1, 1}), 4);
+  layer.enabled = true;
+  layer.draw(dc);
+  EXPECT_EQ(canvas.draws.size(), 1u);
+}
+
 TEST(TileLayerTest, LastingTilesShowAVariantByCell) {
   eng::TileMapLayer layer("l", 16, {{0, 0}, {20, 20}});
   layer.set_source_texture(7, 3, 4);

@@ -1,0 +1,162 @@
+// Overlap areas: bodies and other areas entering and leaving, the detection switches, the overlap
+// test of the moment, and the pointer entering and leaving a pickable area.
+#include "engine/area.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/control.h"
+#include "engine/tree.h"
+#include "tests/engine/scene_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+struct Areas : SceneFixture {
+  Area2D* area(const char* name, Vec2 at, Vec2 size) {
+    auto* a = scene->make_child<Area2D>(name);
+    a->position = at;
+    a->shape = Shape2D::rect(size);
+    return a;
+  }
+  // "+name" for an area entering, "-name" for one leaving.
+  void log_areas(Area2D* a) {
+    a->area_entered.connect(a, [this](Node* n) { log.push_back("+" + n->name()); });
+    a->area_exited.connect(a, [this](Node* n) { log.push_back("-" + n->name()); });
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(Areas, AreaWatchingOtherAreasReportsEntryAndExit) {
+  Area2D* watch = area("watch", {0, 0}, {20, 20});
+  watch->monitor_areas = true;
+  log_areas(watch);
+  Area2D* other = area("other", {100, 0}, {20, 20});
+  frames(1);
+  EXPECT_TRUE(log.empty());
+  other->position = {15, 0};
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"+other"}));
+  frames(3);
+  EXPECT_EQ(log.size(), 1u) << "an area that stays is reported once";
+  ASSERT_EQ(watch->overlapping_areas().size(), 1u);
+  other->position = {100, 0};
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"+other", "-other"}));
+}
+
+TEST_F(Areas, DetectionSwitches) {
+  struct Case {
+    const char* name;
+    bool watcher_monitoring, watcher_monitor_areas, other_monitorable, reported;
+  };
+  const Case cases[] = {
+      {"both on", true, true, true, true},
+      {"other not detectable", true, true, false, false},
+      {"watcher not detecting", false, true, true, false},
+      {"watcher looks at bodies only", true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    Area2D* watch = area("watch", {0, 0}, {20, 20});
+    watch->monitoring = c.watcher_monitoring;
+    watch->monitor_areas = c.watcher_monitor_areas;
+    log_areas(watch);
+    Area2D* other = area("other", {5, 0}, {20, 20});
+    other->monitorable = c.other_monitorable;
+    frames(1);
+    EXPECT_EQ(!log.empty(), c.reported);
+    watch->queue_free();
+    other->queue_free();
+    frames(1);
+  }
+}
+
+TEST_F(Areas, SwitchingOffLetsGoOfWhatItHeld) {
+  Area2D* watch = area("watch", {0, 0}, {20, 20});
+  watch->monitor_areas = true;
+  log_areas(watch);
+  Area2D* other = area("other", {5, 0}, {20, 20});
+  frames(1);
+  other->monitorable = false;  // the other stops being detectable
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"+other", "-other"}));
+  other->monitorable = true;
+  frames(1);
+  watch->monitoring = false;  // the watcher stops detecting
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"+other", "-other", "+other", "-other"}));
+  EXPECT_TRUE(watch->overlapping_areas().empty());
+}
+
+TEST_F(Areas, OverlapNowSeesWhereBodiesStandThisMoment) {
+  Area2D* a = area("a", {0, 0}, {20, 20});
+  auto* owner = scene->make_child<Node2D>("owner");
+  auto* body = owner->make_child<CollisionBody>("body");
+  body->shape = Shape2D::circle(2);
+  owner->position = {100, 0};
+  frames(1);
+  owner->position = {5, 0};  // moved after the step: the step's list does not know yet
+  EXPECT_TRUE(a->overlapping_bodies().empty());
+  EXPECT_TRUE(a->overlaps_body_now(*body));
+  body->enabled = false;
+  EXPECT_FALSE(a->overlaps_body_now(*body));
+  body->enabled = true;
+  a->monitoring = false;
+  EXPECT_FALSE(a->overlaps_body_now(*body));
+}
+
+TEST_F(Areas, PointerEntersAndLeavesPickableAreas) {
+  Area2D* a = area("a", {0, 0}, {20, 20});
+  Area2D* deaf = area("deaf", {0, 0}, {20, 20});  // not pickable
+  a->input_pickable = true;
+  int entered = 0, left = 0, deaf_heard = 0;
+  a->mouse_entered.connect(a, [&] { ++entered; });
+  a->mouse_exited.connect(a, [&] { ++left; });
+  deaf->mouse_entered.connect(deaf, [&] { ++deaf_heard; });
+  auto move = [&](Vec2 p) {
+    InputEvent ev{.type = InputEvent::Type::MouseMotion, .position = p};
+    tree.dispatch_input(ev);
+  };
+  move({50, 50});
+  move({5, 5});
+  move({6, 6});
+  EXPECT_EQ(entered, 1) << "moving inside is no second entry";
+  move({50, 50});
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(deaf_heard, 0);
+  // A press does not move the pointer in: only motion does.
+  InputEvent press{.type = InputEvent::Type::MouseButton, .position = {5, 5}, .button = MouseButton::Left, .pressed = true};
+  tree.dispatch_input(press);
+  EXPECT_EQ(entered, 1);
+}
+
+TEST_F(Areas, PointerOverAControlDoesNotReachTheWorld) {
+  Area2D* a = area("a", {0, 0}, {20, 20});
+  a->input_pickable = true;
+  int entered = 0;
+  a->mouse_entered.connect(a, [&] { ++entered; });
+  auto* c = scene->make_child<Control>("panel");
+  c->rect = {0, 0, 10, 10};
+  InputEvent over{.type = InputEvent::Type::MouseMotion, .position = {5, 5}};
+  tree.dispatch_input(over);
+  EXPECT_EQ(entered, 0);
+  InputEvent beside{.type = InputEvent::Type::MouseMotion, .position = {-5, -5}};
+  tree.dispatch_input(beside);
+  EXPECT_EQ(entered, 1);
+}
+
+TEST_F(Areas, PointerGoesThroughTheTreesScreenToWorld) {
+  Area2D* a = area("a", {100, 100}, {20, 20});
+  a->input_pickable = true;
+  tree.screen_to_world = [](Vec2 s) { return s * 2.f; };
+  InputEvent ev{.type = InputEvent::Type::MouseMotion, .position = {50, 50}};
+  tree.dispatch_input(ev);
+  EXPECT_TRUE(a->is_pointer_inside());
+}
+
+}  // namespace
