@@ -13,6 +13,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/tab_bar.h"
+#include "game/prototypes/console.h"
 #include "game/world/world.h"
 
 namespace sim {
@@ -214,7 +215,7 @@ bool Driver::pointer_at(Vec2 at, const json& op, std::string& error) {
     return false;
   }
   const std::string action = op.value("action", std::string("click"));
-  if (action != "press" && action != "release" && action != "click") {
+  if (action != "press" && action != "release" && action != "click" && action != "move") {
     error = "unknown action " + action;
     return false;
   }
@@ -387,6 +388,9 @@ json dump_world(eng::SceneTree& tree) {
   for (auto& f : std::filesystem::directory_iterator(eng::user_data_dir(), ec))
     if (f.is_regular_file(ec)) files.push_back({{"name", eng::path_to_utf8(f.path().filename())}, {"bytes", f.file_size(ec)}});
   d["files"] = std::move(files);
+  json console = json::array();
+  for (const std::string& line : game::原型::控制台记录()) console.push_back(line);
+  d["console"] = std::move(console);
   return d;
 }
 

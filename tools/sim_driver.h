@@ -7,7 +7,8 @@
 //   {"op":"press"|"release"|"tap","control":"红方"}           a UI control on show, found by node name
 //   {"op":"tab","index":k}                                   opens toolbar tab k
 //   {"op":"pointer","x":X,"y":Y,"button":"left"|"right"|"middle"|"wheel_up"|"wheel_down",
-//    "action":"press"|"release"|"click"}                     at a world point (default: click left)
+//    "action":"press"|"release"|"click"|"move"}              at a world point (default: click left;
+//                                                           "move" only moves the pointer there)
 //   {"op":"screen","x":SX,"y":SY,...}                        the same at a screen point
 //   {"op":"drag","finger":0,"from":[sx,sy],"to":[sx,sy],"steps":10}   touch drag, screen pixels
 //   {"op":"pinch","center":[sx,sy],"from":D0,"to":D1,"steps":10}      two fingers, screen pixels
@@ -58,8 +59,8 @@ class Driver {
 };
 
 // The world as JSON: every node below the scene (path, prefab, groups, position, visibility, marks,
-// saved fields), the singletons' state, the shown hint word, hint box and banner, and the files in
-// the data folder.
+// shown fields), the singletons' state, the shown hint word, hint box and banner, the files in the
+// data folder, and the console lines of the earlier scenes.
 nlohmann::json dump_world(eng::SceneTree& tree);
 
 }  // namespace sim

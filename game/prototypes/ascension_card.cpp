@@ -51,7 +51,7 @@ void 渡劫成功::铺满屏幕() {
   点击框->rect = {0, 0, 屏幕尺寸.x, 屏幕尺寸.y};
 }
 
-void 渡劫成功::状态字段(eng::FieldArchive& ar) {
+void 渡劫成功::shown_fields(eng::FieldArchive& ar) {
   ar.field("一完成", 一完成);
   ar.field("二完成", 二完成);
   ar.field("三完成", 三完成);

@@ -17,7 +17,7 @@
 
 namespace game::原型 {
 
-class 渡劫成功 : public eng::CanvasLayer, public 显示状态 {
+class 渡劫成功 : public eng::CanvasLayer {
  public:
   渡劫成功();
   static constexpr double k片段时长 = 1.0;
@@ -36,7 +36,7 @@ class 渡劫成功 : public eng::CanvasLayer, public 显示状态 {
   bool 一完成 = false, 二完成 = false, 三完成 = false;
 
   void ready() override;
-  void 状态字段(eng::FieldArchive& ar) override;
+  void shown_fields(eng::FieldArchive& ar) override;
   void 铺满屏幕();
   void _on_开场动画_animation_finished();
   void _on_结尾动画_animation_finished() { queue_free(); }

@@ -58,7 +58,7 @@ void 简易镜头::process(double dt) {
   zoom += (static_cast<float>(缩放比例) - zoom) * w;
 }
 
-void 简易镜头::状态字段(eng::FieldArchive& ar) {
+void 简易镜头::shown_fields(eng::FieldArchive& ar) {
   ar.field("缩放比例", 缩放比例);
   ar.field("是否拖动", 是否拖动);
   ar.field("起始位置", 起始位置);
@@ -94,7 +94,7 @@ void 实验相机::process(double dt) {
   drag_start_pos = now;
 }
 
-void 实验相机::状态字段(eng::FieldArchive& ar) {
+void 实验相机::shown_fields(eng::FieldArchive& ar) {
   ar.field("is_dragging", is_dragging);
   ar.field("drag_start_pos", drag_start_pos);
 }
@@ -153,7 +153,7 @@ void CamerBody::process(double dt) {
   move_and_slide(dt);
 }
 
-void CamerBody::状态字段(eng::FieldArchive& ar) {
+void CamerBody::shown_fields(eng::FieldArchive& ar) {
   ar.field("speed", speed);
   ar.field("mouse_in_move_area", mouse_in_move_area);
 }

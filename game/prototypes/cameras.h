@@ -21,7 +21,7 @@ namespace game::原型 {
 // The zoom step of one wheel notch (wheel up lowers the factor), or none.
 std::optional<double> 缩放步长(double 缩放比例, bool 向上);
 
-class 简易镜头 : public eng::Camera2D, public 显示状态 {
+class 简易镜头 : public eng::Camera2D {
  public:
   简易镜头();
   double 缩放比例 = 2;            // the magnification it steers toward
@@ -34,10 +34,10 @@ class 简易镜头 : public eng::Camera2D, public 显示状态 {
   void ready() override;
   void input(eng::InputEvent& ev) override;
   void process(double dt) override;
-  void 状态字段(eng::FieldArchive& ar) override;
+  void shown_fields(eng::FieldArchive& ar) override;
 };
 
-class 实验相机 : public eng::Camera2D, public 显示状态 {
+class 实验相机 : public eng::Camera2D {
  public:
   实验相机();
   bool is_dragging = false;
@@ -46,14 +46,14 @@ class 实验相机 : public eng::Camera2D, public 显示状态 {
 
   void input(eng::InputEvent& ev) override;
   void process(double dt) override;
-  void 状态字段(eng::FieldArchive& ar) override;
+  void shown_fields(eng::FieldArchive& ar) override;
 
  private:
   eng::Vec2 指针世界位置() const;
   eng::Vec2 指针屏幕位置_;
 };
 
-class CamerBody : public eng::MovingBody, public 显示状态 {
+class CamerBody : public eng::MovingBody {
  public:
   CamerBody();
   int speed = 300;                 // world units per second, settable per placed body
@@ -65,7 +65,7 @@ class CamerBody : public eng::MovingBody, public 显示状态 {
   void ready() override;
   void input(eng::InputEvent& ev) override;
   void process(double dt) override;
-  void 状态字段(eng::FieldArchive& ar) override;
+  void shown_fields(eng::FieldArchive& ar) override;
 
  private:
   int 指针所在边带_ = 0;

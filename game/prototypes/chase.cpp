@@ -8,6 +8,14 @@ using eng::Vec2;
     : 行者(std::move(name), 生命), speed(speed_), 到达目标附近(到达), 攻击力(攻击), 目标组_(目标组),
       目标组id_(eng::intern_group(目标组)) {}
 
+void 追击体::shown_fields(eng::FieldArchive& ar) {
+  ar.field("血量", 血量);
+  ar.field("攻击力", 攻击力);
+  ar.field("停留寻路范围", 停留寻路范围);
+  std::string target = 最近敌人 ? 最近敌人->name() : std::string();
+  ar.field("最近敌人", target);
+}
+
 void 追击体::check_enemies_in_range() {
   停留寻路范围 = false;
   if (!追击范围) return;

@@ -36,6 +36,7 @@ class 追击体 : public 行者 {
 
   const std::string& 目标组() const { return 目标组_; }
 
+  void shown_fields(eng::FieldArchive& ar) override;
   // Sets the chase flag: whether any member of the target group overlaps the chase area now.
   void check_enemies_in_range();
   enum class 追击结果 { 无目标, 未追击, 追近, 到达 };

@@ -133,6 +133,12 @@ Vec2 行者::走向(Vec2 goal, float speed, double dt) {
   make_child<eng::CollisionBody>("碰撞体")->shape = eng::Shape2D::circle(6);
 }
 
+void 靶子::shown_fields(eng::FieldArchive& ar) {
+  ar.field("血量", 血量);
+  ar.field("修为", 修为);
+  ar.field("受击次数", 受击次数);
+}
+
 eng::Task<bool> 靶子::take_damage(double value, eng::Node*) {
   if (血量 <= 0) co_return false;
   ++受击次数;

@@ -8,7 +8,6 @@
 //   3. Clips and console texts
 //   4. 行者: the moving prototypes' body
 //   5. 靶子: a stand-in target for the bare scenes
-//   6. 显示状态: the plain state an earlier scene shows in the headless driver's dump
 #pragma once
 #include <memory>
 #include <string>
@@ -88,16 +87,8 @@ class 靶子 : public eng::Node2D, public Damageable {
  public:
   explicit 靶子(std::string name = "靶子", double 生命 = 100, int64_t 给出修为 = 40);
   eng::Task<bool> take_damage(double value, eng::Node* attacker) override;
+  void shown_fields(eng::FieldArchive& ar) override;
   int 受击次数 = 0;
-};
-
-// ---- 6. 显示状态 -----------------------------------------------------------------------------------------
-// The earlier scenes keep their state in plain fields, never saved; the headless driver's dump lists
-// them through this (a saver archive: every field is written, nothing is read).
-class 显示状态 {
- public:
-  virtual ~显示状态() = default;
-  virtual void 状态字段(eng::FieldArchive& ar) = 0;
 };
 
 }  // namespace game::原型

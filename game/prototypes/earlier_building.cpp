@@ -44,6 +44,15 @@ void 建筑2号::ready() {
   启动流程();
 }
 
+void 建筑2号::shown_fields(eng::FieldArchive& ar) {
+  ar.field("血量", 血量);
+  ar.field("总灵石", 总灵石);
+  ar.field("修为", 修为);
+  ar.field("已初始化", 已初始化);
+  ar.field("正在消失", 正在消失_);
+  ar.field("静止位置", 静止位置);
+}
+
 eng::Task<> 建筑2号::启动流程() {
   更新火焰();
   建筑动画->play("建造建筑");

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "engine/animation.h"
+#include "engine/archive.h"
 #include "engine/node.h"
 #include "engine/task.h"
 #include "engine/timer.h"
@@ -48,6 +49,7 @@ class 建筑2号 : public eng::Node2D, public Damageable {
   eng::Vec2 静止位置;        // where it stands; every shake is about this point
 
   void ready() override;
+  void shown_fields(eng::FieldArchive& ar) override;
   eng::Task<bool> take_damage(double value, eng::Node* attacker = nullptr) override;
   void 增加血量();
   void _on_建筑回血_timeout() { 增加血量(); }

@@ -25,6 +25,11 @@ void 罡风::saved_fields(eng::FieldArchive& ar) {
   ar.field("停止阈值", 停止阈值);
 }
 
+void 罡风::shown_fields(eng::FieldArchive& ar) {
+  saved_fields(ar);
+  ar.field("velocity", velocity);
+}
+
 void 罡风::执行行为随机移动(double dt) {
   if (已离世()) return;
   if (找到随机位置) {

@@ -30,6 +30,7 @@ class 罡风 : public 行者 {
   float 停止阈值 = 20;           // saved: a drift ends once the next waypoint is this close
 
   void saved_fields(eng::FieldArchive& ar) override;
+  void shown_fields(eng::FieldArchive& ar) override;
   void process(double dt) override { 执行行为随机移动(dt); }
 
   void 执行行为随机移动(double dt);

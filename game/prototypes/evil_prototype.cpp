@@ -53,6 +53,27 @@ void 邪修::ready() {
   随机资质(static_cast<int>(tree()->rng().randi_range(0, 100)));
 }
 
+void 邪修::shown_fields(eng::FieldArchive& ar) {
+  追击体::shown_fields(ar);
+  ar.field("修为", 修为);
+  ar.field("资质", 资质);
+  ar.field("性格", 性格);
+  ar.field("稳妥起见", 稳妥起见);
+  ar.field("寿命", 寿命);
+  ar.field("寿命上限", 寿命上限);
+  ar.field("已突破筑基", 已突破筑基);
+  for (size_t i = 0; i < 已突破.size(); ++i) ar.field("已突破" + std::string(k邪修境界名[i]), 已突破[i]);
+  ar.field("五灵根突破次数", 五灵根突破次数);
+  ar.field("四灵根突破次数", 四灵根突破次数);
+  ar.field("三灵根突破次数", 三灵根突破次数);
+  ar.field("双灵根突破次数", 双灵根突破次数);
+  ar.field("播放朝向动画", 播放朝向动画);
+  ar.field("angle_deg", angle_deg);
+  ar.field("正在随机移动", 正在随机移动);
+  ar.field("找到随机位置", 找到随机位置);
+  ar.field("随机位置", 随机位置);
+}
+
 // ---- birth --------------------------------------------------------------------------------------------------
 
 void 邪修::随机性格() {

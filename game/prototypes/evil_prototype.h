@@ -128,6 +128,7 @@ class 邪修 : public 追击体 {
 
   void ready() override;
   void process(double dt) override;
+  void shown_fields(eng::FieldArchive& ar) override;
 
   // ---- birth
   void 随机性格();

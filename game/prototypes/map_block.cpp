@@ -86,7 +86,7 @@ size_t idx(地块地形 t) { return static_cast<size_t>(t); }
   刷新->timeout.connect(this, [this] { _on_定时刷新树木_timeout(); });
 }
 
-void 像素地图UI::状态字段(eng::FieldArchive& ar) {
+void 像素地图UI::shown_fields(eng::FieldArchive& ar) {
   for (size_t i = 0; i < k地块地形数; ++i) {
     const std::string name(k地块地形表[i].名);
     ar.field(name + "被选择", 被选择[i]);

@@ -61,7 +61,7 @@ inline constexpr std::array<std::string_view, 6> k横海浪片段 = {"横海浪�
 inline constexpr std::array<int, 5> k树木界限 = {10, 20, 40, 60, 80};
 
 // ---- 2. the block ----------------------------------------------------------------------------------------
-class 像素地图UI : public eng::Node2D, public 显示状态 {
+class 像素地图UI : public eng::Node2D {
  public:
   像素地图UI();
   static constexpr float k边长 = 64;
@@ -90,7 +90,7 @@ class 像素地图UI : public eng::Node2D, public 显示状态 {
   int 已连接按钮 = 0;  // toolbar buttons found at start-up
 
   void ready() override;
-  void 状态字段(eng::FieldArchive& ar) override;
+  void shown_fields(eng::FieldArchive& ar) override;
 
   // ---- selection: each sets its terrain's flag and clears the other seven
   void 选择地形(地块地形 t);

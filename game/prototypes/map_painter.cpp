@@ -35,6 +35,13 @@ void 地图::ready() {
   山体范围->monitoring = false;
 }
 
+void 地图::shown_fields(eng::FieldArchive& ar) {
+  ar.field("选择山地", 选择山地);
+  ar.field("选择草地", 选择草地);
+  ar.field("选择蓝色", 选择蓝色);
+  ar.field("山体范围开启", 山体范围->monitoring);
+}
+
 void 地图::选择(bool 山, bool 草, bool 蓝) {
   选择山地 = 山;
   选择草地 = 草;

@@ -35,6 +35,7 @@ class 地图 : public eng::Node2D {
   bool 选择山地 = false, 选择草地 = false, 选择蓝色 = false;
 
   void ready() override;
+  void shown_fields(eng::FieldArchive& ar) override;
   void _on_选择山地_button_down() { 选择(true, false, false); }
   void _on_选择草地_button_down() { 选择(false, true, false); }
   void _on_选择蓝色_button_down() { 选择(false, false, true); }
