@@ -51,13 +51,11 @@ class 设定 : public eng::Node {
   设定() : eng::Node("设定") {}
   // The realm star thresholds: the unit panel's, but 100 for the first star of 练气 (80 there); no row
   // for 渡劫.
-  static constexpr std::array<星级阈值行, 5> 境界星级阈值 = {{
-      {"练气", {100, 110, 120, 155, 205}},
-      {"筑基", {200, 215, 230, 260, 310}},
-      {"金丹", {380, 395, 426, 450, 515}},
-      {"元婴", {759, 775, 798, 853, 940}},
-      {"化神", {1500, 1580, 1625, 1652, 1680}},
-  }};
+  static constexpr std::array<星级阈值行, 5> 境界星级阈值 = [] {
+    std::array<星级阈值行, 5> t = game::境界星级阈值;
+    t[0].阈值[0] = 100;
+    return t;
+  }();
 };
 
 }  // namespace game::原型
