@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "game/units/unit_base.h"
 #include "game/world/terrain.h"
 #include "game/world/world_navigation.h"
 
@@ -34,6 +35,7 @@ bool 造成伤害(eng::Node* victim, double value, eng::Node* attacker) {
 }
 
 eng::NavigationMap* 导航地图() {
+  if (eng::NavigationMap* walkers = 单位导航地图(); walkers && walkers->is_ready()) return walkers;
   世界导航* nav = 世界导航::instance();
   return nav && nav->地图().is_ready() ? &nav->地图() : nullptr;
 }

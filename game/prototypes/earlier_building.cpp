@@ -79,7 +79,7 @@ eng::Task<> 建筑2号::消失() {
   建筑消失动画->play("建筑消失");
   co_await 等待片段结束(*建筑消失动画, "建筑消失");
   if (std::unique_ptr<eng::Node> chest = eng::instantiate(k建筑宝箱预制); chest && parent()) {
-    if (auto* c = dynamic_cast<eng::Node2D*>(chest.get())) c->position = position;
+    if (auto* c = dynamic_cast<eng::Node2D*>(chest.get())) c->position = 静止位置;  // where it stands at rest
     if (has_mark(eng::kDynamicMark)) chest->set_mark(eng::kDynamicMark);
     parent()->add_child_node(std::move(chest));
   }

@@ -15,6 +15,15 @@ const 邪修突破项* 查找邪修突破项(邪修境界 境界, int 资质) {
   return nullptr;
 }
 
+邪修突破结果 判定邪修突破(const 邪修突破项& row, int 点数) {
+  for (int k = 0; k < row.成功数; ++k) {
+    const 邪修突破成功& w = row.成功[static_cast<size_t>(k)];
+    if (w.点数 == 点数) return {邪修突破种类::成功, w.攻击力, w.血量};
+  }
+  if (点数 >= row.退步最低 && 点数 <= row.退步最高) return {邪修突破种类::退步};
+  return {};
+}
+
 namespace {
 // Headings: the walking clips by quarter, the facing and strike clips by half.
 std::string_view 行走片段(float deg) {
@@ -256,16 +265,15 @@ void 邪修::突破(邪修境界 境界) {
   尝试行(名);
   const 邪修突破项* row = 查找邪修突破项(境界, 资质);
   if (!row) return;
-  const int draw = static_cast<int>(tree()->rng().randi_range(0, row->N));
-  for (int k = 0; k < row->成功数; ++k)
-    if (row->成功[static_cast<size_t>(k)].点数 == draw) {
-      控制台输出("突破成功，现为" + std::string(名) + "期！");
-      攻击力 += row->成功[static_cast<size_t>(k)].攻击力;
-      邪修血量 += row->成功[static_cast<size_t>(k)].血量;
-      已突破[i] = true;
-      return;
-    }
-  if (draw >= row->退步最低 && draw <= row->退步最高) {
+  const 邪修突破结果 r = 判定邪修突破(*row, static_cast<int>(tree()->rng().randi_range(0, row->N)));
+  if (r.种类 == 邪修突破种类::成功) {
+    控制台输出("突破成功，现为" + std::string(名) + "期！");
+    攻击力 += r.攻击力;
+    邪修血量 += r.血量;
+    已突破[i] = true;
+    return;
+  }
+  if (r.种类 == 邪修突破种类::退步) {
     控制台输出("突破未成功，修为减少！");
     修为 -= 200;
     return;

@@ -93,6 +93,13 @@ inline constexpr std::array<std::array<邪修突破项, 6>, 4> k邪修突破表 
     }},
 }};
 const 邪修突破项* 查找邪修突破项(邪修境界 境界, int 资质);
+// What a draw of a row brings: a success (with its gains), a setback or death.
+enum class 邪修突破种类 : uint8_t { 成功, 退步, 死亡 };
+struct 邪修突破结果 {
+  邪修突破种类 种类 = 邪修突破种类::死亡;
+  double 攻击力 = 0, 血量 = 0;
+};
+邪修突破结果 判定邪修突破(const 邪修突破项& row, int 点数);
 
 // ---- 2. 邪修 ----------------------------------------------------------------------------------------------
 class 邪修 : public 追击体 {

@@ -160,3 +160,45 @@ TEST(SimDriver, AScriptAdvancesTheWorldToItsTimes) {
   ASSERT_EQ(r.code, 0);
   EXPECT_NEAR(r.dump["time"].get<double>(), 4.0, 0.05);
 }
+
+namespace {
+const nlohmann::json* node_at(const nlohmann::json& dump, const std::string& path) {
+  for (auto& node : dump["nodes"])
+    if (node.value("path", std::string()) == path) return &node;
+  return nullptr;
+}
+}  // namespace
+
+TEST(SimDriver, ABareSceneHoldsOnePrototypeAndShowsItsConsole) {
+  SimRun r = run_sim("--seed 5 --scene 原型/邪修 --seconds 2");
+  ASSERT_EQ(r.code, 0);
+  const nlohmann::json* evil = node_at(r.dump, "原型场景/邪修");
+  ASSERT_NE(evil, nullptr);
+  EXPECT_EQ((*evil)["prefab"], "原型/邪修");
+  EXPECT_TRUE((*evil)["fields"].contains("资质"));
+  EXPECT_EQ(count_prefab(r.dump, "已完成人物/怪物单位/怪物01"), 0) << "no shipped world beside it";
+  ASSERT_TRUE(r.dump["console"].is_array());
+  ASSERT_GE(r.dump["console"].size(), 3u);
+  EXPECT_EQ(r.dump["console"][0].get<std::string>().rfind("性格为: ", 0), 0u);
+}
+
+TEST(SimDriver, PrototypesJoinTheShippedWorldWhereAsked) {
+  SimRun r = run_sim("--seed 5 --prototype 原型/建筑2号 --at 100,-50 --prototype 原型/罡风 --at 300,20 --seconds 1");
+  ASSERT_EQ(r.code, 0);
+  ASSERT_EQ(count_prefab(r.dump, "原型/建筑2号"), 1);
+  ASSERT_EQ(count_prefab(r.dump, "原型/罡风"), 1);
+  EXPECT_GE(count_prefab(r.dump, "已完成人物/怪物单位/怪物01"), 1) << "the shipped world stays";
+  for (auto& node : r.dump["nodes"])
+    if (node.value("prefab", std::string()) == "原型/建筑2号") {
+      EXPECT_EQ(node["position"], nlohmann::json::array({100.0, -50.0}));
+      EXPECT_EQ(node["marks"]["is_dynamic_unit"], 1) << "saved with the world";
+    }
+}
+
+TEST(SimDriver, PrototypeOptionsAreChecked) {
+  for (const char* args : {"--scene 建筑/建筑2号", "--prototype 原型/罡风", "--prototype 原型/罡风 --at 1",
+                           "--at 1,2", "--prototype 原型/罡风 --at x,2", "--scene 原型/罡风 --prototype 原型/罡风 --at 0,0"}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(run_sim(args).code, 2);
+  }
+}
