@@ -275,14 +275,16 @@ void 进入筑基(Unit& u, const 筑基行& row, bool 完整) {
 }
 
 // A news text with its name and sect filled in the template's order; a third "%s" takes the realm.
-std::string 填新闻(const 新闻模板& t, std::string_view 名, std::string_view 宗, std::string_view 境界) {
+std::string 填新闻(const 新闻模板& t, bool 带门派, std::string_view 名, std::string_view 宗, std::string_view 境界) {
   const std::string_view args[3] = {t.门派在前 ? 宗 : 名, t.门派在前 ? 名 : 宗, 境界};
+  const std::string_view 无门派[3] = {名, 境界, {}};
+  const std::string_view* a = 带门派 ? args : 无门派;
   std::string out;
   size_t next = 0;
   const std::string_view fmt = t.文;
   for (size_t i = 0; i < fmt.size(); ++i) {
     if (fmt[i] == '%' && i + 1 < fmt.size() && fmt[i + 1] == 's' && next < 3) {
-      out += args[next++];
+      out += a[next++];
       ++i;
     } else {
       out += fmt[i];
@@ -385,10 +387,13 @@ void Unit::突破为化神加属性() {
 void Unit::记录突破日志(const std::string& 名, const std::string& 门派, const std::string& 境界) {
   const std::string_view 宗 = 门派 == "散修" ? std::string_view{} : std::string_view{门派};
   const 突破档案& d = 档案().突破数据();
-  const std::span<const 新闻模板> 文们 = 境界 == "元婴" ? d.元婴新闻 : 境界 == "化神" ? d.化神新闻 : std::span<const 新闻模板>{};
+  const std::span<const 新闻模板> 文们 = 境界 == "金丹"   ? d.金丹新闻表
+                                       : 境界 == "元婴" ? d.元婴新闻
+                                       : 境界 == "化神" ? d.化神新闻
+                                                        : std::span<const 新闻模板>{};
   const 新闻模板 金丹{d.金丹新闻};
   const 新闻模板& t = 文们.empty() ? 金丹 : 文们[static_cast<size_t>(抽(*this, 0, static_cast<int64_t>(文们.size()) - 1))];
-  const std::string 文 = 填新闻(t, 名, 宗, 境界);
+  const std::string 文 = 填新闻(t, d.新闻带门派, 名, 宗, 境界);
   添加日志(文);
   if (auto* 大事 = dynamic_cast<大事提醒接收者*>(场景根节点.get())) 大事->播放游戏大事提醒(文);
 }

@@ -16,6 +16,7 @@
 #include "engine/archive.h"
 #include "engine/tree.h"
 #include "engine/utf8.h"
+#include "game/units/identity_tables.h"
 #include "game/units/realms.h"
 #include "game/world/lan.h"
 #include "game/world/saved_groups.h"
@@ -179,6 +180,8 @@ Unit::Unit(const 流派档案& 档案) : UnitBase(std::string(档案.名称)), �
   法袍防御值 = 档案.法袍防御值;
   法靴防御值 = 档案.法靴防御值;
   击退距离 = 档案.击退距离;
+  炸弹单位当前势力单位 = std::string(档案.炸弹单位当前势力单位);
+  破阶丹加成 = 档案.破阶丹加成;
   成为散修 = !档案.立场形式().属于宗门();  // an outlaw stands outside every sect from birth
   裁剪区域 = 档案.裁剪区域;
   搭建场景();
@@ -549,6 +552,16 @@ void 注册修士预制体(const 流派档案& 档案, art::SkinSet 套) {
   eng::PrefabRegistry::instance().add(std::string(档案.预制键), [&档案] { return 创建修士(档案); });
   登记皮肤图集(档案, 套);
   登记流派(档案);
+}
+
+void 用核心名表(流派档案& a) {
+  a.姓 = 名表::k姓;
+  a.前名 = 名表::k前名;
+  a.后名 = 名表::k后名;
+  a.前道号 = 名表::k前道号;
+  a.中道号 = 名表::k中道号;
+  a.后道号 = 名表::k后道号;
+  a.道心列表 = 名表::k道心列表;
 }
 
 }  // namespace game

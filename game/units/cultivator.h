@@ -454,6 +454,8 @@ void 注册修士预制体();
 std::unique_ptr<Unit> 创建修士(const 流派档案& 档案);
 // Registers a school member's prefab under its key, wearing the painted sheets of its skin set.
 void 注册修士预制体(const 流派档案& 档案, art::SkinSet 套);
+// Points a profile at the core's name, Dao-title and verse tables.
+void 用核心名表(流派档案& a);
 
 // The school registry: every school member whose prefab is registered, in registration order; the
 // registration above enters it (a repeat is ignored). What reads "every built school" (the groups a

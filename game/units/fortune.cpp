@@ -181,6 +181,13 @@ bool 洗髓(Unit& u) {
   return true;
 }
 
+// An ore: the school's share for the purse and for the sect (an outlaw keeps it all).
+void 炼化矿产(Unit& u, const 矿产行& 矿) {
+  u.上缴灵石 += 矿.上缴;
+  u.总灵石 += 矿.灵石;
+  u.添加日志(矿.日志);
+}
+
 }  // namespace
 
 // ---- 2. the routine --------------------------------------------------------------------------------------------
@@ -231,15 +238,8 @@ void Unit::获得机缘() {
     case 机缘::洗髓经:
       if (!洗髓(*this)) return;
       break;
-    case 机缘::玄铁矿:
-      上缴灵石 += 80;
-      总灵石 += 80;
-      添加日志(档案().玄铁矿日志);
-      break;
-    case 机缘::庚金矿:
-      上缴灵石 += 120;
-      添加日志(档案().庚金矿日志);
-      break;
+    case 机缘::玄铁矿: 炼化矿产(*this, 档案().玄铁矿); break;
+    case 机缘::庚金矿: 炼化矿产(*this, 档案().庚金矿); break;
     case 机缘::无: break;
   }
   获得法器();

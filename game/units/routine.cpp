@@ -356,7 +356,10 @@ void Unit::行为散修谋生() {
   if (i < 0 || static_cast<size_t>(i) >= 表.size()) return;
   const 谋生行& row = 表[static_cast<size_t>(i)];
   总灵石 += row.灵石;  // a rogue owes no sect anything
-  if (row.种田图标) 设置图标并播放动画("种田");
+  if (row.种田图标) {
+    if (节点.头顶图标) 节点.头顶图标->scale = {0.35f, 0.35f};
+    设置图标并播放动画("种田");
+  }
   else 播放(节点.单位突破动画, "赚钱");
   正在行为.assign(row.状态);
   添加日志(row.日志);

@@ -203,8 +203,12 @@ struct 突破档案 {
   int 元婴血量 = 190;  // health gain of the 元婴 success
   // What the cautious delay costs before 金丹, 元婴, 化神 and 渡劫.
   std::array<int, 4> 稳固损失 = {200, 200, 200, 200};
-  std::span<const 新闻模板> 元婴新闻, 化神新闻;  // one drawn at random
-  std::string_view 金丹新闻 = "【%s】于%s苦修多年，终在今朝踏入%s！";  // name, sect, realm
+  std::span<const 新闻模板> 金丹新闻表, 元婴新闻, 化神新闻;  // one drawn at random
+  // The one text of a realm without a list (金丹, while its list is empty): name, sect, realm.
+  std::string_view 金丹新闻 = "【%s】于%s苦修多年，终在今朝踏入%s！";
+  // Whether the news names the unit's sect. Without it the texts take the name, then the realm (the
+  // outlaws have no sect to name).
+  bool 新闻带门派 = true;
   // Whether the first-attempt 筑基 (aptitudes 105, 106) is the full success step (the try count reset
   // and the achievement won) or only its gains.
   bool 直入筑基得成就 = true;
@@ -236,6 +240,13 @@ struct 武器档案 {
   std::string_view 场景图片;
 };
 const 武器档案& 核心武器档案();
+
+// An ore broken by the unit: spirit stones for its own purse, the share it owes its sect, the line.
+struct 矿产行 {
+  int 灵石 = 0;
+  int 上缴 = 0;
+  std::string_view 日志;
+};
 
 // A rogue's earning, by realm.
 struct 谋生行 {
@@ -270,6 +281,10 @@ struct 流派档案 {
   int 法靴防御值 = 5;
   double 击退距离 = 4.0;  // how far a blow pushes the unit
   eng::Rect2 裁剪区域{12, 6, 24, 34};  // the part of the portrait sheet the info panel shows
+  // The group the unit's own blasts spare before any faction is known ("" spares nobody): the outlaws'
+  // kind, which no faction check ever replaces.
+  std::string_view 炸弹单位当前势力单位;
+  int 破阶丹加成 = 0;  // the breakthrough-pill bonus a unit is born with
 
   // The realm ladder and the weapons (the core's unless set).
   const 突破档案* 突破 = nullptr;
@@ -278,8 +293,8 @@ struct 流派档案 {
   // Daily life: a rogue's income by realm, the wander's scenery lines, the ores' lines.
   std::span<const 谋生行> 散修谋生表 = 核心散修谋生表();
   字表 游玩日志 = 核心游玩日志();
-  std::string_view 玄铁矿日志 = "于玄铁矿脉采得灵矿，炼化得160灵石，其中80灵石的玄铁上缴宗门执事，80灵石自留囊中。";
-  std::string_view 庚金矿日志 = "于庚金矿脉采得精矿，炼化得120灵石，尽数上缴宗门宗门执事。";
+  矿产行 玄铁矿{80, 80, "于玄铁矿脉采得灵矿，炼化得160灵石，其中80灵石的玄铁上缴宗门执事，80灵石自留囊中。"};
+  矿产行 庚金矿{0, 120, "于庚金矿脉采得精矿，炼化得120灵石，尽数上缴宗门宗门执事。"};
 
   // Small differences of behaviour.
   bool 阵亡保留分组 = false;  // a unit killed by a blow keeps its groups until it is freed

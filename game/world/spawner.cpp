@@ -26,8 +26,8 @@ namespace {
 
 constexpr std::string_view 空 = k空预制体;
 
-// Entries 19 and 35 stand for things this world does not have yet, and keep the placeholder; 30 to
-// 33 place 燃火妖尊, 磐岗巨灵, 三昧妖神 and the crab's variant 炎钳魔; 17 and 29 drop the tribulation cloud and the gale of the hazards' tab. Entry 37 names
+// Entry 19 stands for a thing this world does not have yet, and keeps the placeholder; 30 to 33
+// place 燃火妖尊, 磐岗巨灵, 三昧妖神 and the crab's variant 炎钳魔; 17 and 29 drop the tribulation cloud and the gale of the hazards' tab. Entry 37 names
 // the demonic school's first member, so that it founds factions six to eight as soon as that school
 // is there; until then it, like every prefab not registered yet, places the placeholder.
 constexpr 生成条目 k生成表[] = {
@@ -62,7 +62,7 @@ constexpr 生成条目 k生成表[] = {
     {32, "怪物06", {"已完成人物/怪物单位/怪物05"}},
     {33, "怪物07", {"已完成人物/怪物单位/怪物02待定"}},
     {34, "近战劫修数组", {"已完成人物/02号人物/黄色/04号近战劫修", "已完成人物/02号人物/04_02号近战劫修"}, 2},
-    {35, "范围劫修数组", {空, 空}, 2},
+    {35, "范围劫修数组", {"已完成人物/02号人物/05号范围劫修", "已完成人物/02号人物/05_02号范围劫修"}, 2},
     {36, "远程邪修数组", {"已完成人物/02号人物/06号远程邪修", "已完成人物/02号人物/06_02号远程邪修"}, 2},
     {37, "远程魔修07", {"已完成人物/02号人物/07号远程魔修"}},
     {38, "天降灵宝场景", {"已完成人物/杂项单位/天降灵宝场景"}},

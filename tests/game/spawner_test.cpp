@@ -1,5 +1,7 @@
 // The spawner: presses on the map, the spawn kinds with their limits and hint words, the nest tool,
 // the birds and the faction watch.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/archive.h"
@@ -82,6 +84,41 @@ TEST_F(SpawnerTest, MonsterKindStopsAboveTwoHundredInTheWorld) {
   EXPECT_EQ(生成器().最近提示词, "当前世界生灵过多...");
   EXPECT_EQ(lan().当前全局单位数量, count + 1);
 }
+
+// Outlaws come by the monster kind: one of two members at random, counted against the 200.
+class OutlawSpawn : public SpawnerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutlawSpawn, PlacesEitherMemberAndStopsAboveTwoHundred) {
+  const int key = GetParam();
+  const game::生成条目* e = game::查找生成条目(key);
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->数量, 2);
+  std::set<std::string> seen;
+  for (int i = 0; i < 24; ++i) {
+    生成器().生成怪物单位(key, {float(200 + 10 * i), 300});
+    ASSERT_NE(最后放置(), nullptr);
+    seen.insert(最后放置()->prefab_key());
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{std::string(e->预制体[0]), std::string(e->预制体[1])}));
+  for (const std::string& k : seen) EXPECT_TRUE(eng::PrefabRegistry::instance().has(k)) << k;
+
+  填充组("全局单位", 200);
+  step(1);
+  ASSERT_EQ(tree().group_size("全局单位"), 200u) << "the outlaws placed so far joined it themselves";
+  const int count = lan().当前全局单位数量;
+  生成器().生成怪物单位(key, {300, 400});
+  step(1);
+  EXPECT_EQ(tree().group_size("全局单位"), 201u) << "at 200 it still places";
+  EXPECT_EQ(lan().当前全局单位数量, count + 1);
+  生成器().最近提示词.clear();
+  const size_t kids = 子节点数();
+  生成器().生成怪物单位(key, {320, 400});
+  EXPECT_EQ(子节点数(), kids);
+  EXPECT_EQ(生成器().最近提示词, "当前世界生灵过多...");
+  EXPECT_EQ(lan().当前全局单位数量, count + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OutlawSpawn, ::testing::Values(35));
 
 TEST_F(SpawnerTest, OffTheMapEveryKindSaysSo) {
   const Vec2 off{-700, 0};  // left of the map's left edge

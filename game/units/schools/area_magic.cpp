@@ -6,7 +6,6 @@
 
 #include <array>
 
-#include "engine/scene_archive.h"
 #include "game/units/cultivator.h"
 #include "game/units/identity_tables.h"
 #include "game/units/schools/ranged_magic.h"
@@ -60,13 +59,7 @@ const 流派档案& 档案_01号范围法修() {
     a.名称 = "01号范围法修";
     a.预制键 = k01号范围法修预制;
     a.生成键 = 2;
-    a.姓 = 名表::k姓;
-    a.前名 = 名表::k前名;
-    a.后名 = 名表::k后名;
-    a.前道号 = 名表::k前道号;
-    a.中道号 = 名表::k中道号;
-    a.后道号 = 名表::k后道号;
-    a.道心列表 = 名表::k道心列表;
+    用核心名表(a);
     a.皮肤包表 = k范围法修皮肤;
     a.头像精灵路径 = "角色图包/待机时/待机1";
     return a;
