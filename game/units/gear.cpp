@@ -27,6 +27,11 @@ const art::Picture* 武器画(std::string_view 图片) {
   else if (图片.find("/剑") != std::string_view::npos) kind = art::WeaponKind::Sword;
   else return nullptr;
   if (图片.ends_with(".png")) 图片.remove_suffix(4);
+  if (图片.ends_with(")")) {  // a numbered copy, "32 (9)": its number
+    图片.remove_suffix(1);
+    const size_t open = 图片.rfind('(');
+    if (open == std::string_view::npos || open + 1 == 图片.size()) return nullptr;
+  }
   size_t b = 图片.size();
   while (b > 0 && 图片[b - 1] >= '0' && 图片[b - 1] <= '9') --b;
   if (b == 图片.size() || 图片.size() - b > 3) return nullptr;

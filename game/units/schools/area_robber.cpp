@@ -85,7 +85,7 @@ const 突破档案& 范围劫修突破() {
 }
 
 const 武器档案& 劫修书卷档案() {
-  static const 武器档案 w{k劫修书卷表};
+  static const 武器档案 w{.表 = k劫修书卷表, .未知名称提示 = "，使用默认土布云帛"};
   return w;
 }
 

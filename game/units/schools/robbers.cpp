@@ -58,6 +58,7 @@ void 设为劫修(流派档案& a) {
   a.游玩日志 = k劫修游玩;
   a.玄铁矿 = {240, 0, "于玄铁矿脉采得灵矿，炼化得240灵石。"};
   a.庚金矿 = {120, 0, "于庚金矿脉采得精矿，炼化得120灵石。"};
+  a.功法加血上限 = false;  // the health manuals raise health alone
 }
 
 }  // namespace game

@@ -48,22 +48,6 @@ constexpr std::array<突破行, 6> k化神表 = {{
     {106, 3, 成功于({0}), 2, 3, 400, 设攻(160, 170), 550},
 }};
 
-const 突破档案& 剑修突破() {
-  static const 突破档案 d = [] {
-    突破档案 a = 核心突破档案();  // thresholds and news as the core's
-    a.筑基表 = k筑基表;
-    a.金丹表 = k金丹表;
-    a.元婴表 = k元婴表;
-    a.化神表 = k化神表;
-    a.金丹血量 = 100;
-    a.元婴血量 = 200;
-    a.稳固损失 = {200, 300, 400, 200};
-    a.直入筑基得成就 = false;  // a first-attempt 筑基 brings its gains only
-    return a;
-  }();
-  return d;
-}
-
 // ---- the swords ------------------------------------------------------------------------------------------
 // The start sword 灵剑 (5) has no row: its picture is the scene's.
 #define 剑图(n) "苍梧翠屿图片素材/武器包/刀剑/集合包01/剑" #n ".png"
@@ -155,6 +139,22 @@ constexpr std::array<皮肤包, 8> k红方备份皮肤 = {{
 }
 
 }  // namespace
+
+const 突破档案& 剑修突破() {
+  static const 突破档案 d = [] {
+    突破档案 a = 核心突破档案();  // thresholds and news as the core's
+    a.筑基表 = k筑基表;
+    a.金丹表 = k金丹表;
+    a.元婴表 = k元婴表;
+    a.化神表 = k化神表;
+    a.金丹血量 = 100;
+    a.元婴血量 = 200;
+    a.稳固损失 = {200, 300, 400, 200};
+    a.直入筑基得成就 = false;  // a first-attempt 筑基 brings its gains only
+    return a;
+  }();
+  return d;
+}
 
 std::span<const 武器行> 剑修武器表() { return k剑表; }
 

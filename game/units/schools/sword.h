@@ -19,6 +19,9 @@ const 流派档案& 档案_红方备份();
 const 流派档案& 档案_02_02号近战剑修();
 const 流派档案& 档案_02_03号近战剑修();
 
+// The sword school's ladder (the melee robbers climb it too).
+const 突破档案& 剑修突破();
+
 // The sword table.
 std::span<const 武器行> 剑修武器表();
 
