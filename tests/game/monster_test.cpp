@@ -423,6 +423,8 @@ TEST_F(Monsters, ABoltReportsAKillAfterTheVictimsDeathClipAndOnlyOnce) {
   victim->血量 = 5;
   victim->修为 = 1500;
   shooter->修为 = 0;
+  shooter->set_process(false);  // neither fights on its own: only the test's bolt flies
+  victim->set_process(false);
   auto* b = 发射(*spawner, {0, 0}, {1, 0}, shooter, {"紫色飞行怪物"});
   b->敌人被击败.connect(shooter, [shooter](const std::string& n, int64_t v) { shooter->_on_炸弹_敌人被击败(n, v); });
   走(0.3);
