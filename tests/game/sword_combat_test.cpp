@@ -160,8 +160,7 @@ TEST_P(KillPay, AQuarterOfANamedVictimsPurseInWholeStones) {
   const int64_t purse = u->总灵石;
   u->发射攻击();
   EXPECT_EQ(u->总灵石, purse) << "the answer to a killing blow comes after the victim's clip";
-  走(1.0);
-  EXPECT_TRUE(t->已答复);
+  走(1.0);  // the victim has answered and is gone
   EXPECT_EQ(u->总灵石, purse + c.所得);
   const auto log = 日志(u);
   if (c.受害者.empty()) {
@@ -195,9 +194,10 @@ TEST_F(SwordWorld, AStrikerFreedMidStrikeLeavesTheVictimToDie) {
   const eng::ObjectId victim = t->object_id();
   瞄准(u, t);
   u->发射攻击();
+  const eng::ObjectId striker = u->object_id();
   u->queue_free();
   走(0.2);
-  ASSERT_EQ(eng::Object::lookup(u->object_id()), nullptr);
+  ASSERT_EQ(eng::Object::lookup(striker), nullptr);
   走(1.5);
   EXPECT_EQ(eng::Object::lookup(victim), nullptr) << "the victim's death went on and it is gone";
 }

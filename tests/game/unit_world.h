@@ -52,7 +52,6 @@ class 木人 : public eng::Node2D, public game::Damageable {
     body->shape = eng::Shape2D::circle(6);
   }
   int 受击次数 = 0;
-  bool 已答复 = false;  // its killing blow has been answered
   void ready() override {
     add_to_group("全局敌人");
     game::lan().spatial_grid.add_unit(this, global_position());
@@ -66,7 +65,6 @@ class 木人 : public eng::Node2D, public game::Damageable {
       co_await eng::wait(死亡时长_);
       queue_free();
     }
-    已答复 = true;
     co_return false;
   }
 

@@ -17,6 +17,7 @@
 #include "engine/animation.h"
 #include "engine/sprite.h"
 #include "engine/tree.h"
+#include "game/combat/combat_object.h"
 #include "game/units/clip_names.h"
 #include "game/units/cultivator.h"
 #include "game/units/market.h"
@@ -213,7 +214,8 @@ void 近战层::化神突破(Unit& u) const {
   eng::SceneTree* t = u.tree();
   const int64_t r = t ? t->rng().randi_range(0, 1) : 0;
   u.剑光图片 = std::string(r == 0 ? k化神特效1 : k化神特效6);
-  if (u.节点.剑光) u.节点.剑光->texture = 武器贴图查找 ? 武器贴图查找(u.剑光图片) : eng::kNoTexture;
+  // The two looks are pictures of the art side when it has them; else the light keeps its flash.
+  if (u.节点.剑光 && 武器贴图查找) u.节点.剑光->texture = 武器贴图查找(u.剑光图片);
 }
 
 // ---- the scene -------------------------------------------------------------------------------------------
@@ -223,12 +225,15 @@ void 近战层::搭建场景(Unit& u) const {
   // the node the walking and meditation looks hide.
   auto* 攻击时 = u.节点.攻击时;
   if (!攻击时) return;
-  auto* 刀光 = 攻击时->make_child<eng::Sprite2D>("攻击特效");
-  刀光->hframes = 5;
+  // The blade light beside the sword hand; the upper realms' sword light is the same flash, larger.
+  auto* 刀光 = 加图集精灵(*攻击时, "攻击特效", art::blade_light());
+  刀光->position = {10, -10};
   刀光->visible = false;
   auto* 刀光2 = 攻击时->make_child<Node2D>("攻击特效2");
+  刀光2->position = {10, -10};
   刀光2->visible = false;
-  u.节点.剑光 = 刀光2->make_child<eng::Sprite2D>("剑光");
+  u.节点.剑光 = 加图集精灵(*刀光2, "剑光", art::blade_light());
+  u.节点.剑光->scale = {1.6f, 1.6f};
   for (size_t i = 0; i < u.节点.剑光组.size(); ++i)
     u.节点.剑光组[i] = 刀光2->make_child<eng::Sprite2D>("剑光" + std::to_string(i + 1));
   攻击时->visible = true;
