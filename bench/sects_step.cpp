@@ -2,11 +2,11 @@
 // in "全局单位"), in the shipped world swept bare: what the sects' own work adds to a world step of 1/60 s, on average and in the
 // worst frame, and what it allocates once the sects are grown.
 //
-// The members are real cultivators held still (their timers stopped and their frames skipped), so that
-// what a step costs beyond the idle world is the halls' and workshops' timers: growth checks, name
-// pushes, the heal and main-building checks, the war costs and, with the sects at war, the broadcasts
-// to every member. BM_SectsIdle is the same world with the buildings' timers stopped too; the
-// difference of the two is the sects' work.
+// The members are real cultivators (their own timers stopped, too strong to die), and no blast can
+// reach a building, so the sects stay at their full size. BM_SectsIdle is the same world with the
+// buildings' timers stopped (after one broadcast of every war, so the members hold their wars in both):
+// the difference of the two is the sects' own work, the growth checks, name pushes, heal and
+// main-building checks, war costs, border checks and the war broadcasts to every member.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -45,6 +45,7 @@ void 停住世界定时器(eng::Node* n) {
 void 停住(eng::Node* n) {
   if (auto* t = dynamic_cast<eng::Timer*>(n)) t->stop();
   n->set_process(false);
+  n->cancel_tasks();
   for (auto& c : n->children()) 停住(c.get());
 }
 
@@ -62,6 +63,9 @@ struct 八宗 {
     tree->rng().seed(11);
     game::世界 w = game::构建世界(*tree);
     game::注册范围法修预制体();
+    game::世界步进(*tree);
+    // No monsters: they would wear the sects down while they are measured.
+    for (eng::Node* m : tree->group_snapshot("全局敌人")) m->queue_free();
     game::世界步进(*tree);
     game::单位根节点& spawner = *game::当前单位根节点();
     // Open ground everywhere, so that every sect finds room for its fifty buildings.
@@ -87,8 +91,10 @@ struct 八宗 {
         raw->add_to_group(h->当前势力单位);
         raw->add_to_group("全局好人");
         raw->add_to_group("全局单位");
+        raw->血量 = raw->最大血量 = 1e12;  // the sects keep their fifty through the measurement
       }
       h->当前建筑阈值 = h->当前单位阈值 = 50;
+      h->允许新增单位 = false;  // full: no recruit before the first growth check says so
       h->门派资源 = 30000;
       if (交战)
         for (int f = 1; f <= 8; ++f) {
@@ -102,13 +108,20 @@ struct 八宗 {
       if (dynamic_cast<game::Unit*>(c.get())) 停住(c.get());
     停住世界定时器(tree->current_scene());
     for (game::建筑主建筑* h : halls) members += tree->group_size(h->当前势力单位);
+    // No blast reaches a building: the sects keep their fifty buildings too.
+    for (eng::Node* b : tree->members("全部建筑"))
+      if (auto* d = dynamic_cast<game::受损建筑*>(b); d && d->受损.碰撞体) d->受损.碰撞体->enabled = false;
   }
   ~八宗() {
     tree.reset();
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
   }
+  // The buildings' timers stop, after one broadcast of every war: the members hold their wars as in
+  // the running world, so that only the halls' and workshops' own work is missing.
   void 停住建筑() {
+    for (game::建筑主建筑* h : halls) h->传递战争();
+    game::世界步进(*tree);
     for (eng::Node* b : tree->group_snapshot("全部建筑")) 停住(b);
   }
 };

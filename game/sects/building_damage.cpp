@@ -43,8 +43,7 @@ void 受损建筑::搭建受损部件(Vec2 原点, Vec2 体积) {
     f->centered = false;
     f->offset = -Vec2{float(fire.origin.x), float(fire.origin.y)};
     f->position = {-原点.x + 体积.x * (0.15f + 0.175f * float(i)), -原点.y * (i % 2 ? 0.55f : 0.35f)};
-    f->visible = false;
-    f->autoplay = std::string(k着火片段);
+    f->visible = false;  // a fire burns (and its frames run) only while it shows
     受损.火[i] = f;
   }
 
@@ -105,15 +104,19 @@ void 受损建筑::显示伤害飘字(double value) {
 void 受损建筑::更新火焰() {
   const 受损设定& s = 受损参数();
   eng::AnimationPlayer* p = 受损.建筑受损动画;
-  if (血量 == s.满血) {
-    for (auto* f : 受损.火)
-      if (f) f->visible = false;
+  const bool 满血 = 血量 == s.满血;
+  for (size_t i = 0; i < 5; ++i) {
+    eng::AnimatedSprite2D* f = 受损.火[i];
+    if (!f) continue;
+    f->visible = !满血 && 血量 < s.火焰阈值[i];
+    if (f->visible) f->play(k着火片段);
+    else f->stop();
+  }
+  if (满血) {
     if (p) p->stop();
     return;
   }
   if (p && !(p->is_playing() && p->current_animation() == k着火片段)) p->play(k着火片段);
-  for (size_t i = 0; i < 5; ++i)
-    if (受损.火[i]) 受损.火[i]->visible = 血量 < s.火焰阈值[i];
 }
 
 void 受损建筑::颤抖效果() {

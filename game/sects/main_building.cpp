@@ -201,6 +201,7 @@ void 建筑主建筑::saved_fields(eng::FieldArchive& ar) {
     ar.field(n + "号势力", 势力单位组[i]);
   }
   ar.field("宣战与停战列表", 宣战与停战列表);
+  ar.field("宣战与停战势力", 宣战与停战势力);
   ar.field("和谈概率值", 和谈概率值);
   ar.field("和谈", 和谈);
 
@@ -212,6 +213,8 @@ void 建筑主建筑::saved_fields(eng::FieldArchive& ar) {
   if (ar.loading()) {
     当前建筑索引 = ((当前建筑索引 % 8) + 8) % 8;
     if (随机距离1 > 随机距离2) std::swap(随机距离1, 随机距离2);
+    // An older save names its war list without factions: those entries go by their names.
+    宣战与停战势力.resize(宣战与停战列表.size(), 0);
     if (宗门日志记录数组.size() > 日志上限)
       宗门日志记录数组.erase(宗门日志记录数组.begin(),
                              宗门日志记录数组.begin() + std::ptrdiff_t(宗门日志记录数组.size() - 日志上限));
@@ -446,13 +449,7 @@ void 建筑主建筑::_on_消耗资源定时_timeout() {
   检测势力重叠(800);
 }
 
-// ---- border friction, war, peace and the fall ----------------------------------------------------
-
-void 建筑主建筑::检测势力重叠(int) {}
-void 建筑主建筑::传递战争() {}
-void 建筑主建筑::与势力随机和谈概率(int) {}
-void 建筑主建筑::无敌人时和谈() {}
-void 建筑主建筑::记录消灭宗门日志(const std::string&) {}
+// ---- a hit ------------------------------------------------------------------------------------------
 
 void 建筑主建筑::受击记录() { 添加日志(档案().受击日志); }
 

@@ -111,7 +111,8 @@ class 建筑主建筑 : public 受损建筑, public 势力旗帜接收者, publi
   std::array<int, 8> 和谈执行次数{};      // 一号和谈执行次数 ...
   std::array<std::string, 8> 势力单位组{"一号势力单位", "二号势力单位", "三号势力单位", "四号势力单位",
                                         "五号势力单位", "六号势力单位", "七号势力单位", "八号势力单位"};  // 一号势力 ...
-  std::vector<std::string> 宣战与停战列表;  // names of the sects at war with this one
+  std::vector<std::string> 宣战与停战列表;  // names of the sects at war with this one (the panel's list)
+  std::vector<int> 宣战与停战势力;         // the faction (1 ... 8) of each entry: names are not unique
   int 和谈概率值 = 3;
   std::string 和谈;                       // the argument passed with the peace operations
   static constexpr int 最大执行次数 = 5;
@@ -189,21 +190,44 @@ class 建筑主建筑 : public 受损建筑, public 势力旗帜接收者, publi
   void 记录战争消耗日志(int64_t 消耗量);
 
   // ======== border friction, war, peace and the fall ========
-  void 检测势力重叠(int 距离数值);          // border friction
+  void 检测势力重叠(int 距离数值);          // border friction near the border point
+  void 记录边界摩擦日志(const std::string& 敌方门派名);
   void 传递战争();                          // the war broadcasts
+  void 与势力随机战争概率(int 势力号);      // 与一号势力随机战争概率 ...: the war step toward a faction
+  void 宣战随机日志(const std::string& 敌方门派);
   void 与势力随机和谈概率(int 势力号);      // 与一号势力随机和谈概率 ...: the peace step toward a faction
+  void 记录和谈日志(const std::string& 敌方门派);
   void 无敌人时和谈();                      // peace with factions whose main building is gone
+  void 宗门败亡时通知除名();                // tells every standing hall of this sect's fall
   void 记录消灭宗门日志(const std::string& 敌方门派名);
+  // A fallen faction: this hall and its members end their war with it at once.
+  void 敌派已灭(int 势力号);
+  // The war list by faction: an entry is added once per faction and struck out by its faction.
+  void 列表加入(int 势力号, const std::string& 名);
+  void 列表移除(int 势力号, std::string_view 名);
+  // Where border friction is measured from: the latest site, or the hall before it has one.
+  eng::Vec2 边界点() const;
+  void exit_tree() override;
 
  protected:
   void 受击记录() override;  // "宗门遭受攻击。" (the demonic hall: "宗门遭受重创。")
+  void 倒塌通知() override;  // the fall is mourned by every standing hall
 
  private:
   eng::Task<> 启动流程();
   void 取链接();
   void 创立();
   void 重载();
-  eng::Vec2 环上随机点();  // a point of the current ring (workshops and recruits)
+  eng::Vec2 环上随机点();
+  // The members' calls a broadcast or a peace queues for the end of the frame.
+  struct 帧末调用 {
+    enum 类别 : uint8_t { 己方宣战, 敌方宣战, 己方和谈 } 类;
+    uint8_t 势力;
+  };
+  void 排入帧末(帧末调用::类别 k, int 势力号);
+  void 执行帧末();
+  std::vector<帧末调用> 帧末队列_;
+  void 播报(const std::string& line);  // a news line: the chronicle and the banner  // a point of the current ring (workshops and recruits)
   void 重新入组();  // the groups of a reloaded building, from its saved fields
   void 搭建场景();
 

@@ -319,9 +319,7 @@ void 建筑主建筑::门派晋级() {
 }
 
 void 建筑主建筑::记录门派晋升日志(std::string_view 当前门派, std::string_view 新等级) {
-  const std::string line = 填充(k晋升短语[tree()->rng().pick(std::size(k晋升短语))], {当前门派, 新等级});
-  添加日志(line);
-  if (auto* news = dynamic_cast<大事提醒接收者*>(场景根节点.get())) news->播放游戏大事提醒(line);
+  播报(填充(k晋升短语[tree()->rng().pick(std::size(k晋升短语))], {当前门派, 新等级}));
 }
 
 // ---- war costs -------------------------------------------------------------------------------------

@@ -438,7 +438,7 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   eng::Task<> 完成离世();
   eng::Task<bool> 被击杀();
   void 搭建场景();
-  void 设置宣战槽(int 势力号, const std::string& 单位组, const std::string& 建筑组);
+  void 设置宣战槽(int 势力号, std::string_view 单位组, std::string_view 建筑组);
 
   const 流派档案* 档案_;
   mutable std::vector<eng::GroupId> 宣战分组_;

@@ -22,7 +22,9 @@ constexpr std::array<势力行, 5> k宗门势力表 = {{
 }};
 constexpr eng::Color k散修光环{0, 1, 0, 1};
 
-std::string 势力建筑组(int 势力号) { return std::string(势力数字[static_cast<size_t>(势力号 - 1)]) + "号势力建筑"; }
+constexpr std::array<std::string_view, 8> k势力建筑组 = {"一号势力建筑", "二号势力建筑", "三号势力建筑", "四号势力建筑",
+                                                       "五号势力建筑", "六号势力建筑", "七号势力建筑", "八号势力建筑"};
+std::string_view 势力建筑组(int 势力号) { return k势力建筑组[static_cast<size_t>(势力号 - 1)]; }
 }  // namespace
 
 void Unit::检查所属势力() {
@@ -129,11 +131,13 @@ void Unit::_on_扩大检测敌人范围_timeout() {
 
 // ---- war and peace ----------------------------------------------------------------------------------------
 
-void Unit::设置宣战槽(int 势力号, const std::string& 单位组, const std::string& 建筑组) {
+void Unit::设置宣战槽(int 势力号, std::string_view 单位组, std::string_view 建筑组) {
   if (势力号 < 1 || 势力号 > 8) return;
   const auto i = static_cast<size_t>(势力号 - 1);
-  宣战势力[i] = 单位组;
-  宣战势力建筑[i] = 建筑组;
+  // A war told again (every broadcast repeats it) changes nothing and costs nothing.
+  if (宣战势力[i] == 单位组 && 宣战势力建筑[i] == 建筑组) return;
+  宣战势力[i].assign(单位组);
+  宣战势力建筑[i].assign(建筑组);
   宣战分组有效_ = false;
 }
 
