@@ -349,6 +349,10 @@ Picture make_weapon(WeaponKind kind, int n) {
     case WeaponKind::Staff: {
       Image f(10, 26);
       Color wood = n % 2 ? hex(0x7a5030) : hex(0x5a4a5a);
+      if (n > kWeaponImages) {  // the demonic sects' staves: blackened wood, blood-red heads
+        wood = n % 2 ? hex(0x3a2428) : hex(0x2a2a38);
+        tone = mix(tone, hex(0xc01838), 0.6f);
+      }
       for (int y = 8; y < 26; ++y) {
         f.set(4, y, shade(wood, 0.2f));
         f.set(5, y, wood);
@@ -417,7 +421,7 @@ Picture make_weapon(WeaponKind kind, int n) {
 
 const Picture& weapon(WeaponKind kind, int number) {
   static Cache<int, Picture> cache;
-  number = std::clamp(number, 1, kWeaponImages);
+  number = std::clamp(number, 1, kind == WeaponKind::Staff ? kStaffImages : kWeaponImages);
   return cache.get(int(kind) * 100 + number, [&] { return make_weapon(kind, number); });
 }
 

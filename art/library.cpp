@@ -42,7 +42,7 @@ void build_all_pictures() {
   foot_ring();
   star_mark();
   for (int k = 0; k < 3; ++k)
-    for (int n = 1; n <= kWeaponImages; ++n) weapon(WeaponKind(k), n);
+    for (int n = 1; n <= (WeaponKind(k) == WeaponKind::Staff ? kStaffImages : kWeaponImages); ++n) weapon(WeaponKind(k), n);
   blade_light();
   for (int m = 0; m < int(Monster::Count); ++m)
     for (MonsterClip c : {MonsterClip::Idle, MonsterClip::Walk, MonsterClip::Attack}) monster_sheet(Monster(m), c);

@@ -222,6 +222,7 @@ const Picture& star_mark();          // 星标: the player's star above a unit
 
 enum class WeaponKind : uint8_t { Sword, Staff, Book };
 inline constexpr int kWeaponImages = 20;
+inline constexpr int kStaffImages = 35;  // staves 21..35 are the demonic sects' (法杖/分类2)
 // Held weapons are drawn upright (blade or head at the top); `origin` is the grip.
 const Picture& weapon(WeaponKind kind, int number);
 // The blade light of a melee strike (刀光): 5 frames at 20 fps, centred on origin.

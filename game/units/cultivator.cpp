@@ -181,6 +181,7 @@ Unit::Unit(const 流派档案& 档案) : UnitBase(std::string(档案.名称)), �
   法靴防御值 = 档案.法靴防御值;
   击退距离 = 档案.击退距离;
   炸弹单位当前势力单位 = std::string(档案.炸弹单位当前势力单位);
+  寿命上限 = 档案.寿命上限;
   破阶丹加成 = 档案.破阶丹加成;
   成为散修 = !档案.立场形式().属于宗门();  // an outlaw stands outside every sect from birth
   裁剪区域 = 档案.裁剪区域;
@@ -549,7 +550,7 @@ void 登记流派(const 流派档案& 档案) {
 const std::vector<const 流派档案*>& 已建流派() { return 流派登记(); }
 
 void 注册修士预制体(const 流派档案& 档案, art::SkinSet 套) {
-  eng::PrefabRegistry::instance().add(std::string(档案.预制键), [&档案] { return 创建修士(档案); });
+  eng::PrefabRegistry::instance().add(std::string(档案.预制键), [p = &档案] { return 创建修士(*p); });
   登记皮肤图集(档案, 套);
   登记流派(档案);
 }

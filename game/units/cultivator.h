@@ -188,8 +188,6 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   int 稳妥起见 = 5;                  // the cautious delay counter
   static constexpr int 筑基期瓶颈 = 1000, 金丹期瓶颈 = 3000, 元婴期瓶颈 = 6000, 化神期瓶颈 = 12000,
                        渡劫期瓶颈 = 24000;
-  static constexpr int 突破为筑基加寿命 = 130, 突破为金丹加寿命 = 150, 突破为元婴加寿命 = 200,
-                       突破为化神加寿命 = 400;
 
   // ======== personality and positions (2.111) ========
   bool 性格已确定 = true;            // the personality is still to be rolled

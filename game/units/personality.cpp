@@ -31,7 +31,7 @@ void Unit::随机性格() {
 }
 
 void Unit::随机寿命() {
-  if (tree()) 寿命上限 = static_cast<int>(tree()->rng().randi_range(80, 100));
+  if (tree()) 寿命上限 = static_cast<int>(tree()->rng().randi_range(档案().寿命范围[0], 档案().寿命范围[1]));
 }
 
 void Unit::_on_寿命消耗_timeout() {

@@ -51,6 +51,9 @@ struct 势力行 {
   eng::Color 光环色;        // tint of the ring under the unit's feet
 };
 
+// All eight factions, one to eight (the sect schools' are the first five).
+std::span<const 势力行> 八势力表();
+
 // ---- 2. the attack form ---------------------------------------------------------------------------
 class 攻击层 {
  public:
@@ -197,6 +200,7 @@ struct 新闻模板 {
 // Everything of the realm ladder that a school may set.
 struct 突破档案 {
   std::array<int, 5> 瓶颈 = k境界瓶颈;
+  std::array<int, 4> 加寿命 = {130, 150, 200, 400};  // lifespan gained at 筑基, 金丹, 元婴, 化神
   std::span<const 筑基行> 筑基表;
   std::span<const 突破行> 金丹表, 元婴表, 化神表;
   int 金丹血量 = 90;   // health gain of the 金丹 success
@@ -280,6 +284,8 @@ struct 流派档案 {
   int 法袍防御值 = 20;
   int 法靴防御值 = 5;
   double 击退距离 = 4.0;  // how far a blow pushes the unit
+  int 寿命上限 = 100;                          // before the birth roll
+  std::array<int, 2> 寿命范围 = {80, 100};     // the birth roll of 寿命上限, both ends included
   eng::Rect2 裁剪区域{12, 6, 24, 34};  // the part of the portrait sheet the info panel shows
   // The group the unit's own blasts spare before any faction is known ("" spares nobody): the outlaws'
   // kind, which no faction check ever replaces.

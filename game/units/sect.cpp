@@ -12,14 +12,19 @@
 namespace game {
 
 namespace {
-// Factions one to five, those of the sect schools, with the colour of the ring under a member's feet.
-constexpr std::array<势力行, 5> k宗门势力表 = {{
+// The eight factions with the colour of the ring under a member's feet; the demonic sects' three (six to
+// eight) wear the colours of their halls' roofs. The sect schools know factions one to five.
+constexpr std::array<势力行, 8> k八势力表 = {{
     {"一号势力单位", "一号势力", "一号势力建筑", {1, 1, 0, 1}},           // yellow
     {"二号势力单位", "二号势力", "二号势力建筑", {1, 0.5f, 0, 1}},        // orange
     {"三号势力单位", "三号势力", "三号势力建筑", {0.5f, 0, 1, 1}},        // violet
     {"四号势力单位", "四号势力", "四号势力建筑", {0, 0, 1, 1}},           // blue
     {"五号势力单位", "五号势力", "五号势力建筑", {0.486f, 0.988f, 0, 1}}, // lawn green
+    {"六号势力单位", "六号势力", "六号势力建筑", {0, 0.5f, 0.5f, 1}},     // teal
+    {"七号势力单位", "七号势力", "七号势力建筑", {0.6f, 0.2f, 0.8f, 1}},  // purple
+    {"八号势力单位", "八号势力", "八号势力建筑", {1, 0, 0.5f, 1}},        // rose
 }};
+const std::span<const 势力行> k宗门势力表 = std::span<const 势力行>(k八势力表).first(5);
 constexpr eng::Color k散修光环{0, 1, 0, 1};
 
 constexpr std::array<std::string_view, 8> k势力建筑组 = {"一号势力建筑", "二号势力建筑", "三号势力建筑", "四号势力建筑",
@@ -27,8 +32,10 @@ constexpr std::array<std::string_view, 8> k势力建筑组 = {"一号势力建�
 std::string_view 势力建筑组(int 势力号) { return k势力建筑组[static_cast<size_t>(势力号 - 1)]; }
 }  // namespace
 
+std::span<const 势力行> 八势力表() { return k八势力表; }
+
 void Unit::检查所属势力() {
-  const std::span<const 势力行> 表 = 档案().势力表.empty() ? std::span<const 势力行>(k宗门势力表) : 档案().势力表;
+  const std::span<const 势力行> 表 = 档案().势力表.empty() ? k宗门势力表 : 档案().势力表;
   for (eng::GroupId g : groups()) {
     const std::string& name = eng::group_name(g);
     for (const 势力行& row : 表) {
