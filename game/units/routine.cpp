@@ -124,8 +124,8 @@ void Unit::散修随机行为() {
 
 void Unit::行为原地待机() {
   寻路建筑.clear();
-  正在行为 = "正在发呆";
-  添加日志("感悟了道法");
+  正在行为 = std::string(档案().发呆状态);
+  添加日志(档案().发呆日志);
   正在打坐 = true;
 }
 
@@ -140,7 +140,7 @@ void Unit::行为打坐修炼() {
 }
 
 void Unit::行为随机移动() {
-  正在行为 = "正在游玩";
+  正在行为 = std::string(档案().游玩状态);
   const 字表 lines = 档案().游玩日志;
   if (eng::SceneTree* t = tree(); t && !lines.empty()) 添加日志(lines[t->rng().pick(lines.size())]);
   正在打坐 = true;

@@ -299,6 +299,9 @@ struct 流派档案 {
   // Daily life: a rogue's income by realm, the wander's scenery lines, the ores' lines.
   std::span<const 谋生行> 散修谋生表 = 核心散修谋生表();
   字表 游玩日志 = 核心游玩日志();
+  std::string_view 游玩状态 = "正在游玩";    // the status word of a wander
+  std::string_view 发呆状态 = "正在发呆";    // of standing to ponder, and its line
+  std::string_view 发呆日志 = "感悟了道法";
   矿产行 玄铁矿{80, 80, "于玄铁矿脉采得灵矿，炼化得160灵石，其中80灵石的玄铁上缴宗门执事，80灵石自留囊中。"};
   矿产行 庚金矿{0, 120, "于庚金矿脉采得精矿，炼化得120灵石，尽数上缴宗门宗门执事。"};
 

@@ -177,6 +177,32 @@ TEST_F(PlacementTest, TheDemonicKeyAndTheSectSchoolsKeepToTheirFactions) {
   EXPECT_EQ(放(k范围, 主建筑(6)->position + Vec2{30, 0}), nullptr);
 }
 
+TEST_F(PlacementTest, DemonicCultivatorsFoundSixSevenAndEightThenStayRogue) {
+  const Vec2 at[] = {{0, 0}, {600, 0}, {1200, 0}, {1800, 0}};
+  for (int i = 0; i < 3; ++i) {
+    eng::Node* founder = 放(game::k魔修键, at[i]);
+    ASSERT_NE(founder, nullptr) << i;
+    EXPECT_EQ(founder->prefab_key(), "已完成人物/02号人物/07号远程魔修");
+    EXPECT_TRUE(founder->is_in_group(std::string(game::势力数字[size_t(5 + i)]) + "号势力单位")) << i;
+    ASSERT_NE(主建筑(6 + i), nullptr);
+    EXPECT_TRUE(主建筑(6 + i)->档案().魔修);
+  }
+  eng::Node* rogue = 放(game::k魔修键, at[3]);
+  ASSERT_NE(rogue, nullptr);
+  EXPECT_TRUE(rogue->is_in_group("空白势力单位"));
+  // Later placements join a demonic sect nearby; other schools are refused there, and it is refused
+  // beside a sect of another school.
+  eng::Node* member = 放(game::k魔修键, 主建筑(7)->position + Vec2{0, 150});
+  ASSERT_NE(member, nullptr);
+  EXPECT_TRUE(member->is_in_group("七号势力单位"));
+  EXPECT_EQ(放(k法修, 主建筑(7)->position + Vec2{0, 150}), nullptr);
+  EXPECT_EQ(生成器().最近提示框, "势力内无法放置其他流派修士");
+  ASSERT_NE(放(k法修, {600, 700}), nullptr);
+  ASSERT_NE(主建筑(1), nullptr);
+  EXPECT_EQ(放(game::k魔修键, 主建筑(1)->position + Vec2{0, 150}), nullptr);
+  EXPECT_EQ(生成器().最近提示框, "势力内无法放置其他流派修士");
+}
+
 TEST_F(PlacementTest, AFreedFactionOneIsTakenAgainFirst) {
   ASSERT_NE(放(k范围, {400, 0}), nullptr);
   for (int n = 2; n <= 5; ++n) 占用势力(n, k剑修);

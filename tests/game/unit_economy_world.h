@@ -31,8 +31,9 @@ class EconomyWorld : public UnitWorld {
 
   // A unit that has finished its start-up, standing still where it was placed, with its routine
   // timers stopped so that nothing but the test changes it.
-  game::Unit* 修士(Vec2 at = {0, 0}) {
-    game::Unit* u = 放置(at);
+  game::Unit* 修士(Vec2 at = {0, 0}, std::string_view key = game::k01号范围法修预制,
+                   std::vector<std::string> groups = {"全局好人", "全局单位"}) {
+    game::Unit* u = 放置(at, std::move(groups), key);
     等待出生(u);
     安静(u);
     u->position = at;

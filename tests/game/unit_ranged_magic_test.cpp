@@ -23,15 +23,7 @@ class RangedMagic : public EconomyWorld {
     game::注册战斗物件预制体();
   }
   // A born staff cultivator standing still, its timers stopped.
-  Unit* 法修(Vec2 at = {0, 0}, std::string_view key = game::k03号远程法修预制) {
-    Unit* u = 放置(at, {"全局好人", "全局单位"}, key);
-    等待出生(u);
-    安静(u);
-    u->position = at;
-    u->路径.clear();
-    u->velocity = {};
-    return u;
-  }
+  Unit* 法修(Vec2 at = {0, 0}, std::string_view key = game::k03号远程法修预制) { return 修士(at, key); }
   // One standing at its market with this purse and tendency.
   Unit* 赶集(std::string_view 境界, int64_t 灵石, std::string_view 倾向) {
     Unit* u = 法修();
@@ -339,7 +331,7 @@ TEST_F(RangedMagic, A106AlwaysReachesTheGoldenCore) {
 TEST_F(RangedMagic, ItsWanderDoesNotLookForATargetFirst) {
   Unit* u = 法修();
   放木人({60, 0});  // an enemy well within reach of a search
-  u->缓存时间 = -100;
+  u->缓存时间 = 0;  // a search now would see the dummy
   u->目标单位.reset();
   u->附近敌人存在 = false;
   u->寻路建筑 = "一号势力建筑建筑1号";
