@@ -87,6 +87,7 @@ void build_all_pictures() {
   close_button();
   rating_star(false);
   rating_star(true);
+  for (int s = 0; s < int(GearSlot::Count); ++s) gear_slot(GearSlot(s));
   loader_backdrop();
 }
 

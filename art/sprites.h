@@ -416,6 +416,9 @@ const eng::Image& slider_track();  // 64 x 6, nine-slice border 3
 const eng::Image& slider_knob();   // 10 x 14
 const eng::Image& close_button();  // 16 x 16 "×" seal
 const eng::Image& rating_star(bool filled);  // 10 x 10, the unit panel's combat stars
+// The unit panel's four gear pictures (24 x 24): a sword, a robe, a pair of boots, a jade ring.
+enum class GearSlot : uint8_t { Weapon, Robe, Boots, Ring, Count };
+const eng::Image& gear_slot(GearSlot s);
 const eng::Image& loader_backdrop();  // 320 x 180 ink-wash mountains for the opening screen
 
 // Paints every picture above once (the loader's background work; the benchmark times it).

@@ -593,6 +593,44 @@ const Image& rating_star(bool filled) {
   });
 }
 
+const Image& gear_slot(GearSlot s) {
+  static Cache<int, Image> cache;
+  return cache.get(int(s), [s] {
+    Image img(kIconSize, kIconSize);
+    switch (s) {
+      case GearSlot::Weapon: {
+        // The painted sword, laid across the square.
+        const Image& w = weapon(WeaponKind::Sword, 1).image;
+        blit(img, w, (kIconSize - w.width) / 2, (kIconSize - w.height) / 2);
+        break;
+      }
+      case GearSlot::Robe:
+        fill_poly(img, {{7, 3}, {17, 3}, {22, 9}, {19, 11}, {18, 21}, {6, 21}, {5, 11}, {2, 9}}, hex(0x4a78a8));
+        fill_poly(img, {{10, 3}, {14, 3}, {12, 9}}, hex(0xe8e0c8));
+        fill_rect(img, 6, 12, 12, 2, hex(0xc8a040));
+        line(img, 12, 9, 12, 20, hex(0x2e5078));
+        break;
+      case GearSlot::Boots:
+        fill_rect(img, 4, 5, 6, 12, hex(0x6a4a32));
+        fill_rect(img, 4, 15, 9, 5, hex(0x6a4a32));
+        fill_rect(img, 13, 5, 6, 12, hex(0x7a5a3e));
+        fill_rect(img, 13, 15, 9, 5, hex(0x7a5a3e));
+        fill_rect(img, 4, 5, 6, 2, hex(0xc8a040));
+        fill_rect(img, 13, 5, 6, 2, hex(0xc8a040));
+        break;
+      case GearSlot::Ring:
+      case GearSlot::Count:
+        ring(img, 12, 14, 5, 8, hex(0x6ab08a));
+        ring(img, 12, 14, 6.5f, 7.2f, hex(0xc8f0d8));
+        fill_ellipse(img, 12, 5, 3, 3, hex(0xd04a3a));
+        fill_ellipse(img, 11, 4, 1, 1, hex(0xfff0e0));
+        break;
+    }
+    outline(img);
+    return img;
+  });
+}
+
 const Image& loader_backdrop() {
   static Cache<int, Image> cache;
   return cache.get(0, [] { return make_backdrop(); });

@@ -1,6 +1,13 @@
 #include "engine/canvas.h"
 
+#include <atomic>
+
 namespace eng {
+
+Canvas::Canvas() {
+  static std::atomic<uint64_t> next{1};
+  serial_ = next.fetch_add(1);
+}
 
 TextureId NullCanvas::create_texture(const Image& img) {
   sizes_.push_back({img.width, img.height});

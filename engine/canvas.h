@@ -20,7 +20,11 @@ struct TextStyle {
 
 class Canvas {
  public:
+  Canvas();
   virtual ~Canvas() = default;
+  // Unique among every canvas the program makes, also when a new one takes a freed one's address:
+  // caches of texture ids key on it.
+  uint64_t serial() const { return serial_; }
   // Registers a picture; the id stays valid for the program's life.
   virtual TextureId create_texture(const Image& img) = 0;
   virtual Vec2i texture_size(TextureId id) const = 0;
@@ -38,6 +42,9 @@ class Canvas {
   virtual void set_clip(Rect2 r) = 0;
   // Size of the drawing surface in pixels (the logical size after scaling).
   virtual Vec2 surface_size() const = 0;
+
+ private:
+  uint64_t serial_;
 };
 
 // Counts draws, keeps nothing: headless runs, tests and benchmarks.

@@ -8,23 +8,22 @@
 namespace game {
 
 namespace {
-// Keyed by canvas as well: a test that swaps the canvas must not draw with another canvas's ids.
-std::map<std::pair<const eng::Canvas*, const eng::Image*>, eng::TextureId>& texture_cache() {
-  static std::map<std::pair<const eng::Canvas*, const eng::Image*>, eng::TextureId> m;
+// Keyed by canvas as well (by its serial: a later canvas may take a freed one's address): a test
+// that swaps the canvas must not draw with another canvas's ids.
+std::map<std::pair<uint64_t, const eng::Image*>, eng::TextureId>& texture_cache() {
+  static std::map<std::pair<uint64_t, const eng::Image*>, eng::TextureId> m;
   return m;
 }
-std::map<std::tuple<const eng::Canvas*, const art::SpriteSheet*, std::string>, std::shared_ptr<const eng::SpriteFrames>>&
+std::map<std::tuple<uint64_t, const art::SpriteSheet*, std::string>, std::shared_ptr<const eng::SpriteFrames>>&
 frames_cache() {
-  static std::map<std::tuple<const eng::Canvas*, const art::SpriteSheet*, std::string>,
-                  std::shared_ptr<const eng::SpriteFrames>>
-      m;
+  static std::map<std::tuple<uint64_t, const art::SpriteSheet*, std::string>, std::shared_ptr<const eng::SpriteFrames>> m;
   return m;
 }
 }  // namespace
 
 eng::TextureId 贴图(const eng::Image& img) {
   eng::Canvas& canvas = eng::canvas();
-  auto key = std::make_pair(static_cast<const eng::Canvas*>(&canvas), &img);
+  auto key = std::make_pair(canvas.serial(), &img);
   auto& cache = texture_cache();
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
@@ -34,8 +33,7 @@ eng::TextureId 贴图(const eng::Image& img) {
 }
 
 std::shared_ptr<const eng::SpriteFrames> 帧组(const art::SpriteSheet& sheet, std::string_view clip) {
-  const eng::Canvas* canvas = &eng::canvas();
-  auto key = std::make_tuple(canvas, &sheet, std::string(clip));
+  auto key = std::make_tuple(eng::canvas().serial(), &sheet, std::string(clip));
   auto& cache = frames_cache();
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;

@@ -99,10 +99,9 @@ int 星级(std::string_view 境界, double 战力) {
   auto* 页1 = 第一页_;
   // Gear pictures along the bottom; their names and values appear on hover.
   const char* 装备[4][2] = {{"武器图片", "武器"}, {"法袍图片", "法袍"}, {"法靴图片", "法靴"}, {"饰品图片", "饰品"}};
-  const char* 图标[4] = {"红方", "星标", "生命", "天降灵宝"};
   for (int i = 0; i < 4; ++i) {
     auto* pic = 加<eng::TextureRect>(*页1, 装备[i][0], {40 + float(i) * 110, 300, 36, 36});
-    pic->texture = 图区(art::icon(图标[i]));
+    pic->texture = 图区(art::gear_slot(art::GearSlot(i)));
     pic->stretch = eng::TextureRect::Stretch::KeepAspectCentered;
   }
   auto* 标签 = 加<Control>(*页1, "标签", {0, 0, 500, 414});

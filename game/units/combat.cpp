@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "art/sounds.h"
+#include "engine/audio.h"
 #include "engine/scene_archive.h"
+#include "engine/services.h"
 #include "engine/tree.h"
 #include "game/units/clip_names.h"
 #include "game/units/cultivator.h"
@@ -361,6 +364,7 @@ eng::Task<bool> Unit::take_damage(double value, Node* attacker) {
   开始击退(attacker);
   血量 -= value;
   ++受击音效次数;
+  eng::audio().play(art::sound(art::kSoundHit), eng::Bus::Effects);
   if (eng::SceneTree* t = tree()) {
     if (std::unique_ptr<Node> n = eng::instantiate(k伤害飘字)) {
       if (auto* f = dynamic_cast<伤害飘字字段*>(n.get())) {

@@ -12,10 +12,12 @@
 #include <cmath>
 #include <memory>
 
+#include "art/sprites.h"
 #include "engine/area.h"
 #include "engine/archive.h"
 #include "engine/tree.h"
 #include "engine/utf8.h"
+#include "game/ui/textures.h"
 #include "game/units/identity_tables.h"
 #include "game/units/realms.h"
 #include "game/world/lan.h"
@@ -84,6 +86,28 @@ Clip 显示动画(std::string name, double length, std::string target) {
   return std::make_shared<const Animation>(std::move(a));
 }
 
+// The same for an effect sprite, stepping the frames of its sheet across the length; the sheet is
+// put on the sprite at the clip's start (one sprite shows two sheets: the breakthrough pillars).
+Clip 效果动画(std::string name, double length, std::string target, art::Effect e) {
+  Animation a;
+  a.name = std::move(name);
+  a.length = length;
+  a.tracks.push_back(Track::visible(target, {{0.0, true}, {length, false}}));
+  a.tracks.push_back(Track::method(target, {{0.0, [e](Node& n) {
+                                               if (auto* s = dynamic_cast<Sprite2D*>(&n)) {
+                                                 const art::SpriteSheet& sh = art::effect(e);
+                                                 s->texture = 贴图(sh.image);
+                                                 s->hframes = std::max(1, sh.frames);
+                                                 s->offset = {-float(sh.origin.x), -float(sh.origin.y)};
+                                               }
+                                             }}}));
+  const int frames = std::max(1, art::effect(e).frames);
+  std::vector<std::pair<double, int>> keys;
+  for (int i = 0; i < frames; ++i) keys.push_back({length * i / frames, i});
+  a.tracks.push_back(Track::frame(target, keys));
+  return std::make_shared<const Animation>(std::move(a));
+}
+
 Clip 淡出动画(std::string name, double length, std::string target) {
   Animation a;
   a.name = std::move(name);
@@ -112,6 +136,16 @@ const 动画库& 修士动画() {
       Animation right{"单位祥云动画(右)", 0.4, true, {}}, left{"单位祥云动画(左)", 0.4, true, {}};
       right.tracks.push_back(Track::visible(pack + "单位祥云", {{0.0, true}}));
       left.tracks.push_back(Track::visible(pack + "单位祥云", {{0.0, true}}));
+      // The cloud's frames, mirrored for the left-facing clip.
+      const int frames = std::max(1, art::flying_cloud().frames);
+      std::vector<std::pair<double, int>> keys;
+      for (int i = 0; i < frames; ++i) keys.push_back({0.4 * i / frames, i});
+      for (auto* a : {&right, &left}) {
+        a->tracks.push_back(Track::frame(pack + "单位祥云", keys));
+        const bool mirror = a == &left;
+        a->tracks.push_back(Track::property<bool, Sprite2D>(
+            pack + "单位祥云", [](Sprite2D& sp, bool f) { sp.flip_h = f; }, {{0.0, mirror}}, Interp::Step));
+      }
       l.角色走路动画 = {空动画("走路动画右", 0.6, true), 空动画("走路动画左", 0.6, true),
                         std::make_shared<const Animation>(std::move(right)),
                         std::make_shared<const Animation>(std::move(left))};
@@ -120,11 +154,13 @@ const 动画库& 修士动画() {
                   空动画("武器攻击右动画", 0.4, false), 空动画("武器攻击左动画", 0.4, false)};
     l.单位死亡动画 = {淡出动画("单位死亡", 0.8, "../角色图包")};
     l.单位提升修为动画 = {空动画("放置单位", 0.5, false),
-                          显示动画("单位提升修为", 0.8, pack + "单位提升修为图包")};
-    l.单位突破动画 = {显示动画("单位突破境界", 1.0, pack + "单位突破图包"), 空动画("单位突破失败", 0.8, false),
-                      显示动画("单位突破境界(金丹以上)", 1.2, pack + "单位突破图包"),
-                      空动画("单位未突破境界(金丹以上)", 0.8, false), 显示动画("回血", 0.8, pack + "单位回血图包"),
-                      空动画("赚钱", 0.8, false), 显示动画("增寿", 0.8, pack + "单位增寿图包")};
+                          效果动画("单位提升修为", 0.8, pack + "单位提升修为图包", art::Effect::CultivationGain)};
+    l.单位突破动画 = {效果动画("单位突破境界", 1.0, pack + "单位突破图包", art::Effect::Breakthrough),
+                      空动画("单位突破失败", 0.8, false),
+                      效果动画("单位突破境界(金丹以上)", 1.2, pack + "单位突破图包", art::Effect::BreakthroughHigh),
+                      空动画("单位未突破境界(金丹以上)", 0.8, false),
+                      效果动画("回血", 0.8, pack + "单位回血图包", art::Effect::Heal), 空动画("赚钱", 0.8, false),
+                      效果动画("增寿", 0.8, pack + "单位增寿图包", art::Effect::Lifespan)};
     l.渡劫动画 = {淡出动画("渡劫成功", 2.0, "../角色图包")};
     l.表情系统动画 = {显示动画("显示表情动画", 1.5, pack + "表情包"),
                       显示动画("头顶图标动画", 1.5, pack + "单位头顶图标")};
@@ -186,6 +222,7 @@ Unit::Unit(const 流派档案& 档案) : UnitBase(std::string(档案.名称)), �
   成为散修 = !档案.立场形式().属于宗门();  // an outlaw stands outside every sect from birth
   裁剪区域 = 档案.裁剪区域;
   搭建场景();
+  装配图画();
   档案.攻击形式().搭建场景(*this);
   显示起始武器();
 }

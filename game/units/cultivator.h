@@ -72,6 +72,10 @@ class 头顶图标精灵 : public eng::Sprite2D {
   std::string 图标名;
 };
 extern std::function<eng::TextureId(std::string_view 图标名)> 头顶图标贴图查找;
+// The painted head icon (what a lookup left unset gives).
+eng::TextureId 头顶图标画(std::string_view 图标名);
+// The scale each routine gives the head icon before showing it; 0 for an icon whose caller sets it.
+float 头顶图标缩放(std::string_view 图标名);
 
 // The one-line rename box above the unit's head. While shown it takes typed text (IME-composed CJK
 // included), Backspace, and Enter to submit.
@@ -89,6 +93,9 @@ class 改名输入框 : public eng::Node2D {
   void 获得焦点();
   bool 有焦点 = false;
   void input(eng::InputEvent& ev) override;
+  // One line over the head: a paper box with the text and, while it holds the focus, the caret.
+  void draw(eng::DrawContext& dc) override;
+  static constexpr float 字号 = 8, 最小宽度 = 56, 高度 = 13;  // world units
 };
 
 // The click area `角色点击框` over the unit: a left press inside it, not on an interface control,
@@ -436,6 +443,7 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   eng::Task<> 完成离世();
   eng::Task<bool> 被击杀();
   void 搭建场景();
+  void 装配图画();  // the pictures of the parts every school shows
   void 设置宣战槽(int 势力号, std::string_view 单位组, std::string_view 建筑组);
 
   const 流派档案* 档案_;

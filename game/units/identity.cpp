@@ -1,6 +1,10 @@
 // Who a cultivator is: its name from three character tables, the rename box, the Dao title it takes at
 // 金丹, the Dao-heart verse it finds at 元婴, and the faces and work icons above its head.
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/draw.h"
 #include "engine/tree.h"
 #include "engine/utf8.h"
 #include "game/units/cultivator.h"
@@ -86,10 +90,29 @@ void Unit::播放高兴表情动画() {
   if (节点.表情系统动画) 节点.表情系统动画->play("显示表情动画");
 }
 
+namespace {
+// The scale each work routine gives its icon just before showing it.
+struct 图标缩放行 {
+  std::string_view 名;
+  float 缩放;
+};
+constexpr 图标缩放行 k图标缩放[] = {
+    {"种田", 0.35f}, {"挖矿", 0.4f}, {"丹炉", 0.3f}, {"炉子", 0.25f}, {"符箓", 0.3f},
+    {"法阵", 0.3f},  {"御兽", 0.25f}, {"书籍", 0.5f}, {"令牌", 0.3f},
+};
+}  // namespace
+
+float 头顶图标缩放(std::string_view 图标名) {
+  for (const 图标缩放行& r : k图标缩放)
+    if (r.名 == 图标名) return r.缩放;
+  return 0;  // 购物: the market trip sets its own
+}
+
 void Unit::设置图标并播放动画(std::string_view 图标名) {
   if (节点.头顶图标) {
     节点.头顶图标->图标名 = std::string(图标名);
-    if (头顶图标贴图查找) 节点.头顶图标->texture = 头顶图标贴图查找(图标名);
+    节点.头顶图标->texture = 头顶图标贴图查找 ? 头顶图标贴图查找(图标名) : 头顶图标画(图标名);
+    if (const float k = 头顶图标缩放(图标名); k > 0) 节点.头顶图标->scale = {k, k};
   }
   播放头顶图标动画();
 }
@@ -128,6 +151,29 @@ void 改名输入框::退格() {
 void 改名输入框::提交() {
   const std::string submitted = text;  // a handler may rewrite the box
   text_submitted.emit(submitted);
+}
+
+void 改名输入框::draw(eng::DrawContext& dc) {
+  const int size = std::max(1, static_cast<int>(std::lround(字号 * dc.zoom)));
+  const eng::Vec2 ts = dc.canvas.measure_text(text, size);
+  const float pad = 3 * dc.zoom;
+  const float w = std::max(最小宽度 * dc.zoom, ts.x + 2 * pad + 2 * dc.zoom), h = 高度 * dc.zoom;
+  const eng::Vec2 c = dc.to_screen(eng::Vec2{});
+  const eng::Rect2 box{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  dc.canvas.draw_rect(box, eng::Color{0.98f, 0.95f, 0.86f, 0.95f} * dc.tint, true);
+  dc.canvas.draw_rect(box, eng::Color{0.35f, 0.25f, 0.15f, 1} * dc.tint, false);
+  const eng::Vec2 at{box.position.x + pad, c.y - ts.y * 0.5f};
+  if (!text.empty()) {
+    eng::TextStyle st;
+    st.size = size;
+    st.color = eng::Color{0.12f, 0.09f, 0.06f, 1} * dc.tint;
+    dc.canvas.draw_text(at, text, st);
+  }
+  if (有焦点) {
+    const float x = at.x + ts.x + dc.zoom;
+    dc.canvas.draw_line({x, box.position.y + 2 * dc.zoom}, {x, box.end().y - 2 * dc.zoom},
+                        eng::Color{0.12f, 0.09f, 0.06f, 1} * dc.tint, std::max(1.f, dc.zoom * 0.6f));
+  }
 }
 
 void 改名输入框::input(eng::InputEvent& ev) {

@@ -6,6 +6,7 @@
 #include "art/sprites.h"
 #include "engine/services.h"
 #include "engine/tree.h"
+#include "game/ui/textures.h"
 #include "game/units/cultivator.h"
 
 namespace game {
@@ -30,12 +31,11 @@ std::string 流派档案::皮肤路径(const 皮肤包& p, std::string_view pose
 
 namespace {
 // Every sheet path a school can wear, and the painted sheet behind it; the textures are made the
-// first time a unit wears them.
+// first time a unit wears them (on the canvas of the time).
 struct 图集来源 {
   art::SkinSet 套;
   size_t 序号;
   art::Clip 姿势;
-  eng::TextureId 贴图 = eng::kNoTexture;
 };
 std::unordered_map<std::string, 图集来源>& 图集表() {
   static std::unordered_map<std::string, 图集来源> t;
@@ -45,17 +45,15 @@ std::unordered_map<std::string, 图集来源>& 图集表() {
 eng::TextureId 查找皮肤贴图(std::string_view path) {
   auto it = 图集表().find(std::string(path));
   if (it == 图集表().end()) return eng::kNoTexture;
-  图集来源& src = it->second;
-  if (src.贴图 == eng::kNoTexture) {
-    const auto palettes = art::skin_palettes(src.套);
-    if (src.序号 >= palettes.size()) return eng::kNoTexture;
-    const art::SkinPack pack = art::skin_pack(palettes[src.序号]);
-    const art::SpriteSheet* sheet = src.姿势 == art::Clip::Idle ? pack.idle
-                                    : src.姿势 == art::Clip::Walk ? pack.walk
-                                                                   : pack.meditate;
-    src.贴图 = eng::canvas().create_texture(sheet->image);
-  }
-  return src.贴图;
+  const 图集来源& src = it->second;
+  const auto palettes = art::skin_palettes(src.套);
+  if (src.序号 >= palettes.size()) return eng::kNoTexture;
+  const art::SkinPack pack = art::skin_pack(palettes[src.序号]);
+  const art::SpriteSheet* sheet = src.姿势 == art::Clip::Idle ? pack.idle
+                                  : src.姿势 == art::Clip::Walk ? pack.walk
+                                                                 : pack.meditate;
+  // The shared picture cache knows which canvas holds which texture.
+  return 贴图(sheet->image);
 }
 }  // namespace
 

@@ -1,6 +1,9 @@
 // A cultivator in a fight: whom it targets, where it stops and casts, the blow it takes, how it dies,
 // what a kill pays, and the self-destruct of a brave 金丹.
 
+#include "art/sounds.h"
+#include "engine/audio.h"
+#include "engine/services.h"
 #include "tests/game/unit_world.h"
 
 namespace unit_test {
@@ -127,6 +130,17 @@ TEST_F(Fight, KillingBlowAnswersOnlyAfterTheDeathClip) {
   tree->step(1.0 / 60);
   EXPECT_FALSE(ref.alive());
   EXPECT_EQ(lan->当前全局单位数量, count - 1);
+}
+
+TEST_F(Fight, AStruckCultivatorIsHeard) {
+  Unit* u = 站定的修士();
+  auto* sink = dynamic_cast<eng::SilentAudio*>(&eng::audio());
+  ASSERT_NE(sink, nullptr);
+  const int64_t before = sink->plays[int(eng::Bus::Effects)];
+  u->take_damage(1, nullptr);
+  EXPECT_EQ(sink->plays[int(eng::Bus::Effects)], before + 1);
+  EXPECT_EQ(sink->last_clip, art::kSoundHit);
+  EXPECT_EQ(u->受击音效次数, 1);
 }
 
 TEST_F(Fight, BlowOnTheDeadAnswersFalseAtOnceAndChangesNothing) {

@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/camera.h"
@@ -90,6 +91,84 @@ TEST(UnitWindow, APlacedCultivatorIsDrawnInItsSkin) {
     EXPECT_GT(changed, 200) << "the cultivator left no mark on the screen";
 #ifdef QP_BUILD_DIR
     (void)eng::atomic_write(fs::path(QP_BUILD_DIR) / "unit-window-shot.png", eng::encode_png(with_unit));
+#endif
+  }
+  eng::set_services({});
+  std::error_code ec;
+  fs::remove_all(tmpl, ec);
+}
+
+// What a unit shows besides its skin is drawn: the star, the halo's tint and the rename box each
+// change the pixels of the unit's rectangle; so does a shown head icon.
+TEST(UnitWindow, TheStarTheHaloAndTheRenameBoxAreDrawn) {
+  std::string why;
+  auto platform = plat::SdlPlatform::create({}, &why);
+  if (!platform) GTEST_SKIP() << why;
+  eng::set_services({&platform->window(), &platform->canvas(), &platform->audio()});
+  std::string tmpl = (fs::temp_directory_path() / "qp-unit-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  setenv("QINGPING_DATA_DIR", tmpl.c_str(), 1);
+  {
+    eng::SceneTree tree;
+    tree.rng().seed(11);
+    game::构建世界(tree);
+    for (int i = 0; i < 10; ++i) game::世界步进(tree);
+    auto* button = dynamic_cast<eng::Control*>(tree.root()->find_child("范围法修", true));
+    ASSERT_NE(button, nullptr);
+    click(tree, button->global_rect().center());
+    eng::Camera2D* cam = eng::current_camera(tree);
+    ASSERT_NE(cam, nullptr);
+    cam->viewport_size = platform->canvas().surface_size();
+    click(tree, cam->viewport_size * 0.5f - eng::Vec2{0, 120});
+    for (int i = 0; i < 60; ++i) game::世界步进(tree);  // past the placement clip
+    game::Unit* unit = nullptr;
+    for (eng::Node* n : tree.members("全局好人"))
+      if ((unit = dynamic_cast<game::Unit*>(n))) break;
+    ASSERT_NE(unit, nullptr) << "the press placed no cultivator";
+    unit->set_process(false);  // it stands still while we look
+
+    auto shot = [&] {
+      eng::Canvas& c = platform->canvas();
+      c.begin_frame(eng::Color::rgba8(24, 32, 40));
+      eng::draw_tree(tree, c, cam);
+      eng::Image img = platform->sdl_canvas().read_pixels({{0, 0}, platform->sdl_canvas().view().output});
+      c.end_frame();
+      return img;
+    };
+    auto changed = [&](const eng::Image& a, const eng::Image& b) {
+      const eng::Vec2 at = cam->world_to_screen(unit->global_position()) * platform->sdl_canvas().view().pixel_scale().x;
+      int n = 0;
+      for (int y = std::max(0, int(at.y) - 160); y < std::min(a.height, int(at.y) + 40); ++y)
+        for (int x = std::max(0, int(at.x) - 100); x < std::min(a.width, int(at.x) + 100); ++x) n += a.get(x, y) != b.get(x, y);
+      return n;
+    };
+    eng::Image before = shot();
+    unit->显示星标 = true;
+    unit->初始化星标();
+    eng::Image star = shot();
+    EXPECT_GT(changed(before, star), 20) << "the star mark is not drawn";
+
+    auto* halo = dynamic_cast<eng::CanvasItem*>(unit->节点.光环);
+    ASSERT_NE(halo, nullptr);
+    ASSERT_TRUE(halo->is_visible_in_tree());
+    const eng::Color tint = halo->modulate;
+    halo->modulate = eng::Color{1, 0.1f, 0.1f, 1};
+    eng::Image red = shot();
+    EXPECT_GT(changed(star, red), 10) << "the halo's tint does not show";
+    halo->modulate = tint;
+
+    unit->节点.输入框->text = "韩立";
+    unit->节点.输入框->show();
+    unit->节点.输入框->获得焦点();
+    eng::Image box = shot();
+    EXPECT_GT(changed(star, box), 200) << "the rename box is not drawn";
+    unit->节点.输入框->hide();
+
+    unit->设置图标并播放动画("书籍");
+    eng::Image icon = shot();
+    EXPECT_GT(changed(star, icon), 20) << "the head icon is not drawn";
+#ifdef QP_BUILD_DIR
+    (void)eng::atomic_write(fs::path(QP_BUILD_DIR) / "unit-parts-shot.png", eng::encode_png(box));
 #endif
   }
   eng::set_services({});
