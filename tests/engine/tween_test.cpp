@@ -168,11 +168,15 @@ TEST_F(Tweens, SineEasingFollowsTheCurve) {
 
 TEST_F(Tweens, LoopingRunsTheRoundsAgainFromWhereEachStepStarts) {
   unit->position = {0, 0};
-  int finished = 0;
+  int finished = 0, loops_at_finish = 0;
   Tween& t = create_tween(*unit);
   t.set_loops(3).tween_property(*unit, &Node2D::position, Vec2{10, 0}, 0.25);
   t.tween_property(*unit, &Node2D::position, Vec2{0, 0}, 0.25);
-  t.finished.connect([&] { ++finished; });
+  // A finished tween is freed by its runner: its count is read while it still stands.
+  t.finished.connect([&, tween = &t] {
+    ++finished;
+    loops_at_finish = tween->loops_done();
+  });
   frames(30);
   EXPECT_EQ(t.loops_done(), 1);
   EXPECT_EQ(finished, 0);
@@ -180,7 +184,7 @@ TEST_F(Tweens, LoopingRunsTheRoundsAgainFromWhereEachStepStarts) {
   EXPECT_NEAR(unit->position.x, 10, 1e-3);
   frames(45);
   EXPECT_EQ(finished, 1);
-  EXPECT_EQ(t.loops_done(), 3);
+  EXPECT_EQ(loops_at_finish, 3);
   EXPECT_EQ(unit->position, (Vec2{0, 0}));
 }
 

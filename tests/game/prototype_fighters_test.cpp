@@ -167,11 +167,12 @@ TEST_F(Evil, OnlyTheNearestIsStruckAndAKillPaysItsCultivationOnce) {
   prepare(10);
   auto* near = target({60, 0}, {"全局好人"}, 10, 40);
   auto* far = target({90, 0}, {"全局好人"}, 1000);
+  const eng::Ref<原型::靶子> still(near);
   seconds(1.05);
   EXPECT_TRUE(evil->停留寻路范围);
   EXPECT_TRUE(evil->播放朝向动画) << "within reach it stands and faces";
   EXPECT_EQ(evil->角色移动->current_animation(), "角色右攻击");
-  EXPECT_EQ(near->受击次数, 1);
+  EXPECT_EQ(still.get(), nullptr) << "the nearest (10 health) falls to the first blow and leaves the world";
   EXPECT_EQ(far->受击次数, 0);
   EXPECT_EQ(evil->修为, 40);
   EXPECT_TRUE(console_has("干掉了对方，金钱为40"));

@@ -199,8 +199,9 @@ TEST_F(MapPainter, TheChosenLookShowsAloneAndOnlyTheMountainHurts) {
   EXPECT_FALSE(piece->草地->visible);
   EXPECT_TRUE(piece->山体范围->monitoring);
   ASSERT_EQ(blue->蓝方血量, 50);
+  const eng::Ref<原型::蓝方脚本> still(blue);
   seconds(1.0);
-  EXPECT_TRUE(blue->已离世()) << "500 from the mountain's tick";
+  EXPECT_EQ(still.get(), nullptr) << "500 from the mountain's tick: it died and left the world";
   // Repainted as blue: the mountain stops hurting.
   auto* dummy = target({5, 5}, {"蓝敌人"}, 2000);
   piece->选择蓝色按钮->button_down.emit();
