@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/background_writer.h"
 #include "engine/camera.h"
 #include "engine/control.h"
 #include "engine/draw.h"
@@ -85,6 +86,9 @@ int main() {
   double quit_after = 3.0;
   if (const char* q = std::getenv("QINGPING_QUIT_AFTER")) quit_after = std::atof(q);
 
+  // Saves and settings are written off the frame; whatever is on its way when the window closes is
+  // written out before the program ends.
+  eng::BackgroundWriter::instance().set_threaded(true);
   int code = 0;
   {
     eng::SceneTree tree;
@@ -154,6 +158,7 @@ int main() {
       else next_frame = after;  // late (a stall, or vsync at a slower rate): no catching up
     }
   }
+  eng::BackgroundWriter::instance().set_threaded(false);
   eng::set_services({});
   return code;
 }

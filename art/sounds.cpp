@@ -3,6 +3,8 @@
 // Index: 1. oscillators and helpers  2. instruments  3. the music  4. effects  5. the clip cache
 #include "art/sounds.h"
 
+#include <future>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -503,9 +505,28 @@ std::vector<float> synthesize(std::string_view n, bool& loop) {
 
 std::span<const std::string_view> sound_names() { return kNames; }
 
+namespace {
+// The music is long to make (a minute of samples): made once, on its own thread, the first time
+// anything asks for it.
+const std::shared_future<eng::SoundRef>& music_future() {
+  static const std::shared_future<eng::SoundRef> f = std::async(std::launch::async, synthesize_music).share();
+  return f;
+}
+}  // namespace
+
+eng::SoundRef synthesize_music() {
+  auto clip = std::make_shared<eng::SoundClip>();
+  clip->name = std::string(kMusic);
+  clip->samples = synthesize(kMusic, clip->loop);
+  return eng::SoundRef(std::move(clip));
+}
+
+std::shared_future<eng::SoundRef> music_async() { return music_future(); }
+
 eng::SoundRef sound(std::string_view name) {
   bool known = std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
   if (!known) return nullptr;
+  if (name == kMusic) return music_future().get();
   static Cache<std::string, eng::SoundRef> cache;
   return cache.get(std::string(name), [&] {
     auto clip = std::make_shared<eng::SoundClip>();
@@ -516,7 +537,10 @@ eng::SoundRef sound(std::string_view name) {
 }
 
 void build_all_sounds() {
-  for (std::string_view n : kNames) sound(n);
+  // The effects here; the music on its own thread, which nobody waits for until it is to play.
+  for (std::string_view n : kNames)
+    if (n == kMusic) music_async();
+    else sound(n);
 }
 
 }  // namespace art

@@ -5,6 +5,7 @@
 // synthesis uses fixed seeds, so a clip is the same on every start. Clips are mono, at
 // eng::kSampleRate, with samples in [-1, 1].
 #pragma once
+#include <future>
 #include <span>
 #include <string_view>
 
@@ -36,7 +37,13 @@ std::span<const std::string_view> sound_names();
 // The clip of that name (nullptr for an unknown name). The music has loop = true.
 eng::SoundRef sound(std::string_view name);
 
-// Synthesizes every clip once (the loader's background work; the benchmark times it).
+// The music, made once on a thread of its own from the first call (of this or of sound(kMusic)).
+std::shared_future<eng::SoundRef> music_async();
+// The music made afresh, on the caller's thread (the benchmark's).
+eng::SoundRef synthesize_music();
+
+// Synthesizes every effect once and starts the music (the loader's background work; the benchmark
+// times it).
 void build_all_sounds();
 
 }  // namespace art

@@ -25,8 +25,7 @@ BENCHMARK(BM_SynthesizeAllSounds)->Unit(benchmark::kMillisecond);
 
 static void BM_SynthesizeMusic(benchmark::State& state) {
   for (auto _ : state) {
-    art::reset_caches();
-    benchmark::DoNotOptimize(art::sound(art::kMusic));
+    benchmark::DoNotOptimize(art::synthesize_music());
   }
 }
 BENCHMARK(BM_SynthesizeMusic)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include "game/world/lan.h"
 #include "game/combat/prefabs.h"
 #include "game/world/terrain.h"
+#include "game/world/spawner.h"
 #include "game/world/world.h"
 
 // Every allocation of the program is counted, so the step's own allocations can be told.
@@ -31,7 +32,7 @@ struct 战场 {
   eng::Node2D* spawner = nullptr;
   std::filesystem::path data;
 
-  战场(int count, int sects_at_war) {
+  战场(int count, int sects_at_war, int monsters = 0, bool every_school = false) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qp-bench-XXXXXX").string();
     if (mkdtemp(tmpl.data())) data = tmpl;
     setenv("QINGPING_DATA_DIR", data.c_str(), 1);
@@ -55,7 +56,16 @@ struct 战场 {
                             static_cast<int>(rng.randi_range(game::kMapCells.position.y,
                                                              game::kMapCells.position.y + game::kMapCells.size.y - 1))};
       if (lan.has_wall(cell)) continue;
-      auto u = eng::instantiate_as<game::Unit>(game::k01号范围法修预制);
+      // The area school alone, or every built sect school in turn.
+      std::string_view key = game::k01号范围法修预制;
+      if (every_school) {
+        std::vector<const game::流派档案*> sect_schools;
+        for (const game::流派档案* p : game::已建流派())
+          if (p->立场形式().属于宗门()) sect_schools.push_back(p);
+        if (!sect_schools.empty()) key = sect_schools[size_t(placed) % sect_schools.size()]->预制键;
+      }
+      auto u = eng::instantiate_as<game::Unit>(key);
+      if (!u) u = eng::instantiate_as<game::Unit>(game::k01号范围法修预制);
       u->position = eng::Vec2{cell.x * 16.f + 8, cell.y * 16.f + 8};
       game::Unit* raw = spawner->add_child(std::move(u));
       raw->set_mark(eng::kDynamicMark);
@@ -71,6 +81,22 @@ struct 战场 {
       raw->血量 = raw->最大血量 = 1e12;
       ++placed;
     }
+    // Monsters of every built kind among them, as hardy.
+    std::vector<std::string> kinds;
+    for (const game::生成条目& e : game::group_map())
+      for (std::string_view k : e.预制体)
+        if (k.starts_with("已完成人物/怪物单位/") && eng::PrefabRegistry::instance().has(k)) kinds.emplace_back(k);
+    for (int i = 0; i < monsters && !kinds.empty(); ++i) {
+      auto m = eng::instantiate(kinds[size_t(i) % kinds.size()]);
+      auto* m2 = dynamic_cast<eng::Node2D*>(m.get());
+      if (!m2) continue;
+      m2->position = {static_cast<float>(rng.randf_range(-600, 3100)), static_cast<float>(rng.randf_range(-1000, 1400))};
+      m2->set_mark(eng::kDynamicMark);
+      spawner->add_child_node(std::move(m));
+    }
+    game::世界步进(*tree);
+    for (auto& c : spawner->children())
+      if (auto* u = dynamic_cast<game::UnitBase*>(c.get())) u->血量 = u->最大血量 = 1e12;
   }
   ~战场() {
     tree.reset();
@@ -83,7 +109,8 @@ struct 战场 {
 };
 
 void BM_UnitsStep(benchmark::State& state) {
-  战场 w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  战场 w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+        state.range(3) != 0);
   w.走(12);  // born, found their sects' enemies, walked into range
   int64_t steps = 0;
   const int64_t allocs_before = g_allocs.load();
@@ -106,5 +133,12 @@ void BM_UnitsStep(benchmark::State& state) {
 }  // namespace
 
 // 800 cultivators in four sects of 200. {800, 2}: sects one and two at war, three and four at peace,
-// living their days; {800, 4}: two wars; {800, 0}: everyone at peace.
-BENCHMARK(BM_UnitsStep)->Args({800, 2})->Args({800, 4})->Args({800, 0})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// living their days; {800, 4}: two wars; {800, 0}: everyone at peace; all of the area school. The
+// last: two wars among cultivators of every built sect school, with 100 monsters of every built kind.
+BENCHMARK(BM_UnitsStep)
+    ->Args({800, 2, 0, 0})
+    ->Args({800, 4, 0, 0})
+    ->Args({800, 0, 0, 0})
+    ->Args({800, 4, 100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);

@@ -1,94 +1,98 @@
-// world_save_load: a save of the shipped world holding 1,000 saved objects, and a load of it, as the
-// save and load buttons do them (pack, encode, write; read, check, rebuild, start up).
+// world_save_load: the full world (800 cultivators of every built school in eight sects, each with a
+// full life log of 1,000 lines, workshops, monsters and pickups) saved and loaded as the buttons do it.
+//
+//   world_save   the main thread's pause for one press on 存档 (manual time), with the time until the
+//                file is on the disk (`written_ms`, the save's background work included), the file's
+//                size, and the resident memory after ten saves against before them (`rss_growth_mb`)
+//   world_load   one press on 读档 until the loaded world has started (read, check, rebuild, start)
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <fstream>
+#include <string>
 
-#include "engine/scene_archive.h"
-#include "engine/tree.h"
-#include "game/world/lan.h"
-#include "game/world/main_scene.h"
-#include "game/world/world.h"
+#include "bench/full_world.h"
+#include "engine/background_writer.h"
+#include "engine/files.h"
+#include "game/world/save_load.h"
 
 namespace {
 
-struct DataDir {
-  DataDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qp-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    path = tmpl;
-    setenv("QINGPING_DATA_DIR", path.c_str(), 1);
-  }
-  ~DataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
+double rss_mb() {
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, resident = 0;
+  in >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bench_world::设置 full() {
+  bench_world::设置 s;
+  s.日志行 = std::getenv("QP_LOG_LINES") ? std::atoi(std::getenv("QP_LOG_LINES")) : 1000;
+  return s;
+}
+
+// As the game runs: the writer on its own thread.
+struct Threaded {
+  Threaded() { eng::BackgroundWriter::instance().set_threaded(true); }
+  ~Threaded() { eng::BackgroundWriter::instance().set_threaded(false); }
 };
 
-size_t dynamic_count(eng::Node& n) {
-  size_t c = n.has_mark(eng::kDynamicMark) ? 1 : 0;
-  for (auto& ch : n.children()) c += dynamic_count(*ch);
-  return c;
-}
-
-// The shipped world filled up to 1,000 saved objects with monsters spread over the map.
-void fill(eng::SceneTree& tree) {
-  game::主场景* main = game::当前主场景();
-  eng::Random& rng = tree.rng();
-  while (dynamic_count(*main) < 1000) {
-    auto m = eng::instantiate(game::k怪物01);
-    auto* m2 = static_cast<eng::Node2D*>(m.get());
-    m2->position = {static_cast<float>(rng.randf_range(-600, 3100)), static_cast<float>(rng.randf_range(-1000, 1000))};
-    m2->set_mark(eng::kDynamicMark, 1);
-    main->单位根节点()->add_child_node(std::move(m));
-  }
-}
-
 void world_save(benchmark::State& state) {
-  DataDir dir;
-  eng::SceneTree tree;
-  tree.rng().seed(1);
-  game::构建世界(tree);
-  fill(tree);
-  game::世界步进(tree);
+  Threaded threaded;
+  bench_world::满世界 w(full());
+  game::主场景* main = game::当前主场景();
+  main->保存();
+  game::等待存档写完();
+  // The snapshot alone (what the pause is made of, beside the queueing).
+  double pack = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(game::打包世界字节(*main));
+    pack += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 3;
+  }
+  state.counters["snapshot_ms"] = pack;
+  double written = 0;
+  int saves = 0;
+  const double rss_before = rss_mb();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = game::当前主场景()->保存();
+    const bool ok = main->保存();
     const auto t1 = std::chrono::steady_clock::now();
+    game::等待存档写完();
+    const auto t2 = std::chrono::steady_clock::now();
     if (!ok) state.SkipWithError("save failed");
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    written += std::chrono::duration<double, std::milli>(t2 - t0).count();
+    ++saves;
   }
-  state.counters["objects"] = static_cast<double>(dynamic_count(*game::当前主场景()));
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(dir.path / "游戏存档"));
+  state.counters["written_ms"] = saves ? written / saves : 0;
+  state.counters["rss_growth_mb"] = rss_mb() - rss_before;
+  state.counters["cultivators"] = w.修士数;
+  state.counters["schools"] = w.流派数;
+  state.counters["monsters"] = w.怪物数;
+  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(w.data / game::kWorldSaveFile)) / (1024.0 * 1024.0);
 }
 
 void world_load(benchmark::State& state) {
-  DataDir dir;
-  eng::SceneTree tree;
-  tree.rng().seed(1);
-  game::构建世界(tree);
-  fill(tree);
-  game::世界步进(tree);
+  Threaded threaded;
+  bench_world::满世界 w(full());
   if (!game::当前主场景()->保存()) state.SkipWithError("save failed");
-  size_t objects = 0;
+  game::等待存档写完();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const bool ok = game::当前主场景()->加载();
-    tree.flush_end_of_frame();  // the scene change: the old world goes, the saved one starts up
+    w.tree->flush_end_of_frame();  // the scene change: the old world goes, the saved one starts up
     const auto t1 = std::chrono::steady_clock::now();
     if (!ok) state.SkipWithError("load failed");
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    objects = dynamic_count(*game::当前主场景());
   }
-  // The 1,000 saved objects and the scenery every load adds.
-  state.counters["objects_after"] = static_cast<double>(objects);
+  state.counters["cultivators"] = w.修士数;
 }
 
 }  // namespace
 
-BENCHMARK(world_save)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(world_load)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(world_save)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(world_load)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

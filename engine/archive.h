@@ -50,10 +50,25 @@ namespace eng {
 
 class FieldArchive;
 
-// What a load met, shared by an archive and every archive nested in it.
+// Texts that many objects of one file share, each kept once in it (the life logs' common lines).
+// Saving: `add` gives a text its number, and whoever writes the file writes `texts` after the
+// objects (views of texts that must live until then). Loading: the file's texts, read before the
+// objects. `generation` is new for every save, for callers that mark their own texts as numbered.
+struct SharedTexts {
+  std::vector<std::string_view> texts;
+  std::vector<std::string> owned;  // loading: the file's own copies, which `texts` views
+  uint32_t generation = 0;
+  uint32_t add(std::string_view t) {
+    texts.push_back(t);
+    return static_cast<uint32_t>(texts.size() - 1);
+  }
+};
+
+// What an archive and every archive nested in it share: what a load met, and the file's shared texts.
 struct LoadTally {
   int refused = 0;     // fields present but not taken
   std::string damage;  // the first check that failed (FieldArchive::require); empty while none did
+  SharedTexts* texts = nullptr;
 };
 
 // A class that lists its saved fields.
@@ -65,6 +80,7 @@ concept HasFields = requires(T& t, FieldArchive& ar) { t.fields(ar); };
 
 struct JsonSlotOut {
   json& j;
+  LoadTally* ctx = nullptr;
   void boolean(bool b) { j = b; }
   void integer(int64_t v) { j = v; }
   void unsigned_integer(uint64_t v) { j = v; }
@@ -73,21 +89,23 @@ struct JsonSlotOut {
   void raw(const json& v) { j = v; }
   struct Array {
     json::array_t& a;
-    JsonSlotOut next() { return {a.emplace_back()}; }
+    LoadTally* ctx;
+    JsonSlotOut next() { return {a.emplace_back(), ctx}; }
   };
   Array array(size_t n) {
     j = json::array();
     auto& a = *j.get_ptr<json::array_t*>();
     a.reserve(n);
-    return {a};
+    return {a, ctx};
   }
   struct Map {
     json::object_t& o;
-    JsonSlotOut entry(const std::string& k) { return {o.emplace_hint(o.end(), k, json())->second}; }
+    LoadTally* ctx;
+    JsonSlotOut entry(const std::string& k) { return {o.emplace_hint(o.end(), k, json())->second, ctx}; }
   };
   Map map(size_t) {
     j = json::object();
-    return {*j.get_ptr<json::object_t*>()};
+    return {*j.get_ptr<json::object_t*>(), ctx};
   }
   template <class F>
   void object(F&& fill);
@@ -95,6 +113,7 @@ struct JsonSlotOut {
 
 struct CborSlotOut {
   CborWriter& w;
+  LoadTally* ctx = nullptr;
   void boolean(bool b) { w.boolean(b); }
   void integer(int64_t v) { w.integer(v); }
   void unsigned_integer(uint64_t v) { w.unsigned_integer(v); }
@@ -103,22 +122,24 @@ struct CborSlotOut {
   void raw(const json& v) { w.value(v); }
   struct Array {
     CborWriter& w;
-    CborSlotOut next() { return {w}; }
+    LoadTally* ctx;
+    CborSlotOut next() { return {w, ctx}; }
   };
   Array array(size_t n) {
     w.array(n);
-    return {w};
+    return {w, ctx};
   }
   struct Map {
     CborWriter& w;
+    LoadTally* ctx;
     CborSlotOut entry(const std::string& k) {
       w.text(k);
-      return {w};
+      return {w, ctx};
     }
   };
   Map map(size_t n) {
     w.map(n);
-    return {w};
+    return {w, ctx};
   }
   template <class F>
   void object(F&& fill);
@@ -273,6 +294,15 @@ class FieldArchive {
   // Reads from a CBOR item inside bytes that passed check_cbor (which must outlive the archive);
   // anything but a map reads as no keys.
   static FieldArchive loader(CborItem in) { return FieldArchive(Carrier::CborIn, nullptr, nullptr, nullptr, nullptr, in); }
+  // The same two with the file's shared texts, which this archive and all nested in it offer.
+  static FieldArchive saver(CborWriter& out, SharedTexts* texts) {
+    out.begin_map();
+    return FieldArchive(Carrier::CborOut, nullptr, nullptr, &out, nullptr, {}, texts);
+  }
+  static FieldArchive loader(CborItem in, SharedTexts* texts) {
+    return FieldArchive(Carrier::CborIn, nullptr, nullptr, nullptr, nullptr, in, texts);
+  }
+  SharedTexts* shared_texts() const { return tally_->texts; }
 
   // Not copied or moved: it may point at its own counter. saver() and loader() return it in place.
   FieldArchive(const FieldArchive&) = delete;
@@ -367,8 +397,9 @@ class FieldArchive {
   };
 
   FieldArchive(Carrier c, LoadTally* shared, json::object_t* jout, CborWriter* cout, const json::object_t* jin,
-               CborItem cin)
+               CborItem cin, SharedTexts* texts = nullptr)
       : carrier_(c), jout_(jout), cout_(cout), jin_(jin), tally_(shared ? shared : &own_tally_) {
+    if (!shared) own_tally_.texts = texts;
     if (c == Carrier::CborIn) start_reading(cin);
   }
   void start_reading(CborItem map);
@@ -409,10 +440,10 @@ class FieldArchive {
   template <class Out>
   void visit_out(std::string_view key, Out&& out) {
     if (carrier_ == Carrier::JsonOut) {
-      out(JsonSlotOut{(*jout_)[std::string(key)]});
+      out(JsonSlotOut{(*jout_)[std::string(key)], tally_});
     } else {
       cout_->text(key);
-      out(CborSlotOut{*cout_});
+      out(CborSlotOut{*cout_, tally_});
     }
   }
   // Calls in(slot) when `key` is present, counting a false return as a refusal.
@@ -451,13 +482,15 @@ class FieldArchive {
 
 template <class F>
 void JsonSlotOut::object(F&& fill) {
-  FieldArchive sub = FieldArchive::saver(j);
+  j = json::object();
+  FieldArchive sub(FieldArchive::Carrier::JsonOut, ctx, j.get_ptr<json::object_t*>(), nullptr, nullptr, {});
   fill(sub);
 }
 
 template <class F>
 void CborSlotOut::object(F&& fill) {
-  FieldArchive sub = FieldArchive::saver(w);
+  w.begin_map();
+  FieldArchive sub(FieldArchive::Carrier::CborOut, ctx, nullptr, &w, nullptr, {});
   fill(sub);
 }
 
@@ -583,6 +616,16 @@ struct FieldCodec<std::string> {
     v.assign(s);
     return true;
   }
+};
+
+// A view of a text: written as text; read as a view into the archive's input, which must outlive it
+// (the file's shared texts, read once per load).
+template <>
+struct FieldCodec<std::string_view> {
+  template <class Out>
+  static void save(std::string_view& v, Out out) { out.text(v); }
+  template <class In>
+  static bool load(const In& in, std::string_view& v, LoadTally&) { return in.get_text(v); }
 };
 
 template <>

@@ -38,6 +38,9 @@ class AudioDevice {
   virtual float bus_volume_db(Bus bus) const = 0;
   virtual void set_bus_mute(Bus bus, bool mute) = 0;
   virtual bool bus_muted(Bus bus) const = 0;
+  // Whether anything played is heard: false for a device that plays nothing, for which sounds need
+  // not even be made.
+  virtual bool audible() const { return true; }
 };
 
 // Plays nothing; counts plays per bus so tests can check that a sound was started.
@@ -54,6 +57,7 @@ class SilentAudio final : public AudioDevice {
   float bus_volume_db(Bus b) const override { return db_[static_cast<int>(b)]; }
   void set_bus_mute(Bus b, bool m) override { mute_[static_cast<int>(b)] = m; }
   bool bus_muted(Bus b) const override { return mute_[static_cast<int>(b)]; }
+  bool audible() const override { return false; }
 
   int64_t plays[3] = {0, 0, 0};
   std::string last_clip;

@@ -2,10 +2,16 @@
 
 namespace eng {
 
-WriteResult write_stored_value(const std::filesystem::path& path, const json& value) {
+std::string encode_stored_value(const json& value) {
   std::string bytes(kStoredValueMagic);
+  append_cbor(value, bytes);
+  return bytes;
+}
+
+WriteResult write_stored_value(const std::filesystem::path& path, const json& value) {
+  std::string bytes;
   try {
-    append_cbor(value, bytes);
+    bytes = encode_stored_value(value);
   } catch (const std::exception& e) {
     return WriteResult::failure(std::string("cannot encode the value: ") + e.what());
   }

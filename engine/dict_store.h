@@ -25,6 +25,8 @@ struct StoredValueResult {
   bool ok() const { return status == Ok; }
 };
 
+// The file's bytes for `value` (throws only when out of memory).
+std::string encode_stored_value(const json& value);
 // Replaces the file with `value`, through atomic_write.
 WriteResult write_stored_value(const std::filesystem::path& path, const json& value);
 // Never throws; a refused file leaves `value` null.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <stdexcept>
 
 namespace eng {
 namespace {
@@ -33,7 +34,7 @@ WorldReadResult refuse(WorldReadResult::Status s, std::string why, uint32_t vers
   return r;
 }
 
-// Fills in the header in front of a payload already appended after kWorldHeaderSize bytes.
+// Fills in the header in front of a body already appended after kWorldHeaderSize bytes.
 void frame(std::string& out) {
   const std::string_view body = std::string_view(out).substr(kWorldHeaderSize);
   std::memcpy(out.data(), kWorldMagic.data(), kWorldMagic.size());
@@ -42,8 +43,45 @@ void frame(std::string& out) {
   put_le<uint32_t>(out, 20, crc_of(body));
 }
 
-// Every check of the container and its CBOR; on Ok `body` is the payload.
-WorldReadResult check_world(std::string_view bytes, std::string_view& body) {
+// The header and then the payload's length and the payload compressed.
+std::string compress_framed(std::string_view payload) {
+  uLongf room = compressBound(static_cast<uLong>(payload.size()));
+  std::string out(kWorldHeaderSize + 8 + room, '\0');
+  put_le<uint64_t>(out, kWorldHeaderSize, payload.size());
+  // The fastest level: the life logs' repeats are found by any, and a save should not wait on it.
+  if (compress2(reinterpret_cast<Bytef*>(out.data() + kWorldHeaderSize + 8), &room,
+                reinterpret_cast<const Bytef*>(payload.data()), static_cast<uLong>(payload.size()), 1) != Z_OK)
+    throw std::runtime_error("cannot compress the world");
+  out.resize(kWorldHeaderSize + 8 + room);
+  frame(out);
+  return out;
+}
+
+// A compressed body's payload, whole and of the length it states, or false.
+bool inflate_body(std::string_view body, std::string& out, std::string& why) {
+  if (body.size() < 8) {
+    why = "compressed payload without its length";
+    return false;
+  }
+  const uint64_t n = get_le<uint64_t>(body, 0);
+  if (n > kMaxWorldFileBytes) {
+    why = "payload of " + std::to_string(n) + " bytes is beyond any world";
+    return false;
+  }
+  out.resize(static_cast<size_t>(n));
+  uLongf got = static_cast<uLongf>(n);
+  const int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &got, reinterpret_cast<const Bytef*>(body.data() + 8),
+                            static_cast<uLong>(body.size() - 8));
+  if (rc != Z_OK || got != n) {
+    why = "compressed payload is damaged";
+    return false;
+  }
+  return true;
+}
+
+// Every check of the container and its CBOR; on Ok `body` is the payload (inside `bytes`, or inside
+// `inflated` for a compressed one).
+WorldReadResult check_world(std::string_view bytes, std::string_view& body, std::string& inflated) {
   using R = WorldReadResult;
   // A file cut short inside the magic still began like a world, so it counts as truncated.
   if (bytes.size() < kWorldMagic.size()) {
@@ -57,10 +95,10 @@ WorldReadResult check_world(std::string_view bytes, std::string_view& body) {
     return refuse(R::Truncated, "file of " + std::to_string(bytes.size()) + " bytes ends inside the header");
 
   const uint32_t version = get_le<uint32_t>(bytes, 8);
-  if (version != kWorldFormatVersion)
+  if (version < kOldestWorldFormat || version > kWorldFormatVersion)
     return refuse(R::ForeignVersion,
-                  "world of format version " + std::to_string(version) + ", this game reads version " +
-                      std::to_string(kWorldFormatVersion),
+                  "world of format version " + std::to_string(version) + ", this game reads versions " +
+                      std::to_string(kOldestWorldFormat) + " to " + std::to_string(kWorldFormatVersion),
                   version);
 
   const uint64_t length = get_le<uint64_t>(bytes, 12);
@@ -73,6 +111,10 @@ WorldReadResult check_world(std::string_view bytes, std::string_view& body) {
     return refuse(R::Corrupt, std::to_string(body.size() - length) + " stray bytes after the payload", version);
   if (crc_of(body) != get_le<uint32_t>(bytes, 20)) return refuse(R::Corrupt, "payload checksum mismatch", version);
   std::string why;
+  if (version >= 2) {
+    if (!inflate_body(body, inflated, why)) return refuse(R::Corrupt, why, version);
+    body = inflated;
+  }
   if (!check_cbor(body, &why)) return refuse(R::Corrupt, "payload is not readable: " + why, version);
   WorldReadResult r;
   r.status = R::Ok;
@@ -80,13 +122,14 @@ WorldReadResult check_world(std::string_view bytes, std::string_view& body) {
   return r;
 }
 
-// Reads and checks a world file; on Ok `bytes` holds it and `body` the payload inside.
-WorldReadResult read_checked(const std::filesystem::path& path, std::string& bytes, std::string_view& body) {
+// Reads and checks a world file; on Ok `body` views the payload (inside `bytes` or `inflated`).
+WorldReadResult read_checked(const std::filesystem::path& path, std::string& bytes, std::string_view& body,
+                             std::string& inflated) {
   FileReadResult f = read_file(path, kMaxWorldFileBytes);
   if (f.status == FileReadResult::Missing) return refuse(WorldReadResult::Missing, std::move(f.message));
   if (!f.ok()) return refuse(WorldReadResult::Unreadable, std::move(f.message));
   bytes = std::move(f.bytes);
-  return check_world(bytes, body);
+  return check_world(bytes, body, inflated);
 }
 
 }  // namespace
@@ -105,25 +148,32 @@ const char* to_string(WorldReadResult::Status s) {
 }
 
 std::string encode_world(const json& payload) {
-  std::string out(kWorldHeaderSize, '\0');
-  append_cbor(payload, out);  // straight after the header: no second copy of a large world
-  frame(out);
-  return out;
+  std::string cbor;
+  append_cbor(payload, cbor);
+  return compress_framed(cbor);
 }
 
-std::string frame_world(std::string_view cbor_payload) {
-  std::string out(kWorldHeaderSize, '\0');
-  out.append(cbor_payload);
-  frame(out);
-  return out;
+std::string frame_world(std::string_view cbor_payload) { return compress_framed(cbor_payload); }
+
+WorldReadResult check_world_bytes(std::string_view bytes, std::string& payload) {
+  std::string_view body;
+  std::string inflated;
+  WorldReadResult r;
+  try {
+    r = check_world(bytes, body, inflated);
+    if (r.ok()) payload = inflated.empty() && !body.empty() ? std::string(body) : std::move(inflated);
+  } catch (const std::exception& e) {  // no memory for a huge payload: refused like any bad save
+    return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + e.what());
+  }
+  return r;
 }
 
 WorldReadResult decode_world(std::string_view bytes) {
-  std::string_view body;
-  WorldReadResult r = check_world(bytes, body);
+  std::string payload;
+  WorldReadResult r = check_world_bytes(bytes, payload);
   if (!r.ok()) return r;
   try {
-    r.payload = cbor_root(body).to_json();  // checked whole already
+    r.payload = cbor_root(payload).to_json();  // checked whole already
   } catch (const std::exception& e) {
     return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + e.what(), r.version);
   }
@@ -142,9 +192,9 @@ WriteResult write_world_file(const std::filesystem::path& path, const json& payl
 
 WorldReadResult read_world_file(const std::filesystem::path& path) {
   try {
-    std::string bytes;
+    std::string bytes, inflated;
     std::string_view body;
-    WorldReadResult r = read_checked(path, bytes, body);
+    WorldReadResult r = read_checked(path, bytes, body, inflated);
     if (!r.ok()) return r;
     r.payload = cbor_root(body).to_json();  // checked whole already
     return r;
@@ -158,27 +208,27 @@ WriteResult write_world_fields(const std::filesystem::path& path, const std::fun
   static std::atomic<size_t> last_size{0};
   std::string bytes;
   try {
-    bytes.reserve(last_size.load() + last_size.load() / 8 + 4096);
-    bytes.assign(kWorldHeaderSize, '\0');
-    CborWriter w(bytes);
+    std::string cbor;
+    cbor.reserve(last_size.load() + last_size.load() / 8 + 4096);
+    CborWriter w(cbor);
     {
       FieldArchive ar = FieldArchive::saver(w);
       fill(ar);
     }
-    frame(bytes);
+    last_size = cbor.size();
+    bytes = compress_framed(cbor);
   } catch (const std::exception& e) {
     return WriteResult::failure(std::string("cannot encode the world: ") + e.what());
   }
-  last_size = bytes.size();
   return atomic_write(path, bytes);
 }
 
 WorldReadResult read_world_fields(const std::filesystem::path& path, const std::function<void(FieldArchive&)>& fill) {
-  std::string bytes;
+  std::string bytes, inflated;
   std::string_view body;
   WorldReadResult r;
   try {
-    r = read_checked(path, bytes, body);
+    r = read_checked(path, bytes, body, inflated);
   } catch (const std::exception& e) {
     return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + e.what());
   }

@@ -6,7 +6,9 @@
 //   bytes 8-11   format version, uint32
 //   bytes 12-19  payload length in bytes, uint64
 //   bytes 20-23  CRC-32 (zlib) of the payload, uint32
-//   bytes 24-    payload: one CBOR value
+//   bytes 24-    payload: one CBOR value (version 1); from version 2 the payload's length in
+//                bytes (uint64) and then the payload compressed by zlib. Length and checksum are
+//                those of what follows the header, as the file holds it.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -22,8 +24,11 @@ namespace eng {
 
 // Format history:
 //   1  the first format: the header above and a CBOR payload.
-// Raise it whenever an old reader would misread a new file; a file of any other version is refused.
-inline constexpr uint32_t kWorldFormatVersion = 1;
+//   2  the payload compressed (a world's life logs are text that repeats).
+// Raise it whenever an old reader would misread a new file. This build writes the newest and reads
+// every version from kOldestWorldFormat on; a file of any other version is refused.
+inline constexpr uint32_t kWorldFormatVersion = 2;
+inline constexpr uint32_t kOldestWorldFormat = 1;
 
 inline constexpr std::string_view kWorldMagic{"QPWORLD\x1a", 8};
 inline constexpr size_t kWorldHeaderSize = 24;
@@ -41,7 +46,7 @@ struct WorldReadResult {
     Corrupt,         // checksum mismatch, stray bytes after the payload, or a payload that is no CBOR
   };
   Status status = Missing;
-  json payload;         // the world when Ok; null otherwise
+  json payload;         // the world when Ok; null otherwise (read_world_file and decode_world)
   std::string message;  // why it was refused, for the log; empty when Ok
   uint32_t version = 0; // the version found in the header, once the magic matched
   bool ok() const { return status == Ok; }
@@ -52,8 +57,12 @@ const char* to_string(WorldReadResult::Status s);
 // The bytes of a world file for `payload`, and the check of such bytes; the file functions below are
 // these plus read_file / atomic_write.
 std::string encode_world(const json& payload);
-// The bytes of a world file around a payload already in CBOR (not checked here).
+// The bytes of a world file around a payload already in CBOR (not checked here): compressed and
+// framed. The slow half of a save, fit for a worker thread (it touches nothing shared).
 std::string frame_world(std::string_view cbor_payload);
+// The whole check of a world file's bytes; on Ok `payload` holds the CBOR payload, checked item by
+// item, ready for FieldArchive::loader(cbor_root(payload)).
+WorldReadResult check_world_bytes(std::string_view bytes, std::string& payload);
 WorldReadResult decode_world(std::string_view bytes);
 
 WriteResult write_world_file(const std::filesystem::path& path, const json& payload);

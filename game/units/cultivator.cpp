@@ -478,12 +478,7 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   ar.field("武器攻击力值", 武器攻击力值);
   ar.field("法袍防御值", 法袍防御值);
   ar.field("法靴防御值", 法靴防御值);
-  {
-    // The log keeps its lines shared; the save keeps them as a plain list of text.
-    std::vector<std::string> 日志 = 日志记录数组.全部();
-    ar.field("日志记录数组", 日志);
-    if (ar.loading()) 日志记录数组.替换为(日志);
-  }
+  日志记录数组.存档(ar, "日志记录数组");  // shared lines stay shared in the file
   ar.field("显示星标", 显示星标);
   ar.field("已初始化", 已初始化);
   // life

@@ -2,6 +2,8 @@
 
 #include "game/units/life_log.h"
 
+#include "engine/archive.h"
+
 #include <algorithm>
 #include <functional>
 #include <unordered_set>
@@ -12,6 +14,8 @@ struct 日志行::条目 {
   std::string 文本;
   size_t 哈希 = 0;
   uint32_t 引用 = 0;
+  // Its number in the file being saved, valid while 存档代 is that save's generation.
+  uint32_t 存档代 = 0, 存档序 = 0;
 };
 
 namespace {
@@ -137,6 +141,76 @@ bool operator==(const 生平日志& a, const std::vector<std::string>& b) {
 
 bool operator==(const 生平日志& a, const 生平日志& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// ---- the log in a save ---------------------------------------------------------------------------
+
+namespace {
+// The file's shared texts as lines of the world, made once per load: each log of the file then holds
+// the same line, with no lookup per line.
+struct 读档行表 {
+  const eng::SharedTexts* 来源 = nullptr;
+  uint32_t 代 = 0;
+  std::vector<日志行> 行;
+};
+读档行表& 读档缓存() {
+  static 读档行表 t;
+  return t;
+}
+}  // namespace
+
+void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
+  eng::SharedTexts* pool = ar.shared_texts();
+  if (ar.saving()) {
+    if (!pool) {  // a carrier without shared texts: the lines as plain text
+      std::vector<std::string> all = 全部();
+      ar.field(键, all);
+      return;
+    }
+    // Each line by its number among the file's texts; a line many logs share is numbered once.
+    std::vector<int> 序号(size());
+    for (size_t i = 0; i < size(); ++i) {
+      日志行::条目* e = 行_[物理位置(i)].p_;
+      if (e->存档代 != pool->generation || pool->generation == 0) {
+        e->存档代 = pool->generation;
+        e->存档序 = pool->add(e->文本);
+      }
+      序号[i] = static_cast<int>(e->存档序);
+    }
+    ar.list(键, 序号);
+    return;
+  }
+  if (!pool || pool->texts.empty()) {
+    std::vector<std::string> all = 全部();
+    ar.field(键, all);
+    替换为(all);
+    return;
+  }
+  std::vector<int> 序号;
+  ar.list(键, 序号);
+  读档行表& t = 读档缓存();
+  if (t.来源 != pool || t.代 != pool->generation) {
+    t.来源 = pool;
+    t.代 = pool->generation;
+    t.行.assign(pool->texts.size(), 日志行());
+  }
+  clear();
+  const size_t from = 序号.size() > 容量_ ? 序号.size() - 容量_ : 0;
+  行_.reserve(序号.size() - from);
+  for (size_t i = from; i < 序号.size(); ++i) {
+    const int k = 序号[i];
+    if (k < 0 || static_cast<size_t>(k) >= t.行.size()) {
+      ar.require(false, "日志记录数组");
+      clear();
+      return;
+    }
+    if (!t.行[size_t(k)].p_) t.行[size_t(k)] = 日志行(pool->texts[size_t(k)]);
+    追加(t.行[size_t(k)]);
+  }
+}
+
+void 生平日志::放下读档行表() {
+  读档缓存() = 读档行表{};
 }
 
 }  // namespace game

@@ -18,6 +18,10 @@
 #include <string_view>
 #include <vector>
 
+namespace eng {
+class FieldArchive;
+}
+
 namespace game {
 
 // ---- 1. one shared line ----------------------------------------------------------------------------
@@ -40,6 +44,7 @@ class 日志行 {
   struct 条目;
 
  private:
+  friend class 生平日志;
   void 放开() noexcept;
   条目* p_ = nullptr;
 };
@@ -107,6 +112,13 @@ class 生平日志 {
   operator std::vector<std::string>() const { return 全部(); }
   // Replaces the log by these lines (the last 容量 of them).
   void 替换为(const std::vector<std::string>& 行);
+
+  // The log's one saved field, both ways. With the file's shared texts (the world save) each line is
+  // written as its number among them, so a line a thousand logs hold is in the file once; otherwise
+  // (and from a file without them) as plain text.
+  void 存档(eng::FieldArchive& ar, std::string_view 键);
+  // A load keeps the file's lines at hand while its logs are read; the loader lets go of them after.
+  static void 放下读档行表();
 
   friend bool operator==(const 生平日志& a, const std::vector<std::string>& b);
   friend bool operator==(const 生平日志& a, const 生平日志& b);

@@ -38,12 +38,25 @@ void 音频播放器::exit_tree() { stop(); }
 背景音乐::背景音乐() : 音频播放器("背景音乐", nullptr, eng::Bus::Music) {}
 
 void 背景音乐::ready() {
-  音频 = art::sound(art::kMusic);
+  if (eng::audio().audible()) {
+    音乐_ = art::music_async();  // made on its own thread; the first frames do not wait for it
+  } else {
+    // A device that plays nothing (the headless driver, the tests) gets the music's name alone:
+    // the start is counted, a minute of samples is never made.
+    auto clip = std::make_shared<eng::SoundClip>();
+    clip->name = std::string(art::kMusic);
+    clip->loop = true;
+    音频 = std::move(clip);
+  }
   set_process(true);
 }
 
 void 背景音乐::process(double) {
   if (!tree() || tree()->group_size("主场景") == 0) return;
+  if (!音频) {
+    if (!音乐_.valid() || 音乐_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    音频 = 音乐_.get();
+  }
   // Started once; the headless device never reports a voice as playing, so the count decides.
   if (播放次数() == 0) play();
   set_process(false);

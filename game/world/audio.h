@@ -1,6 +1,7 @@
 // The sounds of the world frame: a sound player node, the background music, and the click feedback
 // (a tick and a ripple on every left or right mouse press, from program start to exit).
 #pragma once
+#include <future>
 #include <string_view>
 
 #include "engine/audio.h"
@@ -35,6 +36,9 @@ class 背景音乐 : public 音频播放器 {
   背景音乐();
   void ready() override;
   void process(double dt) override;
+
+ private:
+  std::shared_future<eng::SoundRef> 音乐_;  // the music while it is being made
 };
 
 // `鼠标点击时音效`: every press of the left or right mouse button, wherever it lands, ticks and

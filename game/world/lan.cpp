@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/archive.h"
+#include "engine/background_writer.h"
 #include "engine/dict_store.h"
 #include "engine/files.h"
 #include "engine/random.h"
@@ -240,10 +241,19 @@ bool Lan::保存数据() {
   d["元婴"] = 达成元婴成就;
   d["化神"] = 达成化神成就;
   d["按钮开关"] = 按钮教程开关;
-  return eng::write_stored_value(*path, d).ok;
+  // Written off the world step (a breakthrough calls this): the bytes now, the disk later.
+  std::string bytes;
+  try {
+    bytes = eng::encode_stored_value(d);
+  } catch (const std::exception&) {
+    return false;
+  }
+  auto r = eng::BackgroundWriter::instance().write(*path, [b = std::move(bytes)] { return b; }, "new_game");
+  return !r || r->ok;
 }
 
 void Lan::读取数据() {
+  eng::BackgroundWriter::instance().wait_idle();  // a write still on its way is what the file holds
   auto path = eng::user_data_file(kNewGameFile);
   if (!path) return;
   const eng::StoredValueResult r = eng::read_stored_value(*path);

@@ -8,6 +8,7 @@
 
 #include "art/sounds.h"
 #include "engine/animation.h"
+#include "engine/background_writer.h"
 #include "engine/scene_archive.h"
 #include "engine/services.h"
 #include "engine/tree.h"
@@ -151,6 +152,7 @@ void 主场景::ready() {
   }
   // 8.
   已初始化 = true;
+  set_process(true);  // to hear back from the background writer
   连接界面按钮();
 }
 
@@ -439,19 +441,30 @@ bool 主场景::保存() {
   ++存档次数;
   播放提示词("存档中请稍等..");
   // Everything marked dynamic hangs in this scene already; the packing takes it wherever it hangs.
-  const nlohmann::json payload = 打包世界(*this);
-  const bool world_ok = 写入世界存档(payload).ok;
+  // The snapshot is taken now, within this frame; the file is written in the background (a failure
+  // there is shown when it comes back, in process()).
+  const std::optional<eng::WriteResult> world = 保存世界存档(*this);
+  const bool world_ok = !world || world->ok;
   const bool achievements_ok = 保存成就();
   if (world_ok) 存档属于本世界 = true;
   if (!world_ok || !achievements_ok) 播放提示词("存档失败");
   return world_ok && achievements_ok;
 }
 
+void 主场景::process(double) {
+  // What the background writer finished: a save or achievement write that failed says so.
+  for (const eng::BackgroundWriter::Done& d : eng::BackgroundWriter::instance().take_done())
+    if (!d.result.ok && (d.tag == kWorldSaveTag || d.tag == kAchievementTag)) {
+      std::fprintf(stderr, "存档失败: %s\n", d.result.message.c_str());
+      播放提示词("存档失败");
+    }
+}
+
 bool 主场景::加载() {
   读档结果 r = 读取世界存档();
   if (r.status == 读档结果::无存档) return false;
   std::unique_ptr<主场景> loaded;
-  if (r.status == 读档结果::可用) loaded = 由存档构建主场景(r.payload, &r.why);
+  if (r.status == 读档结果::可用) loaded = 由存档构建主场景(r.数据, &r.why);
   if (!loaded) {
     // Refused: the world, the achievements and every flag stay as they are, and the file is put
     // aside, so that no save of this world can write over what the player may still want back.
@@ -475,7 +488,10 @@ void 主场景::清点全局单位() {
   game::lan().当前全局单位数量 = n;
 }
 
-bool 主场景::保存成就() { return 写成就文件(); }
+bool 主场景::保存成就() {
+  const std::optional<bool> r = 写成就文件();
+  return !r || *r;  // queued: its outcome comes back through process()
+}
 bool 主场景::加载成就() { return 读成就文件(); }
 
 void 主场景::_on_自动存档_pressed() {

@@ -92,6 +92,7 @@ class 主场景 : public eng::Node2D, public 大事提醒接收者 {
   void saved_fields(eng::FieldArchive& ar) override;
   void shown_fields(eng::FieldArchive& ar) override;
   void ready() override;
+  void process(double dt) override;
   void exit_tree() override;
   void input(eng::InputEvent& ev) override;
 

@@ -1,6 +1,9 @@
 #include "game/world/save_load.h"
 
+#include "engine/background_writer.h"
 #include "engine/config_file.h"
+#include "engine/world_file.h"
+#include "game/units/life_log.h"
 #include "engine/files.h"
 #include "engine/scene_archive.h"
 #include "engine/tile_layer.h"
@@ -48,42 +51,56 @@ bool fail(std::string* why, std::string text) {
 
 }  // namespace
 
-json 打包世界(主场景& scene) {
-  json out = json::object();
-  out["game"] = kWorldGameTag;
+// One function lists the whole snapshot, for saving and for loading: the tag, the layers, the parts'
+// state, the objects and, after the objects that numbered them, the shared texts of their life logs.
+namespace {
+json pack_layers(主场景& scene) {
   json layers = json::object();
   for (const char* name : kLayerNames)
     if (eng::TileMapLayer* l = layer_of(scene, name)) layers[name] = l->pack_cells();
-  out["layers"] = std::move(layers);
-  json parts = json::object();
-  for (auto& [path, node] : scene_parts(scene)) parts[path] = eng::pack_node_state(*node);
-  out["parts"] = std::move(parts);
-  out["nodes"] = eng::pack_nodes(scene);
+  return layers;
+}
+
+void save_world(eng::FieldArchive& ar, 主场景& scene) {
+  std::string tag = kWorldGameTag;
+  ar.field("game", tag);
+  json layers = pack_layers(scene);
+  ar.field("layers", layers);
+  ar.object("parts", [&](eng::FieldArchive& parts) {
+    for (auto& [path, node] : scene_parts(scene))
+      parts.object(path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n); });
+  });
+  eng::archive_nodes(ar, scene);
+  if (eng::SharedTexts* texts = ar.shared_texts()) ar.list("texts", texts->texts);
+}
+
+uint32_t next_generation() {
+  static uint32_t g = 0;
+  if (++g == 0) ++g;  // 0 means "never numbered"
+  return g;
+}
+}  // namespace
+
+json 打包世界(主场景& scene) {
+  json out;
+  eng::FieldArchive ar = eng::FieldArchive::saver(out);
+  save_world(ar, scene);
   return out;
 }
 
-bool 世界存档可用(const json& p, std::string* why) {
-  if (!p.is_object()) return fail(why, "the save holds no world");
-  auto tag = p.find("game");
-  if (tag == p.end() || !tag->is_string() || tag->get_ref<const std::string&>() != kWorldGameTag)
-    return fail(why, "the save is not a world of this game");
-  auto layers = p.find("layers");
-  if (layers == p.end() || !layers->is_object()) return fail(why, "the save has no map");
-  // Each layer must be whole, for the layers of the scene this build makes.
-  const eng::TileMapLayer probe("probe", kTileSize, kMapCells);
-  for (const char* name : kLayerNames) {
-    auto l = layers->find(name);
-    if (l == layers->end() || !probe.packed_cells_valid(*l)) return fail(why, std::string("map layer ") + name + " is damaged");
+std::string 打包世界字节(主场景& scene) {
+  static size_t last_size = 0;
+  eng::SharedTexts texts;
+  texts.generation = next_generation();
+  std::string out;
+  out.reserve(last_size + last_size / 8 + 4096);
+  eng::CborWriter w(out);
+  {
+    eng::FieldArchive ar = eng::FieldArchive::saver(w, &texts);
+    save_world(ar, scene);
   }
-  auto parts = p.find("parts");
-  if (parts == p.end() || !parts->is_object()) return fail(why, "the save has no scene parts");
-  for (auto& [k, v] : parts->items())
-    if (!v.is_object()) return fail(why, "scene part " + k + " is damaged");
-  auto root = parts->find("");
-  if (root == parts->end()) return fail(why, "the save has no main scene state");
-  auto nodes = p.find("nodes");
-  if (nodes == p.end() || !eng::packed_nodes_valid(*nodes)) return fail(why, "the saved objects are damaged");
-  return true;
+  last_size = out.size();
+  return out;
 }
 
 const eng::LoadRules& 读档规则() {
@@ -106,46 +123,79 @@ const eng::LoadRules& 读档规则() {
   return rules;
 }
 
-std::unique_ptr<主场景> 由存档构建主场景(const json& p, std::string* why) {
+std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, std::string* why) {
   auto refuse = [&](std::string text) -> std::unique_ptr<主场景> {
     if (why) *why = std::move(text);
+    生平日志::放下读档行表();
     return nullptr;
   };
   const eng::LoadRules& rules = 读档规则();
+  eng::SharedTexts texts;
+  texts.generation = next_generation();
+  eng::FieldArchive ar = eng::FieldArchive::loader(eng::cbor_root(payload), &texts);
+  std::string tag;
+  ar.field("game", tag);
+  if (tag != kWorldGameTag) return refuse("the save is not a world of this game");
+  // The shared texts first: the objects' logs number into them (views into `payload`).
+  ar.list("texts", texts.texts);
+
   std::unique_ptr<主场景> scene = 创建主场景骨架();
-  // The map's cells lie on the map, with room for painting off its edge.
+  // Each layer whole, with its cells on the map (and room for painting off its edge).
+  json layers;
+  ar.field("layers", layers);
+  if (!layers.is_object()) return refuse("the save has no map");
   const eng::Rect2i cells{{kMapCells.position.x - k存档格边距, kMapCells.position.y - k存档格边距},
                           {kMapCells.size.x + 2 * k存档格边距, kMapCells.size.y + 2 * k存档格边距}};
-  for (const char* name : kLayerNames)
-    if (eng::TileMapLayer* l = layer_of(*scene, name)) {
-      if (!l->packed_cells_valid(p["layers"][name], &cells)) return refuse(std::string("map layer ") + name + " is damaged");
-      l->unpack_cells(p["layers"][name]);
-      l->grid.take_changes();  // what the save holds is no fresh paint
-    }
-  const json& parts = p["parts"];
-  for (auto& [path, node] : scene_parts(*scene)) {
-    auto it = parts.find(path);
-    if (it == parts.end()) continue;
-    // The scene's parts stand, show and tint as the scene makes them (the game never moves, hides or
-    // tints one); only the camera keeps where it looked. Their saved fields and marks come back.
-    auto* n2 = dynamic_cast<eng::Node2D*>(node);
-    auto* ci = dynamic_cast<eng::CanvasItem*>(node);
-    eng::Vec2 pos, scale;
-    float rot = 0;
-    if (n2) pos = n2->position, scale = n2->scale, rot = n2->rotation;
-    bool visible = ci ? ci->visible : true;
-    eng::Color tint = ci ? ci->modulate : eng::Color{};
-    std::string damage;
-    if (!eng::unpack_node_state(*node, *it, rules, &damage)) return refuse("scene part " + path + ": " + damage);
-    if (ci) ci->visible = visible, ci->modulate = tint;
-    if (n2 && path != k相机部件) n2->position = pos, n2->scale = scale, n2->rotation = rot;
+  for (const char* name : kLayerNames) {
+    eng::TileMapLayer* l = layer_of(*scene, name);
+    auto it = layers.find(name);
+    if (!l || it == layers.end() || !l->packed_cells_valid(*it, &cells))
+      return refuse(std::string("map layer ") + name + " is damaged");
+    l->unpack_cells(*it);
+    l->grid.take_changes();  // what the save holds is no fresh paint
   }
-  eng::UnpackResult r = eng::unpack_nodes(*scene, p["nodes"], rules);
+  // The scene's parts stand, show and tint as the scene makes them (the game never moves, hides or
+  // tints one); only the camera keeps where it looked. Their saved fields and marks come back.
+  bool root_found = false;
+  const bool parts_found = ar.object("parts", [&](eng::FieldArchive& parts) {
+    for (auto& [path, node] : scene_parts(*scene)) {
+      auto* n2 = dynamic_cast<eng::Node2D*>(node);
+      auto* ci = dynamic_cast<eng::CanvasItem*>(node);
+      eng::Vec2 pos, scale;
+      float rot = 0;
+      if (n2) pos = n2->position, scale = n2->scale, rot = n2->rotation;
+      const bool visible = ci ? ci->visible : true;
+      const eng::Color tint = ci ? ci->modulate : eng::Color{};
+      const bool found = parts.object(path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n, rules); });
+      if (path.empty()) root_found = found;
+      if (ci) ci->visible = visible, ci->modulate = tint;
+      if (n2 && path != k相机部件) n2->position = pos, n2->scale = scale, n2->rotation = rot;
+    }
+  });
+  if (!parts_found || !root_found) return refuse("the save has no main scene state");
+  if (ar.damaged()) return refuse("scene part: " + ar.damage());
+  const int missing_before = ar.missing(), refused_before = ar.refused();
+  eng::UnpackResult r;
+  eng::archive_nodes(ar, *scene, &r, eng::kDynamicMark, rules);
+  // No list at all, or a list that is not one of objects (refused whole, so nothing was made).
+  if (ar.missing() != missing_before || (r.restored == 0 && ar.refused() != refused_before))
+    return refuse("the saved objects are damaged");
   if (r.refused) return refuse(r.problems.empty() ? "the saved objects are damaged" : r.problems.front());
+  生平日志::放下读档行表();
   return scene;
 }
 
+json 读档结果::json() const {
+  try {
+    return status == 可用 ? eng::cbor_root(数据).to_json() : nlohmann::json();
+  } catch (const std::exception&) {
+    return nlohmann::json();
+  }
+}
+
 读档结果 读取世界存档() {
+  // A save still on its way to the disk is the one to read.
+  等待存档写完();
   读档结果 r;
   auto path = eng::user_data_file(kWorldSaveFile);
   if (!path) {
@@ -153,30 +203,61 @@ std::unique_ptr<主场景> 由存档构建主场景(const json& p, std::string* 
     r.why = "no data folder";
     return r;
   }
-  eng::WorldReadResult w = eng::read_world_file(*path);
-  if (w.status == eng::WorldReadResult::Missing) {
+  eng::FileReadResult f = eng::read_file(*path, eng::kMaxWorldFileBytes);
+  if (f.status == eng::FileReadResult::Missing) {
     r.status = 读档结果::无存档;
     return r;
   }
+  if (!f.ok()) {
+    r.status = 读档结果::无法读取;
+    r.why = f.message;
+    return r;
+  }
+  eng::WorldReadResult w = eng::check_world_bytes(f.bytes, r.数据);
   if (!w.ok()) {
     r.status = 读档结果::无法读取;
     r.why = w.message.empty() ? eng::to_string(w.status) : w.message;
     return r;
   }
-  if (!世界存档可用(w.payload, &r.why)) {
-    r.status = 读档结果::无法读取;
-    return r;
-  }
   r.status = 读档结果::可用;
-  r.payload = std::move(w.payload);
   return r;
 }
 
-eng::WriteResult 写入世界存档(const json& payload) {
+namespace {
+// The world save's file, by the background writer: the snapshot is made already, compressing and
+// writing go off the main thread.
+std::optional<eng::WriteResult> 写存档字节(std::string payload) {
   auto path = eng::user_data_file(kWorldSaveFile);
   if (!path) return eng::WriteResult::failure("no data folder");
-  return eng::write_world_file(*path, payload);
+  auto shared = std::make_shared<std::string>(std::move(payload));
+  return eng::BackgroundWriter::instance().write(
+      *path, [shared] { return eng::frame_world(*shared); }, kWorldSaveTag);
 }
+}  // namespace
+
+eng::WriteResult 写入世界存档(const json& payload) {
+  std::string cbor;
+  try {
+    eng::append_cbor(payload, cbor);
+  } catch (const std::exception& e) {
+    return eng::WriteResult::failure(std::string("cannot encode the world: ") + e.what());
+  }
+  auto r = 写存档字节(std::move(cbor));
+  if (!r) 等待存档写完();
+  return r ? *r : eng::WriteResult::success();
+}
+
+std::optional<eng::WriteResult> 保存世界存档(主场景& scene) {
+  std::string payload;
+  try {
+    payload = 打包世界字节(scene);
+  } catch (const std::exception& e) {
+    return eng::WriteResult::failure(std::string("cannot pack the world: ") + e.what());
+  }
+  return 写存档字节(std::move(payload));
+}
+
+void 等待存档写完() { eng::BackgroundWriter::instance().wait_idle(); }
 
 bool 存档存在() {
   auto path = eng::user_data_file(kWorldSaveFile);
@@ -209,13 +290,15 @@ constexpr AchievementKey kAchievementKeys[4] = {{"达成筑基成就", &Lan::达
                                                  {"达成化神成就", &Lan::达成化神成就}};
 }  // namespace
 
-bool 写成就文件() {
+std::optional<bool> 写成就文件() {
   Lan* lan = Lan::instance();
   auto path = eng::user_data_file(kAchievementFile);
   if (!lan || !path) return false;
   eng::ConfigFile cfg;
   for (auto& k : kAchievementKeys) cfg.set_value(kAchievementSection, k.key, lan->*k.flag);
-  return cfg.save(*path).ok;
+  auto r = eng::BackgroundWriter::instance().write(*path, [text = cfg.to_text()] { return text; }, kAchievementTag);
+  if (!r) return std::nullopt;
+  return r->ok;
 }
 
 bool 读成就文件() {

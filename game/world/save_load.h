@@ -9,16 +9,21 @@
 //             of each of its own parts, by path below the root ("" is the root itself)
 //   "nodes"   every node carrying "is_dynamic_unit", packed by engine/scene_archive.h
 //
+//   "texts"   the life logs' lines, each once: a log in "nodes" lists its lines by their numbers here
+//
 // A file is checked whole before any of it is used: one that is missing, cut short, damaged, of another
 // version or not laid out as above is refused and nothing of the running world or of the global state
 // changes. Writing goes to a temporary file renamed over the old one, so a failed save leaves the last
-// good save in place.
+// good save in place; the snapshot is taken on the main thread, the compressing and writing run on
+// the background writer (engine/background_writer.h), one save after the other.
 //
 // The achievement file "成就保存.cfg": section "成就", keys "达成筑基成就", "达成金丹成就",
 // "达成元婴成就", "达成化神成就" (true/false).
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -34,36 +39,47 @@ inline constexpr const char* kAchievementFile = "成就保存.cfg";
 inline constexpr const char* kAchievementSection = "成就";
 inline constexpr const char* kWorldGameTag = "青萍岚汐";
 
-// The snapshot of a running main scene.
+// The snapshot of a running main scene, as a json tree (tests, small tools) or straight as the
+// file's CBOR payload (the save button: no tree in between, the life logs' shared lines once).
 nlohmann::json 打包世界(主场景& scene);
-// Whether a payload is a world this build can rebuild; `why` says what is wrong when it is not.
-bool 世界存档可用(const nlohmann::json& payload, std::string* why = nullptr);
-// Builds the saved scene (not yet started) from a payload that passed 世界存档可用, checking every
-// object as it is made: an object under a parent the game never fills, of a prefab this build does
-// not have, with a transform beyond the world's extent or a record its own class refuses, or a tile
-// far off the map, refuses the whole file (nullptr, `why` says what). Nothing of the running world is
-// touched either way.
-std::unique_ptr<主场景> 由存档构建主场景(const nlohmann::json& payload, std::string* why = nullptr);
+std::string 打包世界字节(主场景& scene);
+// Builds the saved scene (not yet started) from a checked payload, checking every object as it is
+// made: a file that is not this game's, a damaged map layer or scene part, an object under a parent
+// the game never fills, of a prefab this build does not have, with a transform beyond the world's
+// extent or a record its own class refuses, or a tile far off the map, refuses the whole file
+// (nullptr, `why` says what). Nothing of the running world is touched either way.
+std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, std::string* why = nullptr);
 
-// Reading the save whole: the file's result, then the layout check. `payload` is filled only when the
-// save can be loaded.
+// Reading the save: the file's container checked whole (header, checksum, every CBOR item); its
+// payload then goes to 由存档构建主场景.
 struct 读档结果 {
   enum Status { 可用, 无存档, 无法读取 };
   Status status = 无存档;
   std::string why;
-  nlohmann::json payload;
+  std::string 数据;  // the CBOR payload when 可用
+  nlohmann::json json() const;  // the payload as a tree (null unless 可用)
 };
 读档结果 读取世界存档();
+// The save button's write: the snapshot now, compressing and writing in the background. Returns the
+// outcome when the writer runs on this thread, nothing when it was queued (a failure then comes
+// back through the writer's results, tagged kWorldSaveTag).
+std::optional<eng::WriteResult> 保存世界存档(主场景& scene);
+// A payload given as a tree (tests, tools), written and waited for.
 eng::WriteResult 写入世界存档(const nlohmann::json& payload);
+inline constexpr const char* kWorldSaveTag = "游戏存档";
+inline constexpr const char* kAchievementTag = "成就";
 bool 存档存在();
+// Waits until every save handed to the background has reached the disk (or failed).
+void 等待存档写完();
 // Moves a save that was refused aside ("游戏存档.无法读取", then ".2", ... never over an earlier one),
 // so nothing written later replaces it; false when there was nothing to move or it could not be.
 bool 存档另存();
 inline constexpr const char* kRefusedSaveSuffix = ".无法读取";
 
-// The achievement file: write the four flags of the global state, or read them back (a missing key,
-// or one of the wrong kind, reads false). false when the file could not be written or read.
-bool 写成就文件();
+// The achievement file: write the four flags of the global state (through the background writer:
+// nothing returned when queued), or read them back (a missing key, or one of the wrong kind, reads
+// false). false when the file could not be written or read.
+std::optional<bool> 写成就文件();
 bool 读成就文件();
 
 }  // namespace game

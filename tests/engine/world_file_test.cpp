@@ -29,8 +29,9 @@ json sample_world() {
   return {{"tiles", {{"墙体图层", {0, 1, 2, -5}}}}, {"nodes", nodes}, {"max", UINT64_MAX}, {"min", INT64_MIN}};
 }
 
-// The bytes of a file with a correct header and checksum around an arbitrary payload.
-std::string framed(const std::string& payload, uint32_t version = kWorldFormatVersion) {
+// The bytes of a file with a correct header and checksum around an arbitrary payload, by default in
+// the first format (the payload as it is, not compressed), which this build still reads.
+std::string framed(const std::string& payload, uint32_t version = 1) {
   std::string out(kWorldMagic);
   auto le = [&](uint64_t v, int n) {
     for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -113,6 +114,8 @@ TEST_F(WorldFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
       {"checksum fine, reserved head", framed("\x1c"), S::Corrupt},
       {"checksum fine, integer of open length", framed("\x1f"), S::Corrupt},
       {"checksum fine, open map", framed("\xbf\x61\x61\x01"), S::Corrupt},
+      {"compressed, not zlib", framed(std::string("\x03\0\0\0\0\0\0\0abc", 11), 2), S::Corrupt},
+      {"compressed, length beyond any world", framed(std::string(8, '\x7f') + "x", 2), S::Corrupt},
   };
   const fs::path p = *user_data_file("游戏存档");
   for (const Case& c : cases) {
@@ -154,4 +157,18 @@ TEST_F(WorldFile, SaveThatRunsOutOfDiskKeepsThePreviousWorldReadable) {
   ASSERT_EQ(r.status, WorldReadResult::Ok) << r.message;
   EXPECT_EQ(r.payload, json({{"年份", 12}}));
   EXPECT_EQ(entries(data_), std::vector<std::string>{"游戏存档"});
+}
+
+TEST_F(WorldFile, AFileOfTheFirstFormatStillReads) {
+  const json world = sample_world();
+  std::string cbor;
+  append_cbor(world, cbor);
+  WorldReadResult r = decode_world(framed(cbor, 1));
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(r.payload, world);
+  EXPECT_EQ(r.version, 1u);
+  // Written again, it is of this build's format and smaller: the repeats are compressed.
+  const std::string now = encode_world(world);
+  EXPECT_LT(now.size(), framed(cbor, 1).size());
+  EXPECT_EQ(decode_world(now).payload, world);
 }

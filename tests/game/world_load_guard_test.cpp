@@ -53,7 +53,7 @@ class LoadGuardTest : public WorldTest {
     EXPECT_TRUE(main()->保存());
     game::读档结果 r = game::读取世界存档();
     EXPECT_EQ(r.status, game::读档结果::可用) << r.why;
-    return r.payload;
+    return r.json();
   }
   static json& entry_of(json& w, std::string_view prefab) {
     for (auto& e : w["nodes"])

@@ -347,7 +347,7 @@ TEST_F(SaveLoadTest, DamagedFieldsReadAsMissing) {
 
 TEST_F(SaveLoadTest, SaveLoadSaveGivesTheSameFileAgain) {
   ASSERT_TRUE(main()->保存());
-  json first = game::读取世界存档().payload;
+  json first = game::读取世界存档().json();
   ASSERT_TRUE(load());
   // The load added scenery; take it away again to compare the rest.
   json second = game::打包世界(*main());
