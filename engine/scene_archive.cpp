@@ -91,12 +91,19 @@ void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
     ar.field("visible", ci->visible);
     ar.field("modulate", ci->modulate);
   }
-  std::map<std::string, int64_t> marks;
-  if (ar.saving())
-    for (auto& [k, v] : n.marks()) marks[k] = v;
-  ar.map("marks", marks);
-  if (ar.loading())
+  if (ar.saving()) {
+    // Straight from the node's own list (the same map of name to number a load reads).
+    ar.object("marks", [&](FieldArchive& m) {
+      for (auto& [k, v] : n.marks()) {
+        int64_t x = v;
+        m.field(k, x);
+      }
+    });
+  } else {
+    std::map<std::string, int64_t> marks;
+    ar.map("marks", marks);
     for (auto& [k, v] : marks) n.set_mark(k, v);
+  }
   ar.object("fields", [&](FieldArchive& f) { n.saved_fields(f); });
 }
 

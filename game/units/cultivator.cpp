@@ -468,10 +468,18 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   ar.field("炸弹单位当前势力建筑", 炸弹单位当前势力建筑);
   ar.field("当前门派", 当前门派);
   ar.field("成为散修", 成为散修);
+  // The keys made once, not for every unit of every save.
+  static const auto k宣战键 = [] {
+    std::array<std::pair<std::string, std::string>, 8> k;
+    for (size_t i = 0; i < 8; ++i) {
+      const std::string n = "宣战势力" + std::string(势力数字[i]) + "号";
+      k[i] = {n, n + "建筑"};
+    }
+    return k;
+  }();
   for (size_t i = 0; i < 8; ++i) {
-    const std::string n = "宣战势力" + std::string(势力数字[i]) + "号";
-    ar.field(n, 宣战势力[i]);
-    ar.field(n + "建筑", 宣战势力建筑[i]);
+    ar.field(k宣战键[i].first, 宣战势力[i]);
+    ar.field(k宣战键[i].second, 宣战势力建筑[i]);
   }
   ar.field("寻路建筑", 寻路建筑);
   if (档案().武器有爆破()) ar.field("武器路径", 武器路径);
@@ -516,10 +524,15 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   ar.field("戒指槽", 戒指槽);
   ar.field("戒指血量加成", 戒指血量加成);
   ar.field("当前饰品", 当前饰品);
-  static constexpr std::array<std::string_view, 4> slots = {"武器", "法袍", "法靴", "戒指"};
+  static const auto k已购买键 = [] {
+    static constexpr std::array<std::string_view, 4> slots = {"武器", "法袍", "法靴", "戒指"};
+    std::array<std::array<std::string, 4>, 5> k;
+    for (size_t r = 0; r < 5; ++r)
+      for (size_t s = 0; s < 4; ++s) k[r][s] = std::string(境界名[r]) + std::string(slots[s]) + "已购买";
+    return k;
+  }();
   for (size_t r = 0; r < 5; ++r)
-    for (size_t s = 0; s < 4; ++s)
-      ar.field(std::string(境界名[r]) + std::string(slots[s]) + "已购买", 已购买[r][s]);
+    for (size_t s = 0; s < 4; ++s) ar.field(k已购买键[r][s], 已购买[r][s]);
   ar.field("购物倾向", 购物倾向);
   ar.field("购物倾向已选择", 购物倾向已选择);
   ar.field("选中物品", 选中物品);
