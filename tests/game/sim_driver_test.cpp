@@ -202,3 +202,23 @@ TEST(SimDriver, PrototypeOptionsAreChecked) {
     EXPECT_EQ(run_sim(args).code, 2);
   }
 }
+
+TEST(SimDriver, AScriptPaintsAMapBlockByMovingInWithTheLeftButtonHeld) {
+  const std::string script =
+      "{\"op\":\"tap\",\"control\":\"选择森林\"}\n"
+      "{\"op\":\"pointer\",\"x\":0,\"y\":200,\"action\":\"press\"}\n"
+      "{\"op\":\"pointer\",\"x\":0,\"y\":0,\"action\":\"move\"}\n"
+      "{\"op\":\"pointer\",\"x\":0,\"y\":0,\"action\":\"release\"}\n";
+  SimRun r = run_sim("--seed 5 --scene 原型/像素地图UI --seconds 1", script);
+  ASSERT_EQ(r.code, 0);
+  // The three blocks share a name; the middle one is the second of them.
+  const nlohmann::json* mid = nullptr;
+  int seen = 0;
+  for (auto& node : r.dump["nodes"])
+    if (node.value("prefab", std::string()) == "原型/像素地图UI" && ++seen == 2) mid = &node;
+  ASSERT_NE(mid, nullptr);
+  EXPECT_EQ((*mid)["fields"]["森林图层开启"], true);
+  EXPECT_EQ((*mid)["fields"]["草地图层开启"], false);
+  EXPECT_EQ((*mid)["fields"]["森林被选择"], true);
+  EXPECT_EQ(count_prefab(r.dump, "原型/靶子"), 0) << "the sweep took both stand-ins";
+}
