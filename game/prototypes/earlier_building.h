@@ -50,7 +50,7 @@ class 建筑2号 : public eng::Node2D, public Damageable {
 
   void ready() override;
   void shown_fields(eng::FieldArchive& ar) override;
-  eng::Task<bool> take_damage(double value, eng::Node* attacker = nullptr) override;
+  eng::Task<bool> take_damage(double value, eng::Node* attacker) override;  // the attacker is not read
   void 增加血量();
   void _on_建筑回血_timeout() { 增加血量(); }
   void _on_点击框_button_down();
