@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sprite.h"
 #include "engine/tree.h"
 #include "game/ui/textures.h"
 
@@ -35,6 +36,9 @@ bool 排除组表::含(const eng::Node& v) const {
 void 战斗物件::ready() {
   排除组_.设置(排除分组);
   if (会移动) set_process(true);
+  if (随方向镜像 && direction.x < 0)
+    for (auto& c : children())
+      if (auto* s = dynamic_cast<eng::Sprite2D*>(c.get())) s->flip_h = true;
 }
 
 void 战斗物件::process(double dt) {

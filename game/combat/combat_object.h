@@ -74,6 +74,7 @@ class 战斗物件 : public eng::Node2D, public CombatObject {
   bool 会移动 = false;       // a travelling variant
   报告数值 报告值 = 报告数值::总灵石;
   bool 消失后仍结算 = false;  // a kill answered after this object is gone still pays its caster
+  bool 随方向镜像 = false;    // its pictures face the side it is sent to (mirrored for a shot to the left)
 
   void ready() override;
   void process(double dt) override;

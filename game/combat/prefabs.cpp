@@ -28,7 +28,9 @@ std::unique_ptr<eng::Node> 法杖飞弹(const 法杖飞弹项& e) {
   战斗物件外观 look;
   look.主图 = &art::staff_shot(e.元素, e.魔修);
   look.爆炸图 = &art::area_blast(e.元素);
-  return 创建战斗物件(e.种类, look);
+  std::unique_ptr<战斗物件> n = 创建战斗物件(e.种类, look);
+  n->随方向镜像 = e.名.starts_with("邪远程");  // the evil cultivators' shots face the side they fly to
+  return n;
 }
 
 std::unique_ptr<eng::Node> 范围爆破(int 编号) {

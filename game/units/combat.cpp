@@ -424,6 +424,11 @@ void Unit::_on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌方�
 void Unit::获得击杀灵石(const std::string& 敌人, int64_t 敌方总灵石) {
   if (敌人.empty()) return;
   const int64_t gain = static_cast<int64_t>(std::floor(static_cast<double>(敌方总灵石) / 4.0));
+  if (档案().击杀化为修为) {
+    修为 += gain;
+    添加日志("击败敌人 " + 敌人 + " 抽取" + std::to_string(gain) + "点修为");
+    return;
+  }
   总灵石 += gain;
   添加日志("击败敌人 " + 敌人 + " 获得" + std::to_string(gain) + "块灵石");
 }

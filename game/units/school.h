@@ -305,6 +305,9 @@ struct 流派档案 {
   矿产行 玄铁矿{80, 80, "于玄铁矿脉采得灵矿，炼化得160灵石，其中80灵石的玄铁上缴宗门执事，80灵石自留囊中。"};
   矿产行 庚金矿{0, 120, "于庚金矿脉采得精矿，炼化得120灵石，尽数上缴宗门宗门执事。"};
 
+  // A named victim's quarter goes to the killer's 修为 (drawn out of the victim's power), not its purse.
+  bool 击杀化为修为 = false;
+
   // Small differences of behaviour.
   bool 阵亡保留分组 = false;  // a unit killed by a blow keeps its groups until it is freed
   bool 逃跑记日志 = true;     // the flight of a wounded cautious unit writes its line

@@ -118,7 +118,7 @@ TEST_P(OutlawSpawn, PlacesEitherMemberAndStopsAboveTwoHundred) {
   EXPECT_EQ(lan().当前全局单位数量, count + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, OutlawSpawn, ::testing::Values(34, 35));
+INSTANTIATE_TEST_SUITE_P(Keys, OutlawSpawn, ::testing::Values(34, 35, 36));
 
 TEST_F(SpawnerTest, OffTheMapEveryKindSaysSo) {
   const Vec2 off{-700, 0};  // left of the map's left edge

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "game/units/schools/area_robber.h"
+#include "game/units/schools/evil.h"
 #include "game/units/schools/melee_robber.h"
+#include "game/combat/prefabs.h"
 #include "tests/game/unit_life_world.h"
 
 namespace unit_test {
@@ -23,6 +25,8 @@ class RobberWorld : public LifeWorld {
     LifeWorld::SetUp();
     game::注册范围劫修预制体();
     game::注册近战劫修预制体();
+    game::注册邪修预制体();
+    game::注册战斗物件预制体();
   }
   // A robber born where it was placed, standing still, with its timers stopped.
   game::Unit* 劫修(std::string_view key, Vec2 at = {0, 0}) {
