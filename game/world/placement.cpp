@@ -66,10 +66,16 @@ void 单位根节点::生成单位(int group, Vec2 生成位置) {
     播放提示词("当前世界生灵过多...");
     return;
   }
-  const 生成条目* e = 查找生成条目(group);
+  const 生成条目* e = 查找条目(group);
   if (!e) return;
-
+  // A cultivator this world cannot place yet, or the hall its founding would raise: nothing at all.
+  const std::string_view 预制键 = 抽取预制键(*e);
   const 放置决定 d = 判定修士放置(*this, *t, group, 生成位置);
+  if (!可放置预制体(预制键) || (d.类型 == 放置决定::创立 && !可放置预制体(主建筑预制体(d.势力号)))) {
+    播放提示词(k敬请期待);
+    return;
+  }
+
   if (d.类型 == 放置决定::拒绝) {
     显示提示框(d.遇到满员 ? "达到宗门数量上限" : "势力内无法放置其他流派修士");
     播放禁止音效();
@@ -77,7 +83,7 @@ void 单位根节点::生成单位(int group, Vec2 生成位置) {
   }
 
   // Born first (its start-up runs now), then given what it became.
-  eng::Node* u = 放置(抽取预制体(*e), 生成位置);
+  eng::Node* u = 放置(eng::instantiate(预制键), 生成位置);
   if (!u) return;
   switch (d.类型) {
     case 放置决定::创立: {
@@ -117,7 +123,7 @@ void 单位根节点::随机生成主建筑(int 势力号, Vec2 position, int gr
   // No site at all: the founder keeps its faction without a hall until the faction watch frees it.
   if (点 == Vec2{}) return;
 
-  auto b = 实例化或占位(主建筑预制体(势力号));
+  auto b = eng::instantiate(主建筑预制体(势力号));
   if (!b) return;
   eng::Node* placed = add_child_node(std::move(b));  // its start-up waits a frame for what follows
   placed->set_mark(eng::kDynamicMark, 1);

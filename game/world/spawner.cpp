@@ -14,6 +14,7 @@
 #include "game/sects/main_building.h"
 #include "game/units/cultivator.h"
 #include "game/monsters/birds.h"
+#include "game/monsters/nest.h"
 #include "game/world/lan.h"
 
 namespace game {
@@ -24,12 +25,9 @@ using eng::Vec2;
 
 namespace {
 
-constexpr std::string_view 空 = k空预制体;
-
-// Entry 19 stands for a thing this world does not have yet, and keeps the placeholder; 30 to 33
-// place 燃火妖尊, 磐岗巨灵, 三昧妖神 and the crab's variant 炎钳魔; 17 and 29 drop the tribulation cloud and the gale of the hazards' tab. Entry 37 names
-// the demonic school's first member, so that it founds factions six to eight as soon as that school
-// is there; until then it, like every prefab not registered yet, places the placeholder.
+// 17 and 29 drop the tribulation cloud and the gale of the hazards' tab; 18 is the beast nest of the
+// nest tool; 19 the foundation pill; 30 to 33 place 燃火妖尊, 磐岗巨灵, 三昧妖神 and the crab's variant
+// 炎钳魔; 37 is the demonic school's first member, who founds factions six to eight.
 constexpr 生成条目 k生成表[] = {
     {0, "近战剑修02", {"已完成人物/02号人物/黄色/02号人物(黄色)"}},
     {1, "远程法修03", {"已完成人物/02号人物/03号远程法修"}},
@@ -45,8 +43,8 @@ constexpr 生成条目 k生成表[] = {
     {15, "炸弹场景", {"一次性伤害场景/炸弹"}},
     {16, "灵石宝箱场景", {"已完成人物/杂项单位/灵石宝箱"}},
     {17, "劫云", {"一次性伤害场景/劫云"}},
-    {18, "兽巢", {空}},
-    {19, "筑基丹场景", {空}},
+    {18, "兽巢", {k兽巢预制}},
+    {19, "筑基丹场景", {k筑基丹预制}},
     {20, "聚气丹场景", {"已完成人物/杂项单位/聚气丹"}},
     {21, "破阶丹场景", {"已完成人物/杂项单位/破阶丹"}},
     {22, "陨铁场景", {"已完成人物/杂项单位/天外陨铁"}},
@@ -68,7 +66,7 @@ constexpr 生成条目 k生成表[] = {
     {38, "天降灵宝场景", {"已完成人物/杂项单位/天降灵宝场景"}},
 };
 
-// The placeholder itself.
+// The empty marker, for worlds saved while entries still placed it.
 class 占位节点 : public eng::Node2D {
  public:
   占位节点() : eng::Node2D("空") {}
@@ -89,9 +87,8 @@ const 生成条目* 查找生成条目(int 键) {
   return nullptr;
 }
 
-std::unique_ptr<eng::Node> 实例化或占位(std::string_view 预制键) {
-  if (auto n = eng::instantiate(预制键)) return n;
-  return eng::instantiate(k空预制体);
+bool 可放置预制体(std::string_view 预制键) {
+  return 预制键 != k空预制体 && eng::PrefabRegistry::instance().has(预制键);
 }
 
 void 注册生成器预制体() {
@@ -177,6 +174,12 @@ void 单位根节点::处理按下(Vec2 屏幕点, Vec2 世界点) {
   if (lan.选中兽巢) 生成兽巢(世界点);
 }
 
+const 生成条目* 单位根节点::查找条目(int 键) const {
+  for (const 生成条目& e : 生成表)
+    if (e.键 == 键) return &e;
+  return nullptr;
+}
+
 // ---- placing -----------------------------------------------------------------------------------------
 
 eng::Node* 单位根节点::放置(std::unique_ptr<eng::Node> n, Vec2 位置) {
@@ -187,9 +190,9 @@ eng::Node* 单位根节点::放置(std::unique_ptr<eng::Node> n, Vec2 位置) {
   return placed;
 }
 
-std::unique_ptr<eng::Node> 单位根节点::抽取预制体(const 生成条目& e) {
+std::string_view 单位根节点::抽取预制键(const 生成条目& e) {
   const size_t i = e.数量 > 1 ? tree()->rng().pick(size_t(e.数量)) : 0;
-  return 实例化或占位(e.预制体[i]);
+  return e.预制体[i];
 }
 
 void 单位根节点::生成怪物单位(int group, Vec2 生成位置) {
@@ -202,10 +205,15 @@ void 单位根节点::生成怪物单位(int group, Vec2 生成位置) {
     播放提示词("当前世界生灵过多...");
     return;
   }
-  const 生成条目* e = 查找生成条目(group);
+  const 生成条目* e = 查找条目(group);
   if (!e) return;
+  const std::string_view 预制键 = 抽取预制键(*e);
+  if (!可放置预制体(预制键)) {
+    播放提示词(k敬请期待);
+    return;
+  }
   // No group from here: monsters and outlaws join their own in their start-up, gifts carry theirs.
-  if (!放置(抽取预制体(*e), 生成位置)) return;
+  if (!放置(eng::instantiate(预制键), 生成位置)) return;
   lan.当前全局单位数量 += 1;
 }
 
@@ -214,12 +222,23 @@ void 单位根节点::生成一次性伤害(int group, Vec2 生成位置) {
     播放提示词("当前位置超出边界");
     return;
   }
-  if (const 生成条目* e = 查找生成条目(group)) 放置(抽取预制体(*e), 生成位置);
+  const 生成条目* e = 查找条目(group);
+  if (!e) return;
+  const std::string_view 预制键 = 抽取预制键(*e);
+  if (!可放置预制体(预制键)) {
+    播放提示词(k敬请期待);
+    return;
+  }
+  放置(eng::instantiate(预制键), 生成位置);
 }
 
 void 单位根节点::生成兽巢(Vec2 position) {
   Lan& lan = game::lan();
   eng::SceneTree* t = tree();
+  if (!可放置预制体(k兽巢预制)) {
+    播放提示词(k敬请期待);
+    return;
+  }
   if (t->group_size("兽巢") >= 5) {
     播放提示词("当前世界生灵过多...");
     return;
@@ -236,7 +255,7 @@ void 单位根节点::生成兽巢(Vec2 position) {
     播放提示词("当前位置有障碍");
     return;
   }
-  auto nest = 实例化或占位(k兽巢预制体);
+  auto nest = eng::instantiate(k兽巢预制);
   if (!nest) return;
   eng::Node* placed = add_child_node(std::move(nest));
   placed->set_mark(eng::kDynamicMark, 1);

@@ -6,7 +6,7 @@
 // hint words.
 //
 // Index
-//   1. The spawn table and the placeholder for prefabs that are not there yet
+//   1. The spawn table, and what a spawn does with a prefab this world cannot place
 //   2. 单位根节点: faction slots, press handling, the four kinds of spawn, birds and insects, the
 //      faction watch, hint word and hint box
 //   (cultivator placement and sect founding: placement.h / placement.cpp)
@@ -33,11 +33,11 @@ namespace game {
 
 // ---- 1. the spawn table ------------------------------------------------------------------------------
 
-// The placeholder prefab: an empty marker that stands where an entry's own object will stand once its
-// part of the game exists. It joins nothing and draws nothing.
+// The empty marker: an object that joins nothing and draws nothing. No entry places it; it stays
+// registered so that a world saved while entries still placed it loads as it was.
 inline constexpr std::string_view k空预制体 = "已完成人物/杂项单位/空";
-// The beast nest of the nest tool (the placeholder until the nest is there).
-inline constexpr std::string_view k兽巢预制体 = "已完成人物/杂项单位/兽巢";
+// The hint word of a spawn whose object this world does not have.
+inline constexpr std::string_view k敬请期待 = "敬请期待";
 
 // One entry: a prefab, or two of which a spawn takes one at random.
 struct 生成条目 {
@@ -50,8 +50,9 @@ struct 生成条目 {
 std::span<const 生成条目> group_map();
 const 生成条目* 查找生成条目(int 键);
 
-// A fresh object of the prefab; the placeholder when the prefab is not registered (yet).
-std::unique_ptr<eng::Node> 实例化或占位(std::string_view 预制键);
+// Whether a spawn may place the prefab: it is registered and is not the empty marker. A spawn of any
+// other places nothing, joins and founds nothing, counts nothing and shows "敬请期待".
+bool 可放置预制体(std::string_view 预制键);
 
 // Registers what the spawner places of its own: the placeholder, the two main buildings, the chests
 // and the gifts.
@@ -72,6 +73,9 @@ class 单位根节点 : public eng::Node2D, public 飞鸟定时接收者 {
   std::string 最近提示词;   // the last hint word
   std::string 最近提示框;   // the last sentence in the hint box
   int 禁止放置次数 = 0;     // refusal sounds played
+  // The table the presses read: `group_map()`; a test may give its own.
+  std::span<const 生成条目> 生成表 = group_map();
+  const 生成条目* 查找条目(int 键) const;
 
   void saved_fields(eng::FieldArchive& ar) override;
   void ready() override;
@@ -106,7 +110,8 @@ class 单位根节点 : public eng::Node2D, public 飞鸟定时接收者 {
  private:
   // Position, then into the world (start-up), then marked for the save.
   eng::Node* 放置(std::unique_ptr<eng::Node> n, eng::Vec2 位置);
-  std::unique_ptr<eng::Node> 抽取预制体(const 生成条目& e);
+  // The prefab a spawn of the entry takes: one of a pair at random.
+  std::string_view 抽取预制键(const 生成条目& e);
   eng::Node* 界面层() const;
   void 播放禁止音效();
 };

@@ -6,7 +6,10 @@
 
 #include "engine/archive.h"
 #include "engine/tree.h"
+#include "engine/ui/label.h"
 #include "game/monsters/birds.h"
+#include "game/monsters/nest.h"
+#include "game/ui/toolbar_table.h"
 #include "game/world/placement.h"
 #include "spawn_world.h"
 
@@ -145,26 +148,108 @@ TEST_F(SpawnerTest, OneShotObjectsIgnoreTheLimitAndTheCount) {
   EXPECT_EQ(lan().当前全局单位数量, count);
 }
 
-// A prefab that is not in the world yet stands as the placeholder; a key without an entry places nothing.
-TEST_F(SpawnerTest, MissingPrefabsPlaceThePlaceholderAndUnknownKeysNothing) {
-  // An entry that names a prefab of a school or monster the world does not have yet, if any is left.
-  const game::生成条目* missing = nullptr;
+// Every entry names objects the world has; a key without an entry places nothing.
+TEST_F(SpawnerTest, EveryEntryPlacesARealPrefabAndUnknownKeysNothing) {
   for (const game::生成条目& e : game::group_map())
-    if (e.预制体[0] != game::k空预制体 && !e.预制体[0].empty() && !eng::PrefabRegistry::instance().has(e.预制体[0]))
-      missing = &e;
-  size_t kids = 子节点数();
-  if (missing) {
-    生成器().生成怪物单位(missing->键, {500, 500});
-    ASSERT_EQ(子节点数(), kids + 1) << missing->键;
-    EXPECT_EQ(最后放置()->prefab_key(), game::k空预制体);
-    kids += 1;
-  }
+    for (int i = 0; i < e.数量; ++i) {
+      EXPECT_NE(e.预制体[size_t(i)], game::k空预制体) << e.键;
+      EXPECT_TRUE(game::可放置预制体(e.预制体[size_t(i)])) << e.键 << " names " << e.预制体[size_t(i)];
+    }
+  const size_t kids = 子节点数();
   for (int key : {3, 4, 5, 6, 39}) {
     生成器().生成怪物单位(key, {500, 500});
     生成器().生成一次性伤害(key, {500, 500});
     生成器().生成单位(key, {500, 500});
   }
   EXPECT_EQ(子节点数(), kids);
+}
+
+// What each placed object was made of, among the spawner's children from `from` on.
+std::set<std::string> 新放置(game::单位根节点& s, size_t from) {
+  std::set<std::string> keys;
+  for (size_t i = from; i < s.child_count(); ++i) keys.insert(s.children()[i]->prefab_key());
+  return keys;
+}
+
+// Pressed as a player does, every spawn control of the toolbar and the nest tool place the object
+// of their entry, never the empty marker and never "敬请期待".
+TEST_F(SpawnerTest, EveryToolbarControlPlacesItsOwnObject) {
+  float cultivator_x = 0, other_x = -400;
+  for (const game::工具栏控件& c : game::工具栏控件表()) {
+    const bool nest = c.作用 == game::控件作用::功能 && c.工具 == game::功能工具::兽巢;
+    if (c.作用 != game::控件作用::生成 && !nest) continue;
+    SCOPED_TRACE(std::string(c.名称));
+    if (nest) {
+      lan().关闭所有按钮选项();
+      lan().选中兽巢 = true;
+    } else {
+      选中(c.类型, c.数字);
+    }
+    // Cultivators far apart, so each founds its own sect; everything else on a row of its own.
+    const bool cultivator = c.类型 == "单位";
+    const Vec2 at = cultivator ? Vec2{cultivator_x += 700, -600} : Vec2{other_x += 80, 500};
+    生成器().最近提示词.clear();
+    const size_t kids = 子节点数();
+    生成器().处理按下(at, at);
+    const std::set<std::string> placed = 新放置(生成器(), kids);
+    EXPECT_NE(生成器().最近提示词, game::k敬请期待);
+    ASSERT_FALSE(placed.empty());
+    EXPECT_FALSE(placed.contains(std::string(game::k空预制体)));
+    if (nest) {
+      EXPECT_TRUE(placed.contains(std::string(game::k兽巢预制)));
+      continue;
+    }
+    const game::生成条目* e = game::查找生成条目(c.数字);
+    ASSERT_NE(e, nullptr);
+    const bool own = placed.contains(std::string(e->预制体[0])) || (e->数量 > 1 && placed.contains(std::string(e->预制体[1])));
+    EXPECT_TRUE(own) << "placed " << *placed.begin();
+  }
+  lan().关闭所有按钮选项();
+}
+
+// A spawn whose object the world does not have places nothing, founds and joins nothing, counts
+// nothing and says "敬请期待", whichever kind selects it and whether the entry names a prefab that
+// is not registered or the empty marker.
+TEST_F(SpawnerTest, AnObjectTheWorldDoesNotHavePlacesNothingAndSaysSo) {
+  static constexpr game::生成条目 表[] = {
+      {0, "未到的剑修", {"测试/未注册的修士"}},
+      {7, "未到的妖兽", {"测试/未注册的妖兽"}},
+      {10, "空标记", {game::k空预制体}},
+      {34, "半数未到", {"测试/未注册的劫修", "测试/未注册的劫修二"}, 2},
+  };
+  生成器().生成表 = 表;
+  struct Case {
+    const char* kind;
+    int key;
+  } cases[] = {{"单位", 0}, {"怪物", 7}, {"一次性", 10}, {"怪物", 10}, {"单位", 10}, {"怪物", 34}, {"单位", 34}};
+  假建筑({1500, 0}, {"一号势力建筑"});  // a sect close by: a join is as much refused as a founding
+  占用势力(1, 0);
+  for (const Case& c : cases)
+    for (const Vec2 at : {Vec2{600, 300}, Vec2{1520, 0}}) {
+      SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.key));
+      选中(c.kind, c.key);
+      生成器().最近提示词.clear();
+      const size_t kids = 子节点数();
+      const int count = lan().当前全局单位数量;
+      const auto slots = 生成器().势力已选择;
+      const auto founders = 生成器().势力单位类型限制;
+      const size_t all = tree().group_size("全局单位"), members = tree().group_size("一号势力单位");
+      生成器().处理按下(at, at);
+      step();
+      EXPECT_EQ(生成器().最近提示词, game::k敬请期待);
+      EXPECT_EQ(子节点数(), kids);
+      EXPECT_EQ(lan().当前全局单位数量, count);
+      EXPECT_EQ(生成器().势力已选择, slots);
+      EXPECT_EQ(生成器().势力单位类型限制, founders);
+      EXPECT_EQ(tree().group_size("全局单位"), all);
+      EXPECT_EQ(tree().group_size("一号势力单位"), members);
+    }
+  // The word is the one the player reads.
+  if (eng::Node* ui = main()->界面层())
+    if (auto* l = dynamic_cast<eng::Label*>(ui->get_node("按钮信息提示/按钮信息词/按钮信息词标签")))
+      EXPECT_EQ(l->text, game::k敬请期待);
+  生成器().生成表 = game::group_map();
+  lan().关闭所有按钮选项();
 }
 
 TEST_F(SpawnerTest, NestToolRefusals) {

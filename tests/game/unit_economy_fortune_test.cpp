@@ -1,6 +1,7 @@
 // Fortune from destroyed gifts: which gift gives what, how often, and the life-log lines; and the
 // whole road from a cast at a gift to its effect.
 
+#include "game/world/spawner.h"
 #include "tests/game/unit_economy_world.h"
 
 namespace unit_test {
@@ -192,6 +193,23 @@ TEST_F(Fortune, CastingAtABreakthroughPillGivesItsEffect) {
   EXPECT_EQ(u->破阶丹丹毒, 1);
   EXPECT_EQ(u->破阶丹加成, 4);
   EXPECT_TRUE(含(日志(u), "偶得破阶丹一枚，丹入腹中，药力化作澎湃灵力，修为壁垒顿有松动之意。突破成功率+4"));
+  EXPECT_FALSE(ref.get()) << "the pill is gone";
+}
+
+// The foundation pill the toolbar drops is a gift like the others: the unit goes for it, and it
+// counts as three tries at 筑基.
+TEST_F(Fortune, TheToolbarsFoundationPillIsSoughtAndCountsThreeTries) {
+  Unit* u = 修士();
+  const game::生成条目* e = game::查找生成条目(19);
+  ASSERT_TRUE(e);
+  game::拾取物* pill = 放拾取物(e->预制体[0], {40, 0});
+  ASSERT_TRUE(pill);
+  ASSERT_TRUE(pill->is_in_group("筑基丹"));
+  eng::Ref<game::拾取物> ref(pill);
+  const int tries = u->灵根突破次数;
+  for (int i = 0; i < 60 * 6 && u->灵根突破次数 == tries; ++i) tree->step(1.0 / 60);
+  EXPECT_EQ(u->灵根突破次数, tries + 3);
+  EXPECT_TRUE(含(日志(u), "吸收筑基丹精华,药力流转，境界松动"));
   EXPECT_FALSE(ref.get()) << "the pill is gone";
 }
 

@@ -192,12 +192,12 @@ TEST_F(Pickups, TheSpawnTableEntriesPlaceThePickups) {
     int 键;
     std::string_view 组;
   };
-  for (const 条目& e : {条目{16, "宝箱"}, 条目{20, "聚气丹"}, 条目{21, "破阶丹"}, 条目{22, "陨铁"}, 条目{23, "生生造化功"},
+  for (const 条目& e : {条目{16, "宝箱"}, 条目{19, "筑基丹"}, 条目{20, "聚气丹"}, 条目{21, "破阶丹"}, 条目{22, "陨铁"}, 条目{23, "生生造化功"},
                         条目{24, "万象金身"}, 条目{25, "流光遁术"}, 条目{26, "洗髓经"}, 条目{27, "庚金矿"},
                         条目{28, "玄铁矿"}, 条目{38, "天降法宝"}}) {
     const game::生成条目* entry = game::查找生成条目(e.键);
     ASSERT_TRUE(entry) << e.键;
-    auto n = game::实例化或占位(entry->预制体[0]);
+    auto n = eng::instantiate(entry->预制体[0]);
     auto* p = dynamic_cast<拾取物*>(n.get());
     ASSERT_TRUE(p) << e.键 << " places " << entry->预制体[0];
     EXPECT_TRUE(p->is_in_group(e.组)) << e.键;

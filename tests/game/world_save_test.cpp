@@ -14,6 +14,7 @@
 #include "game/monsters/kinds.h"
 #include "game/monsters/monster.h"
 #include "game/world/save_load.h"
+#include "game/world/spawner.h"
 #include "game/world/terrain.h"
 #include "game/world/world_navigation.h"
 #include "world_fixture.h"
@@ -131,6 +132,23 @@ TEST_F(SaveLoadTest, EverySavedObjectComesBackWithItsFields) {
   EXPECT_TRUE(found);
   for (auto* m : monsters(tree())) EXPECT_TRUE(m->已初始化 && m->is_in_group("全局单位"));
   for (const char* t : game::k世界定时器) EXPECT_FALSE(main()->世界定时器(t)->is_stopped()) << t;
+}
+
+// Worlds saved while some entries still placed the empty marker hold such markers: they load, and
+// the marker stays where it stood.
+TEST_F(SaveLoadTest, AWorldHoldingTheEmptyMarkerStillLoads) {
+  auto* marker = dynamic_cast<eng::Node2D*>(main()->单位根节点()->add_child_node(eng::instantiate(game::k空预制体)));
+  ASSERT_NE(marker, nullptr);
+  marker->position = {321, 123};
+  marker->set_mark(eng::kDynamicMark, 1);
+  ASSERT_TRUE(main()->保存());
+  ASSERT_TRUE(load());
+  ASSERT_EQ(count_prefab(std::string(game::k空预制体)), 1u);
+  eng::Node* back = nullptr;
+  for (auto& c : main()->单位根节点()->children())
+    if (c->prefab_key() == game::k空预制体) back = c.get();
+  ASSERT_NE(dynamic_cast<eng::Node2D*>(back), nullptr);
+  EXPECT_EQ(dynamic_cast<eng::Node2D*>(back)->position, (Vec2{321, 123}));
 }
 
 TEST_F(SaveLoadTest, TheGlobalStateCarriesOverALoadAndTheCounterIsRecounted) {
