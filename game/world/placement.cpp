@@ -66,12 +66,11 @@ void 单位根节点::生成单位(int group, Vec2 生成位置) {
     播放提示词("当前世界生灵过多...");
     return;
   }
-  const 生成条目* e = 查找条目(group);
-  if (!e) return;
-  // A cultivator this world cannot place yet, or the hall its founding would raise: nothing at all.
-  const std::string_view 预制键 = 抽取预制键(*e);
+  // A cultivator this world cannot place, or the hall its founding would raise: nothing at all.
+  const std::string_view 预制键 = 选取预制键(group);
+  if (预制键.empty()) return;
   const 放置决定 d = 判定修士放置(*this, *t, group, 生成位置);
-  if (!可放置预制体(预制键) || (d.类型 == 放置决定::创立 && !可放置预制体(主建筑预制体(d.势力号)))) {
+  if (d.类型 == 放置决定::创立 && !可放置预制体(主建筑预制体(d.势力号))) {
     播放提示词(k敬请期待);
     return;
   }

@@ -190,9 +190,13 @@ eng::Node* 单位根节点::放置(std::unique_ptr<eng::Node> n, Vec2 位置) {
   return placed;
 }
 
-std::string_view 单位根节点::抽取预制键(const 生成条目& e) {
-  const size_t i = e.数量 > 1 ? tree()->rng().pick(size_t(e.数量)) : 0;
-  return e.预制体[i];
+std::string_view 单位根节点::选取预制键(int 键) {
+  const 生成条目* e = 查找条目(键);
+  if (!e) return {};
+  const std::string_view 预制键 = e->预制体[e->数量 > 1 ? tree()->rng().pick(size_t(e->数量)) : 0];
+  if (可放置预制体(预制键)) return 预制键;
+  播放提示词(k敬请期待);
+  return {};
 }
 
 void 单位根节点::生成怪物单位(int group, Vec2 生成位置) {
@@ -205,13 +209,8 @@ void 单位根节点::生成怪物单位(int group, Vec2 生成位置) {
     播放提示词("当前世界生灵过多...");
     return;
   }
-  const 生成条目* e = 查找条目(group);
-  if (!e) return;
-  const std::string_view 预制键 = 抽取预制键(*e);
-  if (!可放置预制体(预制键)) {
-    播放提示词(k敬请期待);
-    return;
-  }
+  const std::string_view 预制键 = 选取预制键(group);
+  if (预制键.empty()) return;
   // No group from here: monsters and outlaws join their own in their start-up, gifts carry theirs.
   if (!放置(eng::instantiate(预制键), 生成位置)) return;
   lan.当前全局单位数量 += 1;
@@ -222,13 +221,8 @@ void 单位根节点::生成一次性伤害(int group, Vec2 生成位置) {
     播放提示词("当前位置超出边界");
     return;
   }
-  const 生成条目* e = 查找条目(group);
-  if (!e) return;
-  const std::string_view 预制键 = 抽取预制键(*e);
-  if (!可放置预制体(预制键)) {
-    播放提示词(k敬请期待);
-    return;
-  }
+  const std::string_view 预制键 = 选取预制键(group);
+  if (预制键.empty()) return;
   放置(eng::instantiate(预制键), 生成位置);
 }
 

@@ -110,8 +110,9 @@ class 单位根节点 : public eng::Node2D, public 飞鸟定时接收者 {
  private:
   // Position, then into the world (start-up), then marked for the save.
   eng::Node* 放置(std::unique_ptr<eng::Node> n, eng::Vec2 位置);
-  // The prefab a spawn of the entry takes: one of a pair at random.
-  std::string_view 抽取预制键(const 生成条目& e);
+  // The prefab a spawn of the key takes (one of a pair at random); empty for a key without an entry,
+  // and, after the hint word "敬请期待", for a prefab the world cannot place.
+  std::string_view 选取预制键(int 键);
   eng::Node* 界面层() const;
   void 播放禁止音效();
 };
