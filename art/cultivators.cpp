@@ -6,6 +6,7 @@
 
 #include "art/cache.h"
 #include "art/paint.h"
+#include "art/sheet.h"
 #include "art/sprites.h"
 
 namespace art {
@@ -705,6 +706,27 @@ const SpriteSheet& flying_cloud() {
       blit(sh.image, f, i * 28, 0);
     }
     return sh;
+  });
+}
+
+const SpriteSheet& footsteps() {
+  static Cache<int, SpriteSheet> cache;
+  return cache.get(0, [] {
+    // The back foot leaves the ground at frames 0 and 3 of the walk: each time a puff rises behind
+    // it, spreads and thins out over three frames.
+    struct Puff {
+      float x, r, a;
+    };
+    static constexpr Puff kPuffs[6] = {{6, 1.2f, 0.6f}, {5, 1.9f, 0.42f}, {4, 2.4f, 0.2f},
+                                       {4, 1.2f, 0.6f}, {3, 1.9f, 0.42f}, {2, 2.4f, 0.2f}};
+    return strip_sheet(16, 6, 6, 10, {8, 5}, true, [](Image& f, int i) {
+      const Color dust = hex(0xcbbd9b), light = hex(0xe4dac2);
+      const Puff& q = kPuffs[i];
+      fill_ellipse(f, q.x, 4.f, q.r * 1.5f, q.r * 0.8f, with_alpha(dust, q.a));
+      fill_ellipse(f, q.x + 0.5f, 3.5f, q.r * 0.8f, q.r * 0.45f, with_alpha(light, q.a * 0.7f));
+      // a speck thrown back by the foot
+      if (q.r > 1.5f) blend(f, int(q.x - q.r * 1.5f) - 1, 2, with_alpha(dust, q.a));
+    });
   });
 }
 

@@ -40,6 +40,7 @@ void build_all_pictures() {
   unit_shadow();
   flying_cloud();
   foot_ring();
+  footsteps();
   star_mark();
   for (int k = 0; k < 3; ++k)
     for (int n = 1; n <= (WeaponKind(k) == WeaponKind::Staff ? kStaffImages : kWeaponImages); ++n) weapon(WeaponKind(k), n);

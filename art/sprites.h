@@ -215,6 +215,9 @@ const eng::Image& portrait(const SkinPalette& p);
 const Picture& unit_shadow();        // 角色阴影: soft ellipse under the feet
 const SpriteSheet& flying_cloud();   // 单位祥云: the cloud a 元婴/化神 cultivator rides (4 frames)
 const Picture& foot_ring();          // 脚底光环/光环: white ring, tinted with the faction colour
+// 脚步: the dust the feet kick up behind a walker, one puff per stride (6 frames at 10 fps, the walk's
+// own beat); origin on the feet, drawn for a unit facing right (mirror it for the left).
+const SpriteSheet& footsteps();
 const Picture& star_mark();          // 星标: the player's star above a unit
 
 // ---------------------------------------------------------------------------------------------

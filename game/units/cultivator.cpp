@@ -146,8 +146,17 @@ const 动画库& 修士动画() {
         a->tracks.push_back(Track::property<bool, Sprite2D>(
             pack + "单位祥云", [](Sprite2D& sp, bool f) { sp.flip_h = f; }, {{0.0, mirror}}, Interp::Step));
       }
-      l.角色走路动画 = {空动画("走路动画右", 0.6, true), 空动画("走路动画左", 0.6, true),
-                        std::make_shared<const Animation>(std::move(right)),
+      // The steps kick dust at the walk's beat; a unit on its cloud leaves none.
+      const std::string feet = pack + "移动时/脚步";
+      for (auto* a : {&right, &left}) a->tracks.push_back(Track::visible(feet, {{0.0, false}}));
+      Clip 右步 = 姿势动画("走路动画右", {feet}, art::footsteps().frames, art::footsteps().fps, false);
+      Clip 左步 = 姿势动画("走路动画左", {feet}, art::footsteps().frames, art::footsteps().fps, true);
+      for (Clip* c : {&右步, &左步}) {
+        auto a = std::make_shared<Animation>(**c);
+        a->tracks.push_back(Track::visible(feet, {{0.0, true}}));
+        *c = std::move(a);
+      }
+      l.角色走路动画 = {右步, 左步, std::make_shared<const Animation>(std::move(right)),
                         std::make_shared<const Animation>(std::move(left))};
     }
     l.武器动画 = {空动画("武器待机右动画", 1.0, true), 空动画("武器待机左动画", 1.0, true),

@@ -1,6 +1,6 @@
-// What a cultivator shows besides its skin and weapon: the shadow under its feet, the star mark,
-// the flying cloud of 元婴 and 化神, the faction halo (tinted by its sect side), the four effect
-// sprites, the emotes, the head icons and the cast flash. Every school wears them: the core puts
+// What a cultivator shows besides its skin and weapon: the shadow under its feet, the dust of its
+// steps, the star mark, the flying cloud of 元婴 and 化神, the faction halo (tinted by its sect side),
+// the four effect sprites, the emotes, the head icons and the cast flash. Every school wears them: the core puts
 // them on once, as it builds the scene.
 #include "art/sprites.h"
 #include "engine/sprite.h"
@@ -53,6 +53,7 @@ void Unit::装配图画() {
   if (auto* star = dynamic_cast<eng::Node2D*>(节点.星标)) star->position = {0, -31};
   穿上(dynamic_cast<eng::Sprite2D*>(节点.单位祥云), art::flying_cloud());
   穿上(dynamic_cast<eng::Sprite2D*>(节点.光环), art::foot_ring());
+  if (节点.移动时) 穿上(dynamic_cast<eng::Sprite2D*>(节点.移动时->find_child("脚步")), art::footsteps());
   穿上(dynamic_cast<eng::Sprite2D*>(节点.单位提升修为图包), art::effect(art::Effect::CultivationGain));
   穿上(dynamic_cast<eng::Sprite2D*>(节点.单位突破图包), art::effect(art::Effect::Breakthrough));
   穿上(dynamic_cast<eng::Sprite2D*>(节点.单位回血图包), art::effect(art::Effect::Heal));

@@ -47,6 +47,7 @@ std::vector<NamedSheet> all_sheets() {
   v.push_back({"bird", []() -> const SpriteSheet& { return bird(); }});
   v.push_back({"monster bolt", []() -> const SpriteSheet& { return monster_bolt(); }});
   v.push_back({"flying cloud", []() -> const SpriteSheet& { return flying_cloud(); }});
+  v.push_back({"footsteps", []() -> const SpriteSheet& { return footsteps(); }});
   v.push_back({"blade light", []() -> const SpriteSheet& { return blade_light(); }});
   v.push_back({"building fire", []() -> const SpriteSheet& { return building_fire(); }});
   for (int k = 1; k <= 10; ++k) v.push_back({"flag " + std::to_string(k), [k]() -> const SpriteSheet& { return flag(k); }});

@@ -2,6 +2,10 @@
 // to an errand's building, and the small services (age, heal, detail mode).
 
 #include <cmath>
+#include <set>
+
+#include "art/sprites.h"
+#include "engine/sprite.h"
 
 #include "tests/game/unit_world.h"
 
@@ -55,6 +59,39 @@ TEST_F(Movement, ElderWalksOnItsCloudWithoutTheShadow) {
   u->更新单位状态(状态组::移动);
   EXPECT_EQ(u->节点.角色走路动画->current_animation(), "单位祥云动画(左)");
   EXPECT_FALSE(u->节点.角色阴影->visible);
+}
+
+// The dust of the steps shows while a unit walks, at the walk's beat and mirrored to its side; it
+// is gone when the unit stands, and a unit on its cloud leaves none.
+TEST_F(Movement, WalkingFeetKickDustThatStandingAndFlyingDoNot) {
+  Unit* u = 站定的修士();
+  u->set_process(false);  // the clips alone, with no step of its own to change the state
+  auto* feet = dynamic_cast<eng::Sprite2D*>(u->节点.移动时->find_child("脚步"));
+  ASSERT_NE(feet, nullptr);
+  EXPECT_NE(feet->texture, eng::kNoTexture);
+  u->更新单位状态(状态组::待机);
+  EXPECT_FALSE(feet->is_visible_in_tree());
+  u->当前朝向 = 1;
+  u->更新单位状态(状态组::移动);
+  EXPECT_TRUE(feet->is_visible_in_tree());
+  EXPECT_TRUE(feet->flip_h) << "facing left";
+  std::set<int> frames;
+  for (int i = 0; i < 40; ++i) {
+    tree->step(1.0 / 60);
+    frames.insert(feet->frame);
+  }
+  EXPECT_EQ(int(frames.size()), art::footsteps().frames) << "the dust steps through its frames";
+  u->更新单位状态(状态组::待机);
+  EXPECT_FALSE(feet->is_visible_in_tree());
+
+  u->当前境界 = "元婴";
+  u->更新单位状态(状态组::移动);
+  EXPECT_EQ(u->节点.角色走路动画->current_animation(), "单位祥云动画(左)");
+  EXPECT_FALSE(feet->is_visible_in_tree()) << "no dust under a cloud";
+  u->当前境界 = "练气";
+  u->更新单位状态(状态组::待机);
+  u->更新单位状态(状态组::移动);
+  EXPECT_TRUE(feet->is_visible_in_tree()) << "back on its feet, the dust again";
 }
 
 TEST_F(Movement, StartingToWalkStraightOutOfACastKeepsTheCastClips) {

@@ -12,6 +12,7 @@
 #include "engine/draw.h"
 #include "engine/files.h"
 #include "engine/png.h"
+#include "engine/sprite.h"
 #include "engine/services.h"
 #include "engine/tree.h"
 #include "game/units/cultivator.h"
@@ -167,6 +168,17 @@ TEST(UnitWindow, TheStarTheHaloAndTheRenameBoxAreDrawn) {
     unit->设置图标并播放动画("书籍");
     eng::Image icon = shot();
     EXPECT_GT(changed(star, icon), 20) << "the head icon is not drawn";
+
+    // Walking, its feet kick up dust.
+    unit->更新单位状态(game::状态组::移动);
+    auto* feet = dynamic_cast<eng::Sprite2D*>(unit->节点.移动时->find_child("脚步"));
+    ASSERT_NE(feet, nullptr);
+    ASSERT_TRUE(feet->is_visible_in_tree());
+    feet->frame = 1;
+    eng::Image dust = shot();
+    feet->visible = false;
+    EXPECT_GT(changed(dust, shot()), 4) << "the steps' dust is not drawn";
+    feet->visible = true;
 #ifdef QP_BUILD_DIR
     (void)eng::atomic_write(fs::path(QP_BUILD_DIR) / "unit-parts-shot.png", eng::encode_png(box));
 #endif
