@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_set>
 
 namespace game {
 
@@ -20,21 +19,81 @@ struct 日志行::条目 {
 
 namespace {
 
-struct 条目哈希 {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  size_t operator()(const 日志行::条目* e) const { return e->哈希; }
-};
-struct 条目相等 {
-  using is_transparent = void;
-  static std::string_view 文本(std::string_view s) { return s; }
-  static std::string_view 文本(const 日志行::条目* e) { return e->文本; }
-  template <class A, class B>
-  bool operator()(const A& a, const B& b) const {
-    return 文本(a) == 文本(b);
+size_t 哈希值(std::string_view s) { return std::hash<std::string_view>{}(s); }
+
+// The world's lines by text. Open addressing over (hash, line) slots: finding a line looks at the
+// table once and at the line once, and a load of thousands of lines can ask for the slots of the
+// lines ahead while it takes the ones at hand.
+class 行池 {
+ public:
+  size_t size() const { return n_; }
+  日志行::条目* 找(std::string_view 文本, size_t 哈希) const {
+    if (槽_.empty()) return nullptr;
+    for (size_t i = 哈希 & 掩码_;; i = (i + 1) & 掩码_) {
+      const 槽& s = 槽_[i];
+      if (!s.行) return nullptr;
+      if (s.哈希 == 哈希 && s.行->文本 == 文本) return s.行;
+    }
   }
+  // A line not yet in the pool.
+  void 放入(日志行::条目* e) {
+    预留(n_ + 1);
+    size_t i = e->哈希 & 掩码_;
+    while (槽_[i].行) i = (i + 1) & 掩码_;
+    槽_[i] = {e->哈希, e};
+    ++n_;
+  }
+  void 取出(日志行::条目* e) {
+    size_t i = e->哈希 & 掩码_;
+    while (槽_[i].行 != e) i = (i + 1) & 掩码_;
+    // Lines after the gap that would no longer be found past it move into it.
+    for (size_t j = (i + 1) & 掩码_; 槽_[j].行; j = (j + 1) & 掩码_) {
+      const size_t home = 槽_[j].哈希 & 掩码_;
+      if (((j - home) & 掩码_) >= ((j - i) & 掩码_)) {
+        槽_[i] = 槽_[j];
+        i = j;
+      }
+    }
+    槽_[i] = {};
+    --n_;
+  }
+  // Room for `n` lines without growing (at most half the slots in use, so probes stay short).
+  void 预留(size_t n) {
+    if (n * 2 <= 槽_.size()) return;
+    size_t cap = std::max<size_t>(1024, 槽_.size());
+    while (n * 2 > cap) cap *= 2;
+    std::vector<槽> old(cap);
+    old.swap(槽_);
+    掩码_ = cap - 1;
+    for (const 槽& s : old)
+      if (s.行) {
+        size_t i = s.哈希 & 掩码_;
+        while (槽_[i].行) i = (i + 1) & 掩码_;
+        槽_[i] = s;
+      }
+  }
+  void 预取槽(size_t 哈希) const {
+    if (!槽_.empty()) __builtin_prefetch(&槽_[哈希 & 掩码_]);
+  }
+  // The line in the home slot, once that slot is at hand.
+  void 预取行(size_t 哈希) const {
+    if (槽_.empty()) return;
+    const 槽& s = 槽_[哈希 & 掩码_];
+    if (s.行 && s.哈希 == 哈希) {
+      __builtin_prefetch(s.行);
+      __builtin_prefetch(s.行->文本.data());
+    }
+  }
+
+ private:
+  struct 槽 {
+    size_t 哈希 = 0;
+    日志行::条目* 行 = nullptr;  // none: the slot is free
+  };
+  std::vector<槽> 槽_;
+  size_t 掩码_ = 0;
+  size_t n_ = 0;
 };
-using 行池 = std::unordered_set<日志行::条目*, 条目哈希, 条目相等>;
 
 // The world's lines. Never destroyed: logs of objects that outlive the program's statics may still
 // let go of their lines.
@@ -43,20 +102,38 @@ using 行池 = std::unordered_set<日志行::条目*, 条目哈希, 条目相等
   return *p;
 }
 
+日志行::条目* 取条目(std::string_view 文本, size_t 哈希) {
+  行池& pool = 池();
+  日志行::条目* e = pool.找(文本, 哈希);
+  if (!e) {
+    e = new 日志行::条目{std::string(文本), 哈希, 0};
+    pool.放入(e);
+  }
+  return e;
+}
+
 const std::string k空行;
 
 }  // namespace
 
-日志行::日志行(std::string_view 文本) {
+日志行::日志行(std::string_view 文本) : p_(取条目(文本, 哈希值(文本))) { ++p_->引用; }
+
+void 日志行::取多行(const std::vector<std::string_view>& 文本, std::vector<日志行>& out) {
+  const size_t n = 文本.size();
+  std::vector<size_t> 哈希(n);
+  for (size_t i = 0; i < n; ++i) 哈希[i] = 哈希值(文本[i]);
   行池& pool = 池();
-  const size_t h = 条目哈希{}(文本);
-  auto it = pool.find(文本);
-  if (it == pool.end()) {
-    auto* e = new 条目{std::string(文本), h, 0};
-    it = pool.insert(e).first;
+  pool.预留(pool.size() + n);  // no growing midway: the slots asked for ahead stay where they are
+  out.clear();
+  out.resize(n);
+  // Three steps ahead of the line at hand: its slot is asked for, then the line that slot holds.
+  constexpr size_t k槽距 = 16, k行距 = 8;
+  for (size_t i = 0; i < n; ++i) {
+    if (i + k槽距 < n) pool.预取槽(哈希[i + k槽距]);
+    if (i + k行距 < n) pool.预取行(哈希[i + k行距]);
+    out[i].p_ = 取条目(文本[i], 哈希[i]);
+    ++out[i].p_->引用;
   }
-  p_ = *it;
-  ++p_->引用;
 }
 
 日志行::日志行(const 日志行& o) noexcept : p_(o.p_) {
@@ -84,7 +161,7 @@ const std::string k空行;
 void 日志行::放开() noexcept {
   if (!p_) return;
   if (--p_->引用 == 0) {
-    池().erase(p_);
+    池().取出(p_);
     delete p_;
   }
   p_ = nullptr;
@@ -192,7 +269,7 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   if (t.来源 != pool || t.代 != pool->generation) {
     t.来源 = pool;
     t.代 = pool->generation;
-    t.行.assign(pool->texts.size(), 日志行());
+    日志行::取多行(pool->texts, t.行);
   }
   clear();
   const size_t from = 序号.size() > 容量_ ? 序号.size() - 容量_ : 0;
@@ -204,7 +281,11 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
       clear();
       return;
     }
-    if (!t.行[size_t(k)].p_) t.行[size_t(k)] = 日志行(pool->texts[size_t(k)]);
+    // The line a few places on is asked for now: a log's lines lie all over the world's memory.
+    if (i + 8 < 序号.size()) {
+      const int ahead = 序号[i + 8];
+      if (ahead >= 0 && static_cast<size_t>(ahead) < t.行.size()) __builtin_prefetch(t.行[size_t(ahead)].p_);
+    }
     追加(t.行[size_t(k)]);
   }
 }

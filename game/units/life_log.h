@@ -36,6 +36,9 @@ class 日志行 {
   ~日志行();
 
   const std::string& 文本() const;
+  // The world's lines for many texts at once (`out[i]` for `文本[i]`), as 日志行(文本[i]) each: a load
+  // takes a file's lines this way, its table lookups fetched ahead of use.
+  static void 取多行(const std::vector<std::string_view>& 文本, std::vector<日志行>& out);
 
   // Lines alive in the whole world, each counted once however many logs hold it (for the memory
   // benchmark and its tests).
