@@ -712,20 +712,24 @@ const SpriteSheet& flying_cloud() {
 const SpriteSheet& footsteps() {
   static Cache<int, SpriteSheet> cache;
   return cache.get(0, [] {
-    // The back foot leaves the ground at frames 0 and 3 of the walk: each time a puff rises behind
-    // it, spreads and thins out over three frames.
+    // A foot leaves the ground at frames 0 and 3 of the walk: each time a puff rises behind the
+    // heels, spreads and thins out over three frames.
     struct Puff {
       float x, r, a;
     };
-    static constexpr Puff kPuffs[6] = {{6, 1.2f, 0.6f}, {5, 1.9f, 0.42f}, {4, 2.4f, 0.2f},
-                                       {4, 1.2f, 0.6f}, {3, 1.9f, 0.42f}, {2, 2.4f, 0.2f}};
-    return strip_sheet(16, 6, 6, 10, {8, 5}, true, [](Image& f, int i) {
-      const Color dust = hex(0xcbbd9b), light = hex(0xe4dac2);
+    static constexpr Puff kPuffs[6] = {{7, 1.5f, 0.8f}, {6, 2.2f, 0.6f}, {5, 2.8f, 0.32f},
+                                       {7, 1.5f, 0.8f}, {6, 2.2f, 0.6f}, {5, 2.8f, 0.32f}};
+    return strip_sheet(20, 7, 6, 10, {14, 6}, true, [](Image& f, int i) {
+      const Color dust = hex(0xb09a70), light = hex(0xeadfc4);
       const Puff& q = kPuffs[i];
-      fill_ellipse(f, q.x, 4.f, q.r * 1.5f, q.r * 0.8f, with_alpha(dust, q.a));
-      fill_ellipse(f, q.x + 0.5f, 3.5f, q.r * 0.8f, q.r * 0.45f, with_alpha(light, q.a * 0.7f));
-      // a speck thrown back by the foot
-      if (q.r > 1.5f) blend(f, int(q.x - q.r * 1.5f) - 1, 2, with_alpha(dust, q.a));
+      const float lift = i % 3;  // the puff rises as it spreads
+      fill_ellipse(f, q.x, 5.f - lift * 0.5f, q.r * 1.5f, q.r * 0.85f, with_alpha(dust, q.a));
+      fill_ellipse(f, q.x + 0.5f, 4.2f - lift * 0.5f, q.r * 0.9f, q.r * 0.5f, with_alpha(light, q.a));
+      // specks thrown back by the foot
+      if (i % 3 != 0) {
+        blend(f, int(q.x - q.r * 1.5f) - 1, 3 - int(lift) / 2, with_alpha(dust, q.a));
+        blend(f, int(q.x + q.r * 1.2f) + 1, 2, with_alpha(light, q.a * 0.8f));
+      }
     });
   });
 }

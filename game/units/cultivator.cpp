@@ -261,6 +261,13 @@ void Unit::搭建场景() {
   // The sprites of a pose all wear the pose's sheet; the first one shows it and the clips step its
   // frames, the others are kept hidden (drawn over it they would only repeat the same picture).
   auto* pack = 加节点(*this, "角色图包");
+  // What lies on the ground is drawn first, under the body: the shadow, the faction halo, the dust of
+  // the steps.
+  auto* shadow = 加节点<Sprite2D>(*pack, "角色阴影");
+  节点.脚底光环 = 加节点(*pack, "脚底光环");
+  节点.光环 = 加节点<Sprite2D>(*节点.脚底光环, "光环");
+  auto* steps = 加节点(*pack, "移动时");
+  加节点<Sprite2D>(*steps, "脚步");
   auto* idle = 加节点(*pack, "待机时");
   for (int i = 0; i < 3; ++i) {
     auto* s = idle->add_child(std::make_unique<皮肤精灵>("待机" + std::to_string(i + 1), 姿势::待机));
@@ -275,8 +282,6 @@ void Unit::搭建场景() {
     s->visible = i == 0;
     角色移动时皮肤[static_cast<size_t>(i)] = s;
   }
-  auto* steps = 加节点(*pack, "移动时");
-  加节点<Sprite2D>(*steps, "脚步");
   auto* sit = 加节点(*pack, "打坐时");
   auto* sitter = 加节点(*sit, "打坐人物");
   for (int i = 0; i < 3; ++i) {
@@ -285,7 +290,6 @@ void Unit::搭建场景() {
     s->visible = i == 0;
     打坐时皮肤[static_cast<size_t>(i)] = s;
   }
-  auto* shadow = 加节点<Sprite2D>(*pack, "角色阴影");
   auto* gear = 加节点(*pack, "装备及攻击时");
   auto* flash = 加节点<Sprite2D>(*gear, "攻击时");
   auto* worn = 加节点(*gear, "装备时");
@@ -296,8 +300,6 @@ void Unit::搭建场景() {
   节点.主武器虚影->modulate = Color{1, 1, 1, 0.35f};
   节点.星标 = 加节点<Sprite2D>(*pack, "星标");
   节点.单位祥云 = 加节点<Sprite2D>(*pack, "单位祥云");
-  节点.脚底光环 = 加节点(*pack, "脚底光环");
-  节点.光环 = 加节点<Sprite2D>(*节点.脚底光环, "光环");
   节点.单位提升修为图包 = 加节点<Sprite2D>(*pack, "单位提升修为图包");
   节点.单位突破图包 = 加节点<Sprite2D>(*pack, "单位突破图包");
   节点.单位回血图包 = 加节点<Sprite2D>(*pack, "单位回血图包");

@@ -94,6 +94,23 @@ TEST_F(Movement, WalkingFeetKickDustThatStandingAndFlyingDoNot) {
   EXPECT_TRUE(feet->is_visible_in_tree()) << "back on its feet, the dust again";
 }
 
+// The shadow, the halo and the dust lie on the ground: they are drawn before (under) every pose of
+// the body, so the feet stand on them and are never crossed by them.
+TEST_F(Movement, WhatLiesOnTheGroundIsDrawnUnderTheBody) {
+  Unit* u = 站定的修士();
+  eng::Node* pack = u->get_node("角色图包");
+  ASSERT_NE(pack, nullptr);
+  auto index = [&](std::string_view name) {
+    for (size_t i = 0; i < pack->child_count(); ++i)
+      if (pack->child(i)->name() == name) return int(i);
+    ADD_FAILURE() << name;
+    return -1;
+  };
+  for (const char* ground : {"角色阴影", "脚底光环", "移动时"})
+    for (const char* body : {"待机时", "角色移动时", "打坐时", "装备及攻击时"})
+      EXPECT_LT(index(ground), index(body)) << ground << " over " << body;
+}
+
 TEST_F(Movement, StartingToWalkStraightOutOfACastKeepsTheCastClips) {
   Unit* u = 站定的修士();
   u->更新单位状态(状态组::待机);

@@ -180,6 +180,9 @@ TEST(UnitWindow, TheStarTheHaloAndTheRenameBoxAreDrawn) {
     EXPECT_GT(changed(dust, shot()), 4) << "the steps' dust is not drawn";
     feet->visible = true;
 #ifdef QP_BUILD_DIR
+    (void)eng::atomic_write(fs::path(QP_BUILD_DIR) / "unit-steps-shot.png", eng::encode_png(dust));
+#endif
+#ifdef QP_BUILD_DIR
     (void)eng::atomic_write(fs::path(QP_BUILD_DIR) / "unit-parts-shot.png", eng::encode_png(box));
 #endif
   }
