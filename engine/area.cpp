@@ -11,6 +11,10 @@ Vec2 half_extent(const Shape2D& s) {
   return s.kind == Shape2D::Kind::Circle ? Vec2{s.radius, s.radius} : s.size * 0.5f;
 }
 int64_t cell_key(int cx, int cy) { return (static_cast<int64_t>(cx) << 32) ^ static_cast<uint32_t>(cy); }
+size_t cell_hash(int64_t key) {
+  uint64_t k = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(k ^ (k >> 29));
+}
 }  // namespace
 
 bool shapes_overlap(const Shape2D& a, Vec2 pa, const Shape2D& b, Vec2 pb) {
@@ -125,26 +129,70 @@ void PhysicsSpace::pointer_moved(std::optional<Vec2> world) {
     if (auto* a = static_cast<Area2D*>(Object::lookup(id))) a->mouse_entered.emit();
 }
 
+// The broad phase of one step: every enabled body's cells go into an open-addressed table of cell
+// keys (at least twice as many slots as cells entered), each key heading a chain of the bodies in
+// that cell. Rebuilt in place on every step, so a settled world allocates nothing here.
+void PhysicsSpace::build_cells() {
+  cell_entries_.clear();
+  body_cells_.resize(bodies_.size());
+  size_t entries = 0;
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    CollisionBody* b = bodies_[i];
+    const Vec2 p = b->global_position();
+    body_pos_[i] = p;
+    Rect2i& c = body_cells_[i];
+    c = {};
+    if (!b->enabled) continue;
+    const Vec2 h = half_extent(b->shape);
+    const int x0 = static_cast<int>(std::floor((p.x - h.x) / kCell)), x1 = static_cast<int>(std::floor((p.x + h.x) / kCell));
+    const int y0 = static_cast<int>(std::floor((p.y - h.y) / kCell)), y1 = static_cast<int>(std::floor((p.y + h.y) / kCell));
+    if (x1 < x0 || y1 < y0) continue;
+    c = {{x0, y0}, {x1 - x0 + 1, y1 - y0 + 1}};
+    entries += static_cast<size_t>(c.size.x) * static_cast<size_t>(c.size.y);
+  }
+  size_t want = 16;
+  while (want < entries * 2) want *= 2;
+  if (cell_keys_.size() != want) {
+    cell_keys_.assign(want, 0);
+    cell_heads_.assign(want, -1);
+  } else {
+    std::fill(cell_heads_.begin(), cell_heads_.end(), -1);
+  }
+  const size_t mask = want - 1;
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    const Rect2i& c = body_cells_[i];
+    for (int cx = c.position.x; cx < c.position.x + c.size.x; ++cx)
+      for (int cy = c.position.y; cy < c.position.y + c.size.y; ++cy) {
+        const int64_t key = cell_key(cx, cy);
+        size_t slot = cell_hash(key) & mask;
+        while (cell_heads_[slot] >= 0 && cell_keys_[slot] != key) slot = (slot + 1) & mask;
+        cell_keys_[slot] = key;
+        cell_entries_.push_back({static_cast<int>(i), cell_heads_[slot]});
+        cell_heads_[slot] = static_cast<int>(cell_entries_.size() - 1);
+      }
+  }
+}
+
+int PhysicsSpace::cell_chain(int64_t key) const {
+  if (cell_keys_.empty()) return -1;
+  const size_t mask = cell_keys_.size() - 1;
+  size_t slot = cell_hash(key) & mask;
+  for (size_t probes = 0; probes < cell_keys_.size(); ++probes, slot = (slot + 1) & mask) {
+    if (cell_heads_[slot] < 0) return -1;
+    if (cell_keys_[slot] == key) return cell_heads_[slot];
+  }
+  return -1;
+}
+
 void PhysicsSpace::step(SceneTree&) {
   if (areas_.empty()) return;
-  for (auto& [k, v] : cells_) v.clear();
   body_pos_.resize(bodies_.size());
   stamp_.assign(bodies_.size(), 0);
   stamp_now_ = 0;
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    CollisionBody* b = bodies_[i];
-    Vec2 p = b->global_position();
-    body_pos_[i] = p;
-    if (!b->enabled) continue;
-    Vec2 h = half_extent(b->shape);
-    int x0 = static_cast<int>(std::floor((p.x - h.x) / kCell)), x1 = static_cast<int>(std::floor((p.x + h.x) / kCell));
-    int y0 = static_cast<int>(std::floor((p.y - h.y) / kCell)), y1 = static_cast<int>(std::floor((p.y + h.y) / kCell));
-    for (int cx = x0; cx <= x1; ++cx)
-      for (int cy = y0; cy <= y1; ++cy) cells_[cell_key(cx, cy)].push_back(static_cast<int>(i));
-  }
+  build_cells();
   // Areas may be freed or added by handlers; walk a copy of the list by id.
-  std::vector<ObjectId> area_ids;
-  area_ids.reserve(areas_.size());
+  std::vector<ObjectId>& area_ids = area_ids_;
+  area_ids.clear();
   for (Area2D* a : areas_) area_ids.push_back(a->object_id());
   for (ObjectId aid : area_ids) {
     auto* a = static_cast<Area2D*>(Object::lookup(aid));
@@ -158,9 +206,9 @@ void PhysicsSpace::step(SceneTree&) {
       int y0 = static_cast<int>(std::floor((p.y - h.y) / kCell)), y1 = static_cast<int>(std::floor((p.y + h.y) / kCell));
       for (int cx = x0; cx <= x1; ++cx)
         for (int cy = y0; cy <= y1; ++cy) {
-          auto it = cells_.find(cell_key(cx, cy));
-          if (it == cells_.end()) continue;
-          for (int bi : it->second) {
+          // The chain runs from the last body entered to the first; the finds are sorted below.
+          for (int e = cell_chain(cell_key(cx, cy)); e >= 0; e = cell_entries_[static_cast<size_t>(e)].next) {
+            const int bi = cell_entries_[static_cast<size_t>(e)].body;
             if (stamp_[bi] == stamp_now_) continue;
             stamp_[bi] = stamp_now_;
             CollisionBody* b = bodies_[bi];

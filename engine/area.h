@@ -9,7 +9,6 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/node.h"
@@ -86,7 +85,17 @@ class PhysicsSpace {
   static constexpr float kCell = 64.f;
   std::vector<CollisionBody*> bodies_;
   std::vector<Area2D*> areas_;
-  std::unordered_map<int64_t, std::vector<int>> cells_;
+  struct CellEntry {
+    int body;
+    int next;  // the next entry of the same cell, -1 at the end
+  };
+  std::vector<int64_t> cell_keys_;
+  std::vector<int> cell_heads_;  // per slot: the cell's last entry, -1 for a free slot
+  std::vector<CellEntry> cell_entries_;
+  std::vector<Rect2i> body_cells_;  // per body: the cells it covers this step (empty when disabled)
+  std::vector<ObjectId> area_ids_;
+  void build_cells();
+  int cell_chain(int64_t key) const;
   std::vector<Vec2> body_pos_;
   std::vector<ObjectId> found_, scratch_;
   std::vector<int> stamp_, found_idx_;

@@ -252,8 +252,9 @@ void Node::add_to_group(std::string_view g) {
 }
 
 void Node::add_to_group(GroupId g) {
-  if (std::find(groups_.begin(), groups_.end(), g) != groups_.end()) return;
+  if (is_in_group(g)) return;
   groups_.push_back(g);
+  group_bits_ |= group_bit(g);
   if (tree_) tree_->group_add(this, g);
 }
 
@@ -265,6 +266,8 @@ void Node::remove_from_group(GroupId g) {
   auto it = std::find(groups_.begin(), groups_.end(), g);
   if (it == groups_.end()) return;
   groups_.erase(it);
+  group_bits_ = 0;
+  for (GroupId h : groups_) group_bits_ |= group_bit(h);
   if (tree_) tree_->group_remove(this, g);
 }
 
@@ -273,7 +276,6 @@ bool Node::is_in_group(std::string_view g) const {
   return id && is_in_group(*id);
 }
 
-bool Node::is_in_group(GroupId g) const { return std::find(groups_.begin(), groups_.end(), g) != groups_.end(); }
 
 // --- marks -------------------------------------------------------------------------------------
 void Node::set_mark(std::string_view key, int64_t v) {
@@ -318,9 +320,8 @@ Color CanvasItem::tint_in_tree() const {
 Transform2D Node2D::global_transform() const {
   Transform2D t = transform();
   for (const Node* n = parent(); n; n = n->parent()) {
-    auto* p = dynamic_cast<const Node2D*>(n);
-    if (!p) break;
-    t = p->transform() * t;
+    if (!n->is_2d()) break;
+    t = static_cast<const Node2D*>(n)->transform() * t;
   }
   return t;
 }
@@ -328,15 +329,14 @@ Transform2D Node2D::global_transform() const {
 Vec2 Node2D::global_position() const {
   Vec2 p = position;
   for (const Node* n = parent(); n; n = n->parent()) {
-    auto* q = dynamic_cast<const Node2D*>(n);
-    if (!q) break;
-    p = q->transform().xform(p);
+    if (!n->is_2d()) break;
+    p = static_cast<const Node2D*>(n)->transform().xform(p);
   }
   return p;
 }
 
 void Node2D::set_global_position(Vec2 p) {
-  const Node2D* q = parent() ? dynamic_cast<const Node2D*>(parent()) : nullptr;
+  const Node2D* q = parent() && parent()->is_2d() ? static_cast<const Node2D*>(parent()) : nullptr;
   position = q ? q->global_transform().inverse_xform(p) : p;
 }
 

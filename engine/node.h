@@ -94,7 +94,13 @@ class Node : public Object {
   void remove_from_group(std::string_view g);
   void remove_from_group(GroupId g);
   bool is_in_group(std::string_view g) const;
-  bool is_in_group(GroupId g) const;
+  bool is_in_group(GroupId g) const {
+    // Most asks are of groups the node is not in: the summary bits answer those without the list.
+    if (!(group_bits_ & group_bit(g))) return false;
+    for (GroupId h : groups_)
+      if (h == g) return true;
+    return false;
+  }
   const std::vector<GroupId>& groups() const { return groups_; }
 
   // --- marks: small named whole numbers ("is_dynamic_unit", "LOD_ID")
@@ -110,10 +116,16 @@ class Node : public Object {
   // saved fields, plus whatever state it keeps outside the save (a global object's flags, say).
   virtual void shown_fields(FieldArchive& ar) { saved_fields(ar); }
 
+  // Whether this is a Node2D: transforms compose up the chain of these without a cast per step.
+  bool is_2d() const { return is_2d_; }
+
   // --- tasks
   size_t task_count() const;
   // Destroys every chain of tasks this node (not its children) takes part in.
   void cancel_tasks();
+
+ protected:
+  void mark_2d() { is_2d_ = true; }
 
  private:
   friend class SceneTree;
@@ -130,6 +142,9 @@ class Node : public Object {
   std::vector<std::unique_ptr<Node>> children_;
   SceneTree* tree_ = nullptr;
   std::vector<GroupId> groups_;
+  // One bit per group id modulo 64, set for every group the node is in: a clear bit means "not in".
+  uint64_t group_bits_ = 0;
+  static uint64_t group_bit(GroupId g) { return uint64_t{1} << (static_cast<uint32_t>(g) & 63u); }
   std::vector<std::pair<std::string, int64_t>> marks_;
   detail::PromiseBase* tasks_ = nullptr;
   bool ready_done_ = false;
@@ -139,6 +154,7 @@ class Node : public Object {
   int process_slot_ = -1;  // place in the tree's processing list
   int controls_below_ = 0;  // UI controls in this subtree, itself included (pointer dispatch skips the rest)
   int input_slot_ = -1;
+  bool is_2d_ = false;
 };
 
 // Anything drawn: visibility and tint pass down to children.
@@ -160,7 +176,7 @@ class CanvasItem : public Node {
 // A node placed in the 2D world; transforms compose through Node2D parents.
 class Node2D : public CanvasItem {
  public:
-  using CanvasItem::CanvasItem;
+  explicit Node2D(std::string name = "Node") : CanvasItem(std::move(name)) { mark_2d(); }
   Vec2 position;
   float rotation = 0;
   Vec2 scale{1, 1};

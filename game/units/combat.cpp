@@ -232,6 +232,9 @@ void Unit::find_target() {
   附近敌人存在 = false;
   bool found = false;
   const Vec2 me = 世界位置();
+  // The war slots are read once for the whole search: nothing in it changes them.
+  宣战分组();
+  宣战分组冻结_ = true;
   for (const 邻居& e : get_nearby_units()) {
     if (e.节点 == this || !e.存在()) continue;
     if (is_in_same_group(e.节点)) continue;
@@ -246,6 +249,7 @@ void Unit::find_target() {
       found = true;
     }
   }
+  宣战分组冻结_ = false;
   if (!found) {
     附近敌人存在 = false;
     选择寻路建筑();

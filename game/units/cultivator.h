@@ -450,6 +450,8 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   mutable std::vector<eng::GroupId> 宣战分组_;
   mutable std::array<std::string, 16> 宣战分组来源_;
   mutable bool 宣战分组有效_ = false;
+  // While set (a target search, which changes no war slot), the ids are taken as they stand.
+  bool 宣战分组冻结_ = false;
 };
 
 // ---- 3. prefabs -------------------------------------------------------------------------------------

@@ -163,6 +163,7 @@ void Unit::被势力和谈(int 势力号, const std::string&) { 设置宣战槽(
 const std::vector<eng::GroupId>& Unit::宣战分组() const {
   // The slots may also have been written directly (a load, the sect rules): compare them with the
   // names the ids were made from, which costs no allocation while nothing changed.
+  if (宣战分组有效_ && 宣战分组冻结_) return 宣战分组_;
   if (宣战分组有效_) {
     for (size_t i = 0; i < 8 && 宣战分组有效_; ++i)
       if (宣战分组来源_[2 * i] != 宣战势力[i] || 宣战分组来源_[2 * i + 1] != 宣战势力建筑[i]) 宣战分组有效_ = false;

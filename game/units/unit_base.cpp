@@ -83,8 +83,8 @@ Vec2 UnitBase::世界位置(const Node2D* n) {
   // offsets is the whole transform there, and spares the general composition per unit and frame.
   Vec2 p = n->position;
   for (const Node* q = n->parent(); q; q = q->parent()) {
-    auto* q2 = dynamic_cast<const Node2D*>(q);
-    if (!q2) break;
+    if (!q->is_2d()) break;
+    auto* q2 = static_cast<const Node2D*>(q);
     if (q2->rotation == 0 && q2->scale == Vec2{1, 1}) {
       p += q2->position;
     } else {
@@ -141,8 +141,10 @@ void UnitBase::process(double dt) {
   if (!t) return;
   const int64_t now = t->msec();
   if (now > 下次更新时间) {
-    find_target();
+    // The search and the cache ask the grid the same question at the same instant, and the search
+    // moves nothing: filling the cache first lets the search read that one answer.
     update_nearby_units_cache();
+    find_target();
     下次更新时间 = now + static_cast<int64_t>(更新间隔 * 400);
   }
   ++更新计数;

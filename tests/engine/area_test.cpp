@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/control.h"
+#include "engine/random.h"
 #include "engine/tree.h"
 #include "tests/engine/scene_fixture.h"
 
@@ -160,3 +161,44 @@ TEST_F(Areas, PointerGoesThroughTheTreesScreenToWorld) {
 }
 
 }  // namespace
+
+// A crowd of bodies of every shape, some spanning many cells of the broad phase, some off or hidden
+// behind the mask, under a moved parent: each area holds exactly the bodies a test of every pair finds,
+// in the order the bodies joined the world, step after step as they move.
+TEST_F(Areas, BroadPhaseFindsWhatATestOfEveryPairFinds) {
+  auto* holder = scene->make_child<Node2D>("holder");
+  holder->position = {-37, 21};
+  Random rng;
+  rng.seed(11);
+  std::vector<CollisionBody*> bodies;
+  for (int i = 0; i < 300; ++i) {
+    auto* b = holder->make_child<CollisionBody>("b" + std::to_string(i));
+    b->position = {static_cast<float>(rng.randf_range(-400, 400)), static_cast<float>(rng.randf_range(-400, 400))};
+    if (i % 3 == 0) b->shape = Shape2D::rect({static_cast<float>(rng.randf_range(1, 40)), static_cast<float>(rng.randf_range(1, 40))});
+    else b->shape = Shape2D::circle(static_cast<float>(rng.randf_range(0, 12)));
+    if (i % 50 == 7) b->shape = Shape2D::circle(300);  // across dozens of cells
+    b->enabled = i % 17 != 0;
+    b->layer = i % 11 == 0 ? 2u : 1u;
+    bodies.push_back(b);
+  }
+  std::vector<Area2D*> areas;
+  for (int i = 0; i < 40; ++i) {
+    auto* a = scene->make_child<Area2D>("a" + std::to_string(i));
+    a->position = {static_cast<float>(rng.randf_range(-450, 450)), static_cast<float>(rng.randf_range(-450, 450))};
+    a->shape = i % 2 ? Shape2D::circle(static_cast<float>(rng.randf_range(1, 90)))
+                     : Shape2D::rect({static_cast<float>(rng.randf_range(1, 150)), static_cast<float>(rng.randf_range(1, 150))});
+    a->mask = i % 5 == 0 ? 2u : 0xFFFFFFFFu;
+    areas.push_back(a);
+  }
+  for (int round = 0; round < 4; ++round) {
+    frames(1);
+    for (Area2D* a : areas) {
+      std::vector<CollisionBody*> want;
+      for (CollisionBody* b : bodies)
+        if (b->enabled && (b->layer & a->mask) && shapes_overlap(a->shape, a->global_position(), b->shape, b->global_position()))
+          want.push_back(b);
+      EXPECT_EQ(a->overlapping_bodies(), want) << a->name() << " round " << round;
+    }
+    for (CollisionBody* b : bodies) b->position += Vec2{static_cast<float>(rng.randf_range(-30, 30)), static_cast<float>(rng.randf_range(-30, 30))};
+  }
+}

@@ -83,6 +83,28 @@ TEST(SceneTree, GroupsKeepJoiningOrderAndUnknownNamesCreateNothing) {
   EXPECT_FALSE(find_group("").has_value());
 }
 
+// Group ids sixty-four apart share a summary bit: membership of one never answers for the other,
+// through joins and leaves in any order.
+TEST(SceneTree, GroupsSharingASummaryBitAreToldApart) {
+  Node n("n");
+  const GroupId base = intern_group("summary-bit-base");
+  std::vector<GroupId> ids = {base};
+  for (int k = 1; ids.back() < base + 64 * 3; ++k) ids.push_back(intern_group("summary-bit-" + std::to_string(k)));
+  const GroupId a = base, b = base + 64, c = base + 128;
+  n.add_to_group(b);
+  EXPECT_FALSE(n.is_in_group(a));
+  EXPECT_TRUE(n.is_in_group(b));
+  n.add_to_group(a);
+  n.add_to_group(c);
+  n.remove_from_group(b);
+  EXPECT_TRUE(n.is_in_group(a));
+  EXPECT_FALSE(n.is_in_group(b));
+  EXPECT_TRUE(n.is_in_group(c));
+  n.remove_from_group(a);
+  n.remove_from_group(c);
+  for (GroupId g : ids) EXPECT_FALSE(n.is_in_group(g)) << g;
+}
+
 TEST(SceneTree, GroupCallsRunOverASnapshotAndDeferredCallsWait) {
   SceneTree tree;
   auto* scene = tree.set_scene(std::make_unique<Node>("s"));
