@@ -196,9 +196,13 @@ void Node::propagate_enter(SceneTree* t) {
   for (GroupId g : groups_) t->group_add(this, g);
   if (process_on_) t->process_add(this);
   if (input_on_) t->input_add(this);
-  if (auto* c = dynamic_cast<Control*>(this)) t->register_control(c);
-  if (auto* b = dynamic_cast<CollisionBody*>(this)) t->physics().add_body(b);
-  if (auto* a = dynamic_cast<Area2D*>(this)) t->physics().add_area(a);
+  if (kinds_ & kKindsUnknown)
+    kinds_ = static_cast<uint8_t>((dynamic_cast<Control*>(this) ? kIsControl : 0) |
+                                  (dynamic_cast<CollisionBody*>(this) ? kIsBody : 0) |
+                                  (dynamic_cast<Area2D*>(this) ? kIsArea : 0));
+  if (kinds_ & kIsControl) t->register_control(static_cast<Control*>(this));
+  if (kinds_ & kIsBody) t->physics().add_body(static_cast<CollisionBody*>(this));
+  if (kinds_ & kIsArea) t->physics().add_area(static_cast<Area2D*>(this));
   enter_tree();
   // A child's enter may add or remove siblings; walk by index.
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_enter(t);
@@ -216,9 +220,9 @@ void Node::propagate_exit() {
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) (*it)->propagate_exit();
   exit_tree();
   SceneTree* t = tree_;
-  if (auto* c = dynamic_cast<Control*>(this)) t->unregister_control(c);
-  if (auto* b = dynamic_cast<CollisionBody*>(this)) t->physics().remove_body(b);
-  if (auto* a = dynamic_cast<Area2D*>(this)) t->physics().remove_area(a);
+  if (kinds_ & kIsControl) t->unregister_control(static_cast<Control*>(this));
+  if (kinds_ & kIsBody) t->physics().remove_body(static_cast<CollisionBody*>(this));
+  if (kinds_ & kIsArea) t->physics().remove_area(static_cast<Area2D*>(this));
   for (GroupId g : groups_) t->group_remove(this, g);
   if (process_on_) t->process_remove(this);
   if (input_on_) t->input_remove(this);

@@ -155,6 +155,10 @@ class Node : public Object {
   int controls_below_ = 0;  // UI controls in this subtree, itself included (pointer dispatch skips the rest)
   int input_slot_ = -1;
   bool is_2d_ = false;
+  // Which of the tree's own lists (controls, bodies, areas) the node belongs in: asked of its type
+  // once, at its first entry, since a node's type never changes.
+  enum : uint8_t { kKindsUnknown = 0x80, kIsControl = 1, kIsBody = 2, kIsArea = 4 };
+  uint8_t kinds_ = kKindsUnknown;
 };
 
 // Anything drawn: visibility and tint pass down to children.
