@@ -1,5 +1,8 @@
 #include "engine/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace eng::utf8 {
 
 size_t sequence_length(unsigned char lead) {
@@ -40,16 +43,41 @@ char32_t decode(std::string_view s, size_t& i) {
   return cp;
 }
 
+// The same rules as decode (no stray bytes, overlong forms, surrogates or values past U+10FFFF), in
+// one pass with no code points made: a save's megabytes of text are checked at every load.
 bool valid(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-      continue;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* const end = p + s.size();
+  auto cont = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+  while (p < end) {
+    // Plain ASCII eight bytes at a time.
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ull) break;
+      p += 8;
     }
-    const size_t at = i;
-    // An error moves one byte; a real U+FFFD is the three bytes of its encoding.
-    if (decode(s, i) == kReplacement && i - at != 3) return false;
+    if (p == end) break;
+    const unsigned char c = *p;
+    const ptrdiff_t left = end - p;
+    if (c < 0x80) {
+      ++p;
+    } else if (c < 0xC2) {
+      return false;  // a continuation byte, or the lead of an overlong two-byte form
+    } else if (c < 0xE0) {
+      if (left < 2 || !cont(p[1])) return false;
+      p += 2;
+    } else if (c < 0xF0) {
+      if (left < 3 || !cont(p[1]) || !cont(p[2])) return false;
+      if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0)) return false;  // overlong; surrogate
+      p += 3;
+    } else if (c < 0xF5) {
+      if (left < 4 || !cont(p[1]) || !cont(p[2]) || !cont(p[3])) return false;
+      if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90)) return false;  // overlong; past U+10FFFF
+      p += 4;
+    } else {
+      return false;
+    }
   }
   return true;
 }

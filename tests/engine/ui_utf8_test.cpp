@@ -71,3 +71,42 @@ TEST(Utf8, StepsOverWholeCharactersBothWays) {
   for (size_t i = 0; i < s.size();) utf8::append(round, utf8::decode(s, i));
   EXPECT_EQ(round, "a张\xF0\x9F\x98\x80\xEF\xBF\xBD" "b");  // the stray byte reads as U+FFFD
 }
+
+namespace {
+// What valid() must answer, spelled by decode: every character decodes, and a U+FFFD is only ever
+// the three bytes of a real one.
+bool valid_by_decode(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const size_t at = i;
+    if (utf8::decode(s, i) == utf8::kReplacement && i - at != 3) return false;
+  }
+  return true;
+}
+}  // namespace
+
+// The checker of a save's text against decode, over every sequence of one to three bytes from a lead
+// byte up and every four-byte lead with telling tails; each alone, after a long ASCII run (the
+// eight-at-a-time path) and cut short at the end.
+TEST(Utf8, ValidAgreesWithDecodeOnEverySequence) {
+  const std::string pad = "abcdefghij";
+  int mismatches = 0;
+  auto check = [&](const std::string& seq) {
+    for (const std::string& s : {seq, pad + seq, pad + seq + "k", seq.substr(0, seq.size() - 1)})
+      if (utf8::valid(s) != valid_by_decode(s) && ++mismatches <= 5) ADD_FAILURE() << "differs on bytes of " << s;
+  };
+  for (int a = 0; a < 256; ++a) {
+    check(std::string(1, char(a)));
+    for (int b = 0; b < 256; ++b) {
+      check({char(a), char(b)});
+      if (a < 0xC0) continue;
+      for (int c = 0; c < 256; c += (a >= 0xE0 && a < 0xF0 ? 1 : 17)) {
+        check({char(a), char(b), char(c)});
+        if (a >= 0xF0)
+          for (int d : {0x00, 0x7F, 0x80, 0xBF, 0xC0, 0xFF}) check({char(a), char(b), char(c), char(d)});
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_TRUE(utf8::valid("仙历第12年 进行了潜心修炼 \xEF\xBF\xBD \xF0\x9F\x98\x80"));
+  EXPECT_FALSE(utf8::valid("仙历第12年\xE4\xBB"));  // cut inside its last character
+}
