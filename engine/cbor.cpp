@@ -377,7 +377,29 @@ json CborItem::to_json() const {
   return build(p, end_);
 }
 
-CborItem CborItem::next() const { return valid() ? CborItem(skip(p_, end_), end_) : *this; }
+CborItem CborItem::next() const {
+  if (!valid()) return *this;
+  // Numbers, simple values and strings (most of what a save holds) are passed over by their head
+  // alone; only containers need the walk.
+  const uint8_t ib = *p_;
+  const unsigned major = ib >> 5, info = ib & 31;
+  if (major != 4 && major != 5 && major != 6 && info < 28) {
+    const size_t head = info < 24 ? 1 : 1 + (size_t{1} << (info - 24));
+    if (static_cast<size_t>(end_ - p_) < head) return CborItem(end_, end_);
+    const uint8_t* after = p_ + head;
+    if (major == 2 || major == 3) {
+      uint64_t n = info;
+      if (info >= 24) {
+        n = 0;
+        for (size_t i = 1; i < head; ++i) n = (n << 8) | p_[i];
+      }
+      if (n > static_cast<uint64_t>(end_ - after)) return CborItem(end_, end_);
+      after += n;
+    }
+    return CborItem(after, end_);
+  }
+  return CborItem(skip(p_, end_), end_);
+}
 
 bool check_cbor(std::string_view bytes, std::string* why) {
   auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
