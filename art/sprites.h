@@ -389,8 +389,8 @@ const SpriteSheet& effect(Effect e);
 // Toolbar icons (24 x 24), one per control, by the control's name: the spawn controls ("红方",
 // "蓝方", "范围法修", "紫色飞行怪物", ...), the tools ("查看单位", "星标", "生命", "更改姓名",
 // "势力旗帜", ...), the panels ("天骄榜", "设置", ...), the terrain brushes ("选择沙地", ...), the
-// brush sizes ("大", "中", "小"), the world buttons ("保存", "读取", "自动保存", "全屏", "退出") and the
-// controls without a fixed entry ("兽巢", "增寿", "劫云", "罡风", ...). Unknown names get a plain
+// brush sizes ("大", "中", "小"), the world buttons ("相机", "存档", "读档", "自动存档", "全屏按钮",
+// "退出游戏") and the controls without a fixed entry ("兽巢", "增寿", "劫云", "罡风", ...). Unknown names get a plain
 // round token, so a missing icon is visible but harmless.
 inline constexpr int kIconSize = 24;
 const eng::Image& icon(std::string_view control);

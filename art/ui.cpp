@@ -253,30 +253,35 @@ Image make_icon(std::string_view n) {
                       {"RR....RR", "RRR..RRR", ".RRRRRR.", "..RRRR..", "..RRRR..", ".RRRRRR.", "RRR..RRR",
                        "RR....RR"},
                       L);
-  if (n == "保存")
+  if (n == "存档")
     return icon_glyph(Tab::World,
                       {"NNNNNNNNNN", "NWWWWWWWWN", "NWKKKKKKWN", "NWWWWWWWWN", "NWKKKKWWWN", "NWWWWWWWWN",
                        "NNNNPPNNNN", "....PP....", "..PPPPPP..", "...PPPP...", "....PP...."},
                       L);
-  if (n == "读取")
+  if (n == "读档")
     return icon_glyph(Tab::World,
                       {"....BB....", "...BBBB...", "..BBBBBB..", "....BB....", "NNNNBBNNNN", "NWWWWWWWWN",
                        "NWKKKKKKWN", "NWWWWWWWWN", "NWKKKKWWWN", "NWWWWWWWWN", "NNNNNNNNNN"},
                       L);
-  if (n == "自动保存")
+  if (n == "自动存档")
     return icon_glyph(Tab::World,
                       {"NNNNNNNN", ".WWWWWW.", "..WGGW..", "...GG...", "...WW...", "..WGGW..", ".WGGGGW.",
                        "NNNNNNNN"},
                       L);
-  if (n == "全屏")
+  if (n == "全屏按钮")
     return icon_glyph(Tab::World,
                       {"WWW..WWW", "W......W", "W......W", "........", "........", "W......W", "W......W",
                        "WWW..WWW"},
                       L);
-  if (n == "退出")
+  if (n == "退出游戏")
     return icon_glyph(Tab::World,
                       {"NNNNNN..", "NnnnnN..", "NnnnnN.G", "NnnGnNGG", "NnnnnN.G", "NnnnnN..", "NnnnnN..",
                        "NNNNNN.."},
+                      L);
+  if (n == "相机")  // back to the starting view: a sight on the map
+    return icon_glyph(Tab::World,
+                      {"...BB...", "...BB...", "..WWWW..", "BBW..WBB", "BBW..WBB", "..WWWW..", "...BB...",
+                       "...BB..."},
                       L);
   // a plain round token: visible, harmless
   Image icon = token(Tab::Tools);
@@ -290,7 +295,7 @@ constexpr std::string_view kIconNames[] = {
     "万象金身", "流光遁术", "洗髓经", "天降灵宝", "火焰", "毒雾", "阴雷子", "鬼火", "炸弹", "劫云", "罡风", "天劫", "选择沙地",
     "选择森林", "选择草地", "选择山峰", "选择高峰", "选择雪地", "选择浅海", "选择近海", "选择深海", "大", "中", "小",
     "查看单位", "星标", "生命", "增寿", "更改姓名", "势力旗帜", "天骄榜", "关于游戏", "全部教程", "设置", "关闭按钮",
-    "保存", "读取", "自动保存", "全屏", "退出"};
+    "相机", "存档", "读档", "自动存档", "全屏按钮", "退出游戏"};
 
 // ---------------------------------------------------------------------------------------------
 // Head icons and emotes

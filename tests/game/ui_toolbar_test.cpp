@@ -2,6 +2,10 @@
 // and the hover words, driven by clicks through the tree's input path.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "art/paint.h"
+#include "art/sprites.h"
 #include "game/ui/flags.h"
 #include "game/ui/toolbar_table.h"
 #include "ui_fixture.h"
@@ -221,6 +225,20 @@ TEST_F(UiTest, EveryControlOfTheTableExistsOnItsTab) {
     // Every control lies inside the UI area, so a press on it never also spawns on the map.
     EXPECT_TRUE(ui().UI区域->global_rect().has_point(b->global_rect().position));
     EXPECT_TRUE(ui().UI区域->global_rect().has_point(b->global_rect().end() - eng::Vec2{1, 1}));
+  }
+}
+
+// Each control wears a picture of its own, looked up by its own name: none falls back to the plain
+// token, and no two share one.
+TEST(ToolbarIcons, EveryControlOfTheTableHasItsOwnPicture) {
+  const uint64_t fallback = art::image_hash(art::icon("no such control"));
+  std::map<uint64_t, std::string_view> seen;
+  for (const game::工具栏控件& c : game::工具栏控件表()) {
+    SCOPED_TRACE(std::string(c.名称));
+    const uint64_t h = art::image_hash(art::icon(c.名称));
+    EXPECT_NE(h, fallback);
+    auto [it, fresh] = seen.emplace(h, c.名称);
+    EXPECT_TRUE(fresh) << "the same picture as " << it->second;
   }
 }
 
