@@ -11,6 +11,8 @@ namespace eng {
 
 using TextureId = int32_t;  // -1 = none
 constexpr TextureId kNoTexture = -1;
+using LayerId = int64_t;  // -1 = none; never reused by the canvas that made it
+constexpr LayerId kNoLayer = -1;
 
 struct TextStyle {
   int size = 16;             // pixel height
@@ -42,6 +44,23 @@ class Canvas {
   virtual void set_clip(Rect2 r) = 0;
   // Size of the drawing surface in pixels (the logical size after scaling).
   virtual Vec2 surface_size() const = 0;
+
+  // Off-screen layers: pictures of the whole surface that draws can be sent into once and then
+  // shown frame after frame as one, so that what does not change is not drawn again. A canvas
+  // without them (the default) makes none, and the caller draws directly.
+  //
+  // A layer lives while it is used: one neither begun nor drawn for a number of frames in a row is
+  // let go (its id is then simply no longer intact), so whoever keeps an id owes the canvas nothing.
+  virtual LayerId create_layer() { return kNoLayer; }
+  // Whether drawing the layer here, now, shows just what was sent into it: false once it was let
+  // go, after the surface changed size, or when the device lost its pictures.
+  virtual bool layer_intact(LayerId) const { return false; }
+  // Sends the draws that follow into the layer, emptied first, until end_layer. false (and draws go
+  // on to the surface) when the layer cannot be drawn into. Layers do not nest.
+  virtual bool begin_layer(LayerId) { return false; }
+  virtual void end_layer() {}
+  // Draws the layer's picture over the whole surface, as its draws would have drawn it.
+  virtual void draw_layer(LayerId) {}
 
  private:
   uint64_t serial_;

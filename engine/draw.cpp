@@ -1,6 +1,7 @@
 #include "engine/draw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
@@ -11,6 +12,17 @@
 #include "engine/tree.h"
 
 namespace eng {
+
+void DrawKey::add(float f) { add(uint64_t(std::bit_cast<uint32_t>(f))); }
+void DrawKey::add(const Transform2D& t) {
+  add(t.origin);
+  add(t.rotation);
+  add(t.scale);
+}
+void DrawKey::add(Color c) {
+  add(Vec2{c.r, c.g});
+  add(Vec2{c.b, c.a});
+}
 
 Rect2 DrawContext::to_screen(Rect2 local, bool* flipped) const {
   const Vec2 c = xform.xform(local.center());
@@ -26,6 +38,9 @@ struct Entry {
   Transform2D xf;
   Color tint;
   bool in_world;
+  // A CachedGroup: its items' order keys are inner_keys[inner_begin, inner_end).
+  bool group = false;
+  uint32_t inner_begin = 0, inner_end = 0;
 };
 
 // Draw order as one number: (bucket, layer, z) in the high half, tree order in the low half (which
@@ -49,7 +64,10 @@ struct Kind {
   const std::type_info* type = nullptr;
   bool item = false, layer = false, node2d = false;
   bool plain = false;         // exactly Node2D or CanvasItem: a container that draws nothing itself
+  bool group = false;         // a CachedGroup
   bool has_bounds = false;
+  bool stable = false;
+  std::ptrdiff_t stable_at = 0;  // where the StableDrawing part sits from the Node part
   std::ptrdiff_t bounds = 0;  // where the DrawBounds part sits from the Node part
 };
 
@@ -69,6 +87,11 @@ Kind kind_of(Node& n) {
   k.layer = dynamic_cast<CanvasLayer*>(&n) != nullptr;
   k.node2d = dynamic_cast<Node2D*>(&n) != nullptr;
   k.plain = *t == typeid(Node2D) || *t == typeid(CanvasItem);
+  k.group = dynamic_cast<CachedGroup*>(&n) != nullptr;
+  if (auto* s = dynamic_cast<StableDrawing*>(&n)) {
+    k.stable = true;
+    k.stable_at = reinterpret_cast<const char*>(s) - reinterpret_cast<const char*>(&n);
+  }
   // Within one complete class the parts keep their places, so the offset holds for every object.
   if (auto* b = dynamic_cast<DrawBounds*>(&n)) {
     k.has_bounds = true;
@@ -100,12 +123,26 @@ Rect2 screen_box(const Transform2D& xf, Rect2 r) {
   return {lo, hi - lo};
 }
 
+// Kept between frames so a steady world draws without allocating.
+struct Lists {
+  std::vector<Entry> entries, inner_entries;
+  std::vector<uint64_t> keys, inner_keys;
+  std::vector<Kind> inner_kinds;  // per inner entry
+  void clear() {
+    entries.clear();
+    inner_entries.clear();
+    keys.clear();
+    inner_keys.clear();
+    inner_kinds.clear();
+  }
+};
+
 struct Walk {
   const Canvas& canvas;
   Rect2 screen;
-  std::vector<Entry>& entries;
-  std::vector<uint64_t>& keys;
+  Lists& lists;
   int32_t layers = 0;
+  bool in_group = false;
 
   struct Ctx {
     int32_t bucket = 0, layer_seq = 0, z = 0;
@@ -147,7 +184,11 @@ struct Walk {
     if (n2) xf = compose(ctx.parent ? *ctx.parent : ctx.base, n2->transform());
     sub.parent = n2 ? &xf : nullptr;
 
-    if (!k.plain) {
+    if (k.group && !in_group) {
+      visit_group(*item, ctx, sub, xf);
+      return;
+    }
+    if (!k.plain && !k.group) {
       bool on_screen = true;
       if (k.has_bounds) {
         auto* b = reinterpret_cast<DrawBounds*>(reinterpret_cast<char*>(&n) + k.bounds);
@@ -158,40 +199,135 @@ struct Walk {
         }
       }
       if (on_screen) {
+        auto& entries = in_group ? lists.inner_entries : lists.entries;
         const auto seq = static_cast<uint32_t>(entries.size());
         entries.push_back({item, xf, sub.tint * item->self_modulate, ctx.bucket == 0});
-        keys.push_back(order_key(ctx.bucket, ctx.layer_seq, sub.z, seq));
+        (in_group ? lists.inner_keys : lists.keys).push_back(order_key(ctx.bucket, ctx.layer_seq, sub.z, seq));
+        if (in_group) lists.inner_kinds.push_back(k);
       }
     }
     children(n, sub);
+  }
+
+  // The group takes one place in the order; its items go to the inner lists, sorted among
+  // themselves.
+  void visit_group(CanvasItem& group, const Ctx& ctx, const Ctx& sub, const Transform2D& xf) {
+    Entry e{&group, xf, sub.tint * group.self_modulate, ctx.bucket == 0};
+    e.group = true;
+    e.inner_begin = static_cast<uint32_t>(lists.inner_keys.size());
+    in_group = true;
+    children(group, sub);
+    in_group = false;
+    e.inner_end = static_cast<uint32_t>(lists.inner_keys.size());
+    std::sort(lists.inner_keys.begin() + e.inner_begin, lists.inner_keys.end());
+    const auto seq = static_cast<uint32_t>(lists.entries.size());
+    lists.entries.push_back(e);
+    lists.keys.push_back(order_key(ctx.bucket, ctx.layer_seq, sub.z, seq));
   }
 };
 
 }  // namespace
 
+// Draws one CachedGroup: its kept picture when nothing it depends on changed, else its items into
+// the layer first (or, failing a layer, straight onto the canvas).
+struct GroupDrawer {
+  Canvas& canvas;
+  const Lists& lists;
+  const Transform2D& view;
+  float zoom;
+
+  void items(const Entry& g) const {
+    for (uint32_t i = g.inner_begin; i < g.inner_end; ++i) {
+      const Entry& e = lists.inner_entries[static_cast<uint32_t>(lists.inner_keys[i])];
+      DrawContext dc{canvas, e.in_world ? view : Transform2D{}, e.tint, e.in_world ? zoom : 1.f, e.xf};
+      e.item->draw(dc);
+    }
+  }
+
+  // false: an item cannot say what its picture depends on.
+  bool make_key(const Entry& g, DrawKey& key) const {
+    key.words.clear();
+    key.add(canvas.surface_size());
+    key.add(view);
+    key.add(zoom);
+    for (uint32_t i = g.inner_begin; i < g.inner_end; ++i) {
+      const auto at = static_cast<uint32_t>(lists.inner_keys[i]);
+      const Entry& e = lists.inner_entries[at];
+      const Kind& k = lists.inner_kinds[at];
+      if (!k.stable) return false;
+      key.add(reinterpret_cast<uintptr_t>(e.item));
+      key.add(uint64_t(e.in_world));
+      key.add(e.xf);
+      key.add(e.tint);
+      const Node* n = e.item;
+      reinterpret_cast<const StableDrawing*>(reinterpret_cast<const char*>(n) + k.stable_at)->add_draw_key(key);
+    }
+    return true;
+  }
+
+  void draw(const Entry& g) const {
+    auto& group = static_cast<CachedGroup&>(*g.item);
+    static thread_local DrawKey key;
+    const bool same_canvas = group.canvas_serial_ == canvas.serial();
+    if (!make_key(g, key)) {
+      direct(group, g);
+      return;
+    }
+    if (same_canvas && key.words == group.key_.words && canvas.layer_intact(group.layer_)) {
+      canvas.draw_layer(group.layer_);
+      return;
+    }
+    if (!same_canvas || !canvas.begin_layer(group.layer_)) {
+      group.canvas_serial_ = canvas.serial();
+      group.layer_ = canvas.create_layer();
+      if (group.layer_ == kNoLayer || !canvas.begin_layer(group.layer_)) {
+        direct(group, g);
+        return;
+      }
+    }
+    items(g);
+    canvas.end_layer();
+    canvas.draw_layer(group.layer_);
+    group.key_.words.swap(key.words);  // the old key's storage serves the next frame
+    ++group.layer_redraws_;
+  }
+
+  void direct(CachedGroup& group, const Entry& g) const {
+    group.key_.words.clear();
+    items(g);
+    ++group.direct_draws_;
+  }
+};
+
+namespace {
+
+}  // namespace
+
 void draw_tree(SceneTree& tree, Canvas& canvas, const Camera2D* camera) {
-  // Kept between frames so a steady world draws without allocating.
-  static thread_local std::vector<Entry> entries;
-  static thread_local std::vector<uint64_t> keys;
-  entries.clear();
-  keys.clear();
+  static thread_local Lists lists;
+  lists.clear();
   const Vec2 viewport = canvas.surface_size();
   const Transform2D view = camera ? camera->view_transform(viewport) : Transform2D{};
   const float zoom = camera ? camera->effective_zoom() : 1.f;
 
-  Walk w{canvas, Rect2{{0, 0}, viewport}, entries, keys};
+  Walk w{canvas, Rect2{{0, 0}, viewport}, lists};
   Walk::Ctx world;
   world.base = view;
   w.children(*tree.root(), world);
 
+  auto& keys = lists.keys;
   if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+  const GroupDrawer groups{canvas, lists, view, zoom};
   for (uint64_t k : keys) {
-    const Entry& e = entries[static_cast<uint32_t>(k)];
+    const Entry& e = lists.entries[static_cast<uint32_t>(k)];
+    if (e.group) {
+      groups.draw(e);
+      continue;
+    }
     DrawContext dc{canvas, e.in_world ? view : Transform2D{}, e.tint, e.in_world ? zoom : 1.f, e.xf};
     e.item->draw(dc);
   }
-  entries.clear();
-  keys.clear();
+  lists.clear();
 }
 
 }  // namespace eng

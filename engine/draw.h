@@ -6,9 +6,19 @@
 // are drawn in screen space, layer by layer in ascending `layer` (equal layers in tree order); layers
 // with a negative number go behind the world, the others over it. Visibility and tint pass down the
 // tree, also into layers, just as CanvasItem::is_visible_in_tree and tint_in_tree say.
+//
+// A CachedGroup draws its subtree into an off-screen layer of the canvas and shows that one picture
+// frame after frame, drawing the subtree again only when something it depends on changed: the
+// view, a transform or tint inside, the set of items on screen, or what an item says it depends on
+// (StableDrawing). The map's tile layers, thousands of small tiles that change only when painted, are
+// drawn so.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/canvas.h"
 #include "engine/math.h"
+#include "engine/node.h"
 
 namespace eng {
 
@@ -41,6 +51,47 @@ class DrawBounds {
   // false: no extent known (then the item is drawn).
   virtual bool local_bounds(const Canvas& canvas, Rect2& out) const = 0;
   virtual bool bounds_cover_children() const { return false; }
+};
+
+// Everything one picture depends on, as a list of words: the same list, the same picture.
+struct DrawKey {
+  std::vector<uint64_t> words;
+  void add(uint64_t w) { words.push_back(w); }
+  void add(float f);
+  void add(Vec2 v) {
+    add(v.x);
+    add(v.y);
+  }
+  void add(const Transform2D& t);
+  void add(Color c);
+};
+
+// An item whose picture follows only from its screen transform, its tint and what it adds to the
+// key here; such an item can be drawn inside a CachedGroup.
+class StableDrawing {
+ public:
+  virtual ~StableDrawing() = default;
+  virtual void add_draw_key(DrawKey& key) const = 0;
+};
+
+// A container whose subtree is shown as one kept picture (see the top of this file). Its items are
+// drawn at the group's own place in the draw order (their z_index orders them among themselves).
+// Drawing stays direct, every frame, when the canvas has no layers or an item inside is not a
+// StableDrawing (plain containers draw nothing and need not be). A group inside a group is a plain
+// container of the outer one.
+class CachedGroup : public Node2D {
+ public:
+  using Node2D::Node2D;
+  // How often the subtree was drawn into the layer, and how often drawn directly.
+  int64_t layer_redraws() const { return layer_redraws_; }
+  int64_t direct_draws() const { return direct_draws_; }
+
+ private:
+  friend struct GroupDrawer;
+  uint64_t canvas_serial_ = 0;
+  LayerId layer_ = kNoLayer;
+  DrawKey key_;
+  int64_t layer_redraws_ = 0, direct_draws_ = 0;
 };
 
 // Draws the whole tree onto `canvas` (between the caller's begin_frame and end_frame). Without a

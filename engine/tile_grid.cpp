@@ -1,6 +1,7 @@
 #include "engine/tile_grid.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace eng {
 
@@ -18,6 +19,12 @@ void TileGrid::configure(int cell_size, Rect2i dense_cells) {
   sparse_changed_.clear();
   changed_.clear();
   used_count_ = 0;
+  version_ = next_version();
+}
+
+uint64_t TileGrid::next_version() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 TileCell TileGrid::get_cell(Vec2i cell) const {
@@ -67,6 +74,7 @@ void TileGrid::store(Vec2i cell, TileCell value) {
 }
 
 void TileGrid::mark_changed(Vec2i cell, int dense_idx) {
+  version_ = next_version();
   if (dense_idx >= 0) {
     uint8_t& flag = dense_changed_[static_cast<size_t>(dense_idx)];
     if (flag) return;

@@ -53,6 +53,11 @@ class TileGrid {
   // Empties every cell (each painted cell counts as changed).
   void clear();
 
+  // Changes whenever any cell does (also through configure and clear), to a number no grid has held
+  // before, so a grid assigned from another differs too unless it holds the very same cells: what
+  // keeps a picture of the grid knows when to draw it again.
+  uint64_t version() const { return version_; }
+
   // Change tracking: the cells whose contents changed since the last take, each once, in the order they
   // first changed. Setting a cell to what it already holds is no change.
   bool has_changes() const { return !changed_.empty(); }
@@ -77,12 +82,14 @@ class TileGrid {
   }
   void store(Vec2i cell, TileCell value);
   void mark_changed(Vec2i cell, int dense_idx);
+  static uint64_t next_version();
 
   int cell_size_ = 16;
   Rect2i dense_{};
   std::vector<TileCell> cells_;
   std::unordered_map<uint64_t, TileCell> sparse_;
   size_t used_count_ = 0;
+  uint64_t version_ = 0;
 
   std::vector<Vec2i> changed_;
   std::vector<uint8_t> dense_changed_;

@@ -66,14 +66,16 @@ TileMapLayer::TileMapLayer(std::string name, int cell_size, Rect2i dense_cells)
 
 void TileMapLayer::set_source_texture(int source, TextureId t, int variants) {
   if (source < 0) return;
-  if (static_cast<size_t>(source) >= source_art.size()) source_art.resize(static_cast<size_t>(source) + 1);
-  source_art[static_cast<size_t>(source)] = {t, false, {}, {}, variants};
+  if (static_cast<size_t>(source) >= source_art_.size()) source_art_.resize(static_cast<size_t>(source) + 1);
+  source_art_[static_cast<size_t>(source)] = {t, false, {}, {}, variants};
+  ++art_version_;
 }
 
 void TileMapLayer::set_source_picture(int source, TextureId t, Vec2 size, Vec2 origin) {
   if (source < 0) return;
-  if (static_cast<size_t>(source) >= source_art.size()) source_art.resize(static_cast<size_t>(source) + 1);
-  source_art[static_cast<size_t>(source)] = {t, true, size, origin, 0};
+  if (static_cast<size_t>(source) >= source_art_.size()) source_art_.resize(static_cast<size_t>(source) + 1);
+  source_art_[static_cast<size_t>(source)] = {t, true, size, origin, 0};
+  ++art_version_;
 }
 
 bool TileMapLayer::local_bounds(const Canvas&, Rect2& out) const {
@@ -85,8 +87,14 @@ bool TileMapLayer::local_bounds(const Canvas&, Rect2& out) const {
   return true;
 }
 
+void TileMapLayer::add_draw_key(DrawKey& key) const {
+  key.add(grid.version());
+  key.add(art_version_);
+  key.add(uint64_t(enabled));
+}
+
 void TileMapLayer::draw(DrawContext& dc) {
-  if (!enabled || source_art.empty() || grid.used_count() == 0) return;
+  if (!enabled || source_art_.empty() || grid.used_count() == 0) return;
   const float cs = static_cast<float>(grid.cell_size());
   // The screen in layer units, widened by a cell each way and by the tallest picture upward.
   const Vec2 screen = dc.canvas.surface_size();
@@ -101,8 +109,8 @@ void TileMapLayer::draw(DrawContext& dc) {
   const int by0 = std::max(cy0, d.position.y), by1 = std::min(cy1, d.position.y + d.size.y - 1);
   const float sx = std::abs(xf.scale.x), sy = std::abs(xf.scale.y);
   auto draw_cell = [&](Vec2i c, TileCell t) {
-    if (t.source < 0 || static_cast<size_t>(t.source) >= source_art.size()) return;
-    const TileSourceArt& art = source_art[static_cast<size_t>(t.source)];
+    if (t.source < 0 || static_cast<size_t>(t.source) >= source_art_.size()) return;
+    const TileSourceArt& art = source_art_[static_cast<size_t>(t.source)];
     if (art.texture == kNoTexture) return;
     if (art.picture) {
       const Vec2 foot = xf.xform({c.x * cs + cs * 0.5f, c.y * cs + cs});

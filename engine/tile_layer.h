@@ -33,7 +33,7 @@ struct TileSourceArt {
   int variants = 0;
 };
 
-class TileMapLayer : public Node2D, public DrawBounds {
+class TileMapLayer : public Node2D, public DrawBounds, public StableDrawing {
  public:
   explicit TileMapLayer(std::string name = "TileMapLayer", int cell_size = 16, Rect2i dense_cells = {});
 
@@ -41,16 +41,16 @@ class TileMapLayer : public Node2D, public DrawBounds {
   // The on-switch: an off layer keeps its cells but is not drawn, and whoever builds collision or
   // navigation from layers skips it (`visible` only hides it).
   bool enabled = true;
-  // How each source id is drawn (index = source id); sources without a texture are not drawn.
-  std::vector<TileSourceArt> source_art;
 
   void set_source_texture(int source, TextureId t, int variants = 0);
   void set_source_picture(int source, TextureId t, Vec2 size, Vec2 origin);
   TextureId source_texture(int source) const {
-    return source >= 0 && static_cast<size_t>(source) < source_art.size() ? source_art[source].texture : kNoTexture;
+    return source >= 0 && static_cast<size_t>(source) < source_art_.size() ? source_art_[source].texture : kNoTexture;
   }
   void draw(DrawContext& dc) override;
   bool local_bounds(const Canvas& canvas, Rect2& out) const override;
+  // The picture follows from the cells, the sources' pictures and the on-switch.
+  void add_draw_key(DrawKey& key) const override;
 
   void set_cell(Vec2i cell, int source, Vec2i atlas = {0, 0}) { grid.set_cell(cell, source, atlas); }
   void erase_cell(Vec2i cell) { grid.erase_cell(cell); }
@@ -69,6 +69,11 @@ class TileMapLayer : public Node2D, public DrawBounds {
   bool packed_cells_valid(const nlohmann::json& packed, const Rect2i* within = nullptr) const;
   // Replaces every cell with the packed ones; a value that is not valid changes nothing (false).
   bool unpack_cells(const nlohmann::json& packed);
+
+ private:
+  // How each source id is drawn (index = source id); sources without a texture are not drawn.
+  std::vector<TileSourceArt> source_art_;
+  uint64_t art_version_ = 0;  // counts changes to source_art_
 };
 
 }  // namespace eng

@@ -86,7 +86,8 @@ std::unique_ptr<主场景> 创建主场景骨架() {
   auto scene = std::make_unique<主场景>();
   主场景* main = scene.get();
 
-  auto* map = put(main, std::make_unique<eng::Node2D>("map"));
+  // The map's layers change only when painted, so they are kept as one picture between frames.
+  auto* map = put(main, std::make_unique<eng::CachedGroup>("map"));
   put(map, std::make_unique<eng::TileMapLayer>("GrassLayer", kTileSize, kMapCells));
   put(map, std::make_unique<eng::TileMapLayer>("WallLayer", kTileSize, kMapCells));
   put(map, std::make_unique<eng::TileMapLayer>("装饰层", kTileSize, kMapCells));

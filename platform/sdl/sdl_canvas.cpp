@@ -44,9 +44,18 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer), text_(render
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+  // Alpha blending into a transparent layer leaves colour times alpha in it; drawn with this, the
+  // layer lands as its draws would have.
+  premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
 SdlCanvas::~SdlCanvas() {
+  if (drawing_layer_) SDL_SetRenderTarget(renderer_, nullptr);
+  for (Layer& l : layers_)
+    if (l.tex) SDL_DestroyTexture(l.tex);
   text_.clear();
   for (Tex& t : textures_) {
     if (t.tex) SDL_DestroyTexture(t.tex);
@@ -92,12 +101,115 @@ void SdlCanvas::set_view(const View& v) {
 }
 
 void SdlCanvas::begin_frame(Color clear) {
+  if (drawing_layer_) end_layer();
+  clip_ = {};
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, u8(clear.r), u8(clear.g), u8(clear.b), u8(clear.a));
   SDL_RenderClear(renderer_);
+  bare_ = true;
+  clear_ = clear.to_rgba8();
+  clear_color_ = clear;
 }
 
-void SdlCanvas::end_frame() { SDL_RenderPresent(renderer_); }
+void SdlCanvas::end_frame() {
+  if (drawing_layer_) end_layer();
+  SDL_RenderPresent(renderer_);
+  // Layers left unused for a while are let go; their ids are never handed out again.
+  std::erase_if(layers_, [](Layer& l) {
+    l.idle_frames = l.used ? 0 : l.idle_frames + 1;
+    l.used = false;
+    if (l.idle_frames < kLayerIdleFrames) return false;
+    if (l.tex) SDL_DestroyTexture(l.tex);
+    return true;
+  });
+}
+
+SdlCanvas::Layer* SdlCanvas::find_layer(eng::LayerId id) {
+  for (Layer& l : layers_)
+    if (l.id == id) return &l;
+  return nullptr;
+}
+
+const SdlCanvas::Layer* SdlCanvas::find_layer(eng::LayerId id) const {
+  for (const Layer& l : layers_)
+    if (l.id == id) return &l;
+  return nullptr;
+}
+
+eng::LayerId SdlCanvas::create_layer() {
+  if (!targets_) return eng::kNoLayer;
+  Layer l;
+  l.id = next_layer_++;
+  l.used = true;
+  layers_.push_back(l);
+  return l.id;
+}
+
+bool SdlCanvas::layer_intact(eng::LayerId id) const {
+  const Layer* l = find_layer(id);
+  if (!l || !l->intact || l->size != view_.output) return false;
+  // A layer holding the clear colour would hide whatever is already drawn beneath it.
+  return !l->backdrop || (bare_ && l->clear == clear_);
+}
+
+bool SdlCanvas::begin_layer(eng::LayerId id) {
+  Layer* l = find_layer(id);
+  if (!l || drawing_layer_) return false;
+  l->used = true;
+  l->intact = false;
+  if (!l->tex || l->size != view_.output) {
+    if (l->tex) SDL_DestroyTexture(l->tex);
+    l->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, view_.output.x,
+                               view_.output.y);
+    l->size = view_.output;
+    if (!l->tex) return false;
+    SDL_SetTextureScaleMode(l->tex, SDL_ScaleModeNearest);
+  }
+  if (SDL_SetRenderTarget(renderer_, l->tex) != 0) return false;
+  drawing_layer_ = l;
+  window_clip_ = clip_;
+  clip_ = {};
+  const Vec2 s = view_.pixel_scale();
+  SDL_RenderSetScale(renderer_, s.x, s.y);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  l->backdrop = bare_;
+  l->clear = clear_;
+  const Color c = bare_ ? clear_color_ : Color{0, 0, 0, 0};
+  SDL_SetRenderDrawColor(renderer_, u8(c.r), u8(c.g), u8(c.b), u8(c.a));
+  SDL_RenderClear(renderer_);
+  return true;
+}
+
+void SdlCanvas::end_layer() {
+  if (!drawing_layer_) return;
+  drawing_layer_->intact = true;
+  drawing_layer_ = nullptr;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  const Vec2 s = view_.pixel_scale();
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetScale(renderer_, s.x, s.y);
+  clip_ = window_clip_;
+  apply_clip();
+}
+
+void SdlCanvas::draw_layer(eng::LayerId id) {
+  Layer* l = find_layer(id);
+  if (!l || !l->tex || drawing_layer_) return;
+  l->used = true;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (!l->backdrop && SDL_SetTextureBlendMode(l->tex, premultiplied_) == 0) mode = premultiplied_;
+  else if (!l->backdrop) mode = SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(l->tex, mode);
+  // One layer pixel on one output pixel, whatever the scale.
+  const Vec2 s = view_.pixel_scale();
+  const SDL_FRect d{0, 0, float(l->size.x) / s.x, float(l->size.y) / s.y};
+  SDL_RenderCopyF(renderer_, l->tex, nullptr, &d);
+  drew();
+}
+
+void SdlCanvas::lose_layers() {
+  for (Layer& l : layers_) l.intact = false;
+}
 
 void SdlCanvas::draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, Color m, bool flip_h) {
   if (id < 0 || size_t(id) >= textures_.size()) return;
@@ -123,6 +235,7 @@ void SdlCanvas::draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, Color m, b
   }
   SDL_SetTextureColorMod(tex, u8(m.r), u8(m.g), u8(m.b));
   SDL_SetTextureAlphaMod(tex, u8(m.a));
+  drew();
   if (ex_flip)
     SDL_RenderCopyExF(renderer_, tex, &s, &d, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
   else
@@ -131,6 +244,7 @@ void SdlCanvas::draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, Color m, b
 
 void SdlCanvas::draw_rect(Rect2 r, Color c, bool filled) {
   if (c.a <= 0) return;
+  drew();
   SDL_SetRenderDrawColor(renderer_, u8(c.r), u8(c.g), u8(c.b), u8(c.a));
   SDL_FRect f{r.position.x, r.position.y, r.size.x, r.size.y};
   if (filled)
@@ -141,6 +255,7 @@ void SdlCanvas::draw_rect(Rect2 r, Color c, bool filled) {
 
 void SdlCanvas::draw_line(Vec2 a, Vec2 b, Color c, float width) {
   if (c.a <= 0) return;
+  drew();
   if (width <= 1.5f) {
     SDL_SetRenderDrawColor(renderer_, u8(c.r), u8(c.g), u8(c.b), u8(c.a));
     SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
@@ -181,6 +296,7 @@ void SdlCanvas::draw_text(Vec2 top_left, std::string_view utf8, const eng::TextS
     SDL_FRect d{top_left.x - l->pad * inv_x, top_left.y + i * skip - l->pad * inv_y, l->w * inv_x, l->h * inv_y};
     SDL_SetTextureAlphaMod(l->texture, alpha);
     SDL_RenderCopyF(renderer_, l->texture, nullptr, &d);
+    drew();
   });
 }
 
@@ -202,14 +318,16 @@ Vec2 SdlCanvas::measure_text(std::string_view utf8, int size) {
 
 void SdlCanvas::set_clip(Rect2 r) {
   if (r.size.x <= 0 || r.size.y <= 0) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
+    clip_ = {};
+  } else {
+    int x0 = int(std::floor(r.position.x)), y0 = int(std::floor(r.position.y));
+    int x1 = int(std::ceil(r.position.x + r.size.x)), y1 = int(std::ceil(r.position.y + r.size.y));
+    clip_ = {x0, y0, x1 - x0, y1 - y0};
   }
-  int x0 = int(std::floor(r.position.x)), y0 = int(std::floor(r.position.y));
-  int x1 = int(std::ceil(r.position.x + r.size.x)), y1 = int(std::ceil(r.position.y + r.size.y));
-  SDL_Rect c{x0, y0, x1 - x0, y1 - y0};
-  SDL_RenderSetClipRect(renderer_, &c);
+  apply_clip();
 }
+
+void SdlCanvas::apply_clip() { SDL_RenderSetClipRect(renderer_, clip_.w > 0 && clip_.h > 0 ? &clip_ : nullptr); }
 
 eng::Image SdlCanvas::read_pixels(eng::Rect2i r) {
   eng::Image img(r.size.x, r.size.y);

@@ -36,6 +36,17 @@ class SdlCanvas final : public eng::Canvas {
   eng::Vec2 measure_text(std::string_view utf8, int size) override;
   void set_clip(eng::Rect2 r) override;
   eng::Vec2 surface_size() const override { return {float(view_.logical.x), float(view_.logical.y)}; }
+  // Layers are render targets the size of the output. A layer begun before anything else was drawn
+  // in the frame starts from the frame's clear colour and is then copied in place, not blended; the
+  // others start transparent and are blended as premultiplied pictures (where the renderer has no
+  // such blend, as plain alpha, which differs only where the layer is partly transparent).
+  eng::LayerId create_layer() override;
+  bool layer_intact(eng::LayerId id) const override;
+  bool begin_layer(eng::LayerId id) override;
+  void end_layer() override;
+  void draw_layer(eng::LayerId id) override;
+  // The device lost its render targets (SDL_RENDER_TARGETS_RESET): every layer is drawn again.
+  void lose_layers();
 
   // Window side: the view after a resize; sets the renderer's scale.
   void set_view(const View& v);
@@ -57,10 +68,37 @@ class SdlCanvas final : public eng::Canvas {
     SDL_Texture* mirrored = nullptr;  // software renderer only: a flipped copy, see create_texture
     eng::Vec2i size;
   };
+  struct Layer {
+    eng::LayerId id = eng::kNoLayer;
+    SDL_Texture* tex = nullptr;
+    eng::Vec2i size;
+    bool intact = false;    // holds what was last sent into it
+    bool backdrop = false;  // starts from the clear colour: copied, not blended
+    uint32_t clear = 0;     // that colour
+    bool used = false;      // begun or drawn in this frame
+    int idle_frames = 0;    // frames in a row without
+  };
+  static constexpr int kLayerIdleFrames = 30;
+  Layer* find_layer(eng::LayerId id);
+  const Layer* find_layer(eng::LayerId id) const;
+  // Draws onto the window (not into a layer) mark it as no longer bare.
+  void drew() { bare_ = bare_ && drawing_layer_ != nullptr; }
+  void apply_clip();
+
   SDL_Renderer* renderer_;
   bool software_ = false;
+  bool targets_ = false;  // the renderer has render targets
+  SDL_BlendMode premultiplied_ = SDL_BLENDMODE_INVALID;
   View view_;
   std::vector<Tex> textures_;
+  std::vector<Layer> layers_;
+  eng::LayerId next_layer_ = 0;
+  Layer* drawing_layer_ = nullptr;
+  bool bare_ = true;        // nothing drawn onto the window since the frame's clear
+  uint32_t clear_ = 0;      // this frame's clear colour, 0xRRGGBBAA
+  eng::Color clear_color_;
+  SDL_Rect clip_{};         // the clip set_clip asked for (empty: none)
+  SDL_Rect window_clip_{};  // the window's clip while a layer is drawn
   TextCache text_;
 };
 

@@ -169,6 +169,9 @@ bool SdlPlatform::poll(std::vector<eng::InputEvent>& out) {
           default: break;
         }
         break;
+      // Render targets lose their pictures on some devices (Direct3D when the window resizes).
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: impl_->canvas->lose_layers(); break;
       default: impl_->input.translate(e, out); break;
     }
   }

@@ -117,4 +117,24 @@ TEST(TileGrid, ClearEmptiesEverythingAndReportsEachPaintedCell) {
   EXPECT_EQ(changed, (std::vector<Vec2i>{{1, 2}, {400, 2}}));
 }
 
+TEST(TileGrid, TheVersionMovesWithEveryChangeAndNeverRepeats) {
+  TileGrid g = world_grid();
+  const uint64_t fresh = g.version();
+  g.set_cell({1, 1}, 3);
+  const uint64_t painted = g.version();
+  EXPECT_NE(painted, fresh);
+  g.set_cell({1, 1}, 3);
+  EXPECT_EQ(g.version(), painted) << "painting what a cell holds is no change";
+  g.set_cell({-500, 9}, 3);  // off the dense block
+  EXPECT_NE(g.version(), painted);
+  const TileGrid copy = g;
+  EXPECT_EQ(copy.version(), g.version()) << "the same cells, the same version";
+  TileGrid other = world_grid();
+  other.set_cell({1, 1}, 3);
+  EXPECT_NE(other.version(), painted) << "another grid's change is another version";
+  const uint64_t before_clear = g.version();
+  g.clear();
+  EXPECT_NE(g.version(), before_clear);
+}
+
 }  // namespace
