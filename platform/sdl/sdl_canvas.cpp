@@ -38,7 +38,38 @@ void for_each_line(std::string_view s, F&& f) {
   }
 }
 
+// The largest picture given a table of its see-through pixels (a quarter of a million pixels,
+// a megabyte of table); larger ones are only ever copied when wholly opaque.
+constexpr size_t kTableLimit = 512 * 512;
+
 }  // namespace
+
+void SdlCanvas::count_see_through(const eng::Image& img, Tex& t) {
+  const int w = img.width, h = img.height;
+  size_t clear = 0;
+  for (uint32_t p : img.pixels) clear += (p & 0xFF) != 0xFF;
+  t.opaque = clear == 0;
+  if (t.opaque || clear == img.pixels.size() || img.pixels.size() > kTableLimit) return;
+  t.see_through.assign(size_t(w + 1) * (h + 1), 0);
+  for (int y = 0; y < h; ++y) {
+    uint32_t row = 0;
+    for (int x = 0; x < w; ++x) {
+      row += (img.pixels[size_t(y) * w + x] & 0xFF) != 0xFF;
+      t.see_through[size_t(y + 1) * (w + 1) + x + 1] = t.see_through[size_t(y) * (w + 1) + x + 1] + row;
+    }
+  }
+}
+
+bool SdlCanvas::Tex::opaque_in(const SDL_Rect& r) const {
+  if (opaque) return true;
+  if (see_through.empty()) return false;
+  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  const int x1 = std::min(r.x + r.w, size.x), y1 = std::min(r.y + r.h, size.y);
+  if (x0 >= x1 || y0 >= y1) return false;
+  const size_t stride = size_t(size.x) + 1;
+  auto at = [&](int x, int y) { return see_through[size_t(y) * stride + size_t(x)]; };
+  return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0) == 0;
+}
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
   SDL_RendererInfo info{};
@@ -70,6 +101,7 @@ eng::TextureId SdlCanvas::create_texture(const eng::Image& img) {
     std::vector<uint32_t> argb(size_t(img.width) * img.height);
     for (size_t i = 0; i < argb.size(); ++i) argb[i] = to_argb(img.pixels[i]);
     t.tex = make_texture(renderer_, img.width, img.height, argb);
+    count_see_through(img, t);
     if (!t.tex)  // too large for the renderer, most likely: the picture stays invisible
       std::fprintf(stderr, "qingping: cannot make a %dx%d texture: %s\n", img.width, img.height, SDL_GetError());
     // The software renderer flips through its rotation path, which builds a temporary surface per
@@ -224,6 +256,8 @@ void SdlCanvas::draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, Color m, b
   }
   SDL_FRect d{dst.position.x, dst.position.y, dst.size.x, dst.size.y};
   SDL_Texture* tex = t.tex;
+  // Copying an opaque part at full alpha gives what blending it would.
+  const bool copy = m.a >= 1 && t.opaque_in(s);
   bool ex_flip = false;
   if (flip_h) {
     if (t.mirrored) {
@@ -235,6 +269,7 @@ void SdlCanvas::draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, Color m, b
   }
   SDL_SetTextureColorMod(tex, u8(m.r), u8(m.g), u8(m.b));
   SDL_SetTextureAlphaMod(tex, u8(m.a));
+  SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   drew();
   if (ex_flip)
     SDL_RenderCopyExF(renderer_, tex, &s, &d, 0.0, nullptr, SDL_FLIP_HORIZONTAL);

@@ -67,6 +67,13 @@ class SdlCanvas final : public eng::Canvas {
     SDL_Texture* tex = nullptr;
     SDL_Texture* mirrored = nullptr;  // software renderer only: a flipped copy, see create_texture
     eng::Vec2i size;
+    // Where the picture is wholly opaque it is copied rather than blended: the same pixels at a
+    // fraction of the cost. `see_through` counts the pixels that are not opaque above and left of
+    // each corner ((w + 1) x (h + 1)), so any part is answered at once; pictures too large for the
+    // table are asked about as a whole.
+    bool opaque = false;
+    std::vector<uint32_t> see_through;
+    bool opaque_in(const SDL_Rect& r) const;
   };
   struct Layer {
     eng::LayerId id = eng::kNoLayer;
@@ -79,6 +86,7 @@ class SdlCanvas final : public eng::Canvas {
     int idle_frames = 0;    // frames in a row without
   };
   static constexpr int kLayerIdleFrames = 30;
+  static void count_see_through(const eng::Image& img, Tex& t);
   Layer* find_layer(eng::LayerId id);
   const Layer* find_layer(eng::LayerId id) const;
   // Draws onto the window (not into a layer) mark it as no longer bare.

@@ -36,10 +36,44 @@ struct SdlPlatform::Impl {
 
 namespace {
 
-SDL_Renderer* make_renderer(SDL_Window* w, bool vsync) {
+// Whether the renderer is OpenGL drawn by the processor (Mesa's llvmpipe or softpipe, as on a bare X
+// server or a machine without a graphics driver).
+bool gl_in_software(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || !SDL_strcasestr(info.name, "opengl")) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer"})
+    if (SDL_strcasestr(name, soft)) return true;
+  return false;
+}
+
+// The software renderer's frame goes to the window as it is; left to itself SDL would upload it
+// into an OpenGL texture each frame, which under a software GL costs more than the drawing.
+void software_frame_straight_to_window(bool on) {
+  if (on)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+}
+
+// `chosen`: a renderer was asked for by name (the options or SDL_RENDER_DRIVER). Left to choose, an
+// OpenGL drawn in software gives way to SDL's own software renderer: for our flat 2D frame it costs
+// a fraction of the processor time that a software GL spends clearing, blending and presenting.
+SDL_Renderer* make_renderer(SDL_Window* w, bool vsync, bool chosen) {
   Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | sync)) return r;
-  if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, sync)) return r;
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | sync);
+  if (r && !chosen && gl_in_software(r)) {
+    SDL_DestroyRenderer(r);
+    software_frame_straight_to_window(true);
+    if ((r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE))) return r;
+    software_frame_straight_to_window(false);
+  }
+  if (r) return r;
+  if ((r = SDL_CreateRenderer(w, -1, sync))) return r;
   return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
 }
 
@@ -79,13 +113,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const PlatformOptions& opt, std
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   else
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, opt.render_driver.c_str());
-  // The software renderer's frame goes to the window as it is; left to itself SDL would upload it
-  // into an OpenGL texture each frame, which under a software GL costs more than the drawing.
   const char* asked = opt.render_driver.empty() ? SDL_getenv("SDL_RENDER_DRIVER") : opt.render_driver.c_str();
-  if (asked && SDL_strcasecmp(asked, "software") == 0)
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  else
-    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  software_frame_straight_to_window(asked && SDL_strcasecmp(asked, "software") == 0);
 
   auto impl = std::make_unique<Impl>();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no display: ") + SDL_GetError());
@@ -101,7 +130,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const PlatformOptions& opt, std
   impl->sdl_window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       opt.size.x, opt.size.y, SDL_WINDOW_SHOWN);
   if (!impl->sdl_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  impl->renderer = make_renderer(impl->sdl_window, opt.vsync);
+  impl->renderer = make_renderer(impl->sdl_window, opt.vsync, asked && *asked);
   if (!impl->renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
   impl->window = std::make_unique<SdlWindow>(impl->sdl_window);
   impl->canvas = std::make_unique<SdlCanvas>(impl->renderer);

@@ -93,6 +93,40 @@ TEST_F(SdlPlatformTest, ATextureDrawsItsPixelsScaledNearestModulatedAndFlipped) 
   EXPECT_TRUE(near_rgb(at(150, 101), 0x000000FF)) << "nothing drawn between the sprites";
 }
 
+// Opaque parts of a picture are copied rather than blended; whatever the part, what shows is what
+// blending shows.
+TEST_F(SdlPlatformTest, OpaqueAndSeeThroughPartsOfAPictureLandAsBlendingWouldLandThem) {
+  ASSERT_TRUE(pump_until([&] { return platform->window().size() == Vec2i(1280, 720); }));
+  eng::Image img(8, 4, 0x0000FFFFu);       // opaque blue ...
+  for (int y = 0; y < 4; ++y)
+    for (int x = 4; x < 8; ++x) img.set(x, y, 0x00FF0000u);  // ... and a see-through right half
+  img.set(6, 1, 0xFFFFFF80u);                // with one half-transparent white pixel
+  auto& c = platform->canvas();
+  const eng::TextureId id = c.create_texture(img);
+  c.begin_frame({0, 0, 0, 1});
+  c.draw_rect(Rect2(0, 0, 400, 40), {1, 0, 0, 1});
+  c.draw_texture(id, Rect2(0, 0, 4, 4), Rect2(10, 10, 12, 12));                   // opaque part, 3x
+  c.draw_texture(id, Rect2(3, 0, 2, 4), Rect2(50, 10, 6, 12));                    // one opaque column, one clear
+  c.draw_texture(id, Rect2(5, 1, 2, 1), Rect2(90, 10, 6, 3));                     // clear, then half white
+  c.draw_texture(id, Rect2(0, 0, 4, 4), Rect2(130, 10, 12, 12), {1, 1, 1, 0.5f});  // faded: blended
+  c.draw_texture(id, {}, Rect2(170, 10, 24, 12), {}, true);                       // mirrored
+  c.draw_texture(id, {}, Rect2(210, 10, 24, 12));                                 // the whole picture
+  eng::Image px = canvas().read_pixels({{0, 0}, {400, 40}});
+  c.end_frame();
+  auto at = [&](int x, int y) { return px.get(x, y) | 0xFF; };
+  EXPECT_TRUE(near_rgb(at(15, 15), 0x0000FFFF)) << std::hex << at(15, 15);
+  EXPECT_TRUE(near_rgb(at(51, 15), 0x0000FFFF));
+  EXPECT_TRUE(near_rgb(at(54, 15), 0xFF0000FF)) << "the clear column shows what is beneath";
+  EXPECT_TRUE(near_rgb(at(91, 11), 0xFF0000FF));
+  EXPECT_TRUE(near_rgb(at(94, 11), 0xFF8080FF, 4)) << std::hex << at(94, 11);
+  EXPECT_TRUE(near_rgb(at(135, 15), 0x800080FF, 4)) << std::hex << at(135, 15);
+  EXPECT_TRUE(near_rgb(at(175, 20), 0xFF0000FF)) << "mirrored, the clear half comes first";
+  EXPECT_TRUE(near_rgb(at(190, 15), 0x0000FFFF));
+  EXPECT_TRUE(near_rgb(at(215, 15), 0x0000FFFF));
+  EXPECT_TRUE(near_rgb(at(225, 15), 0xFF0000FF));
+  EXPECT_TRUE(near_rgb(at(229, 13), 0xFF8080FF, 4)) << std::hex << at(229, 13);
+}
+
 TEST_F(SdlPlatformTest, ClippingKeepsDrawingInsideTheRectangle) {
   auto& c = platform->canvas();
   c.begin_frame({0, 0, 0, 1});
@@ -229,6 +263,37 @@ TEST_F(SdlPlatformTest, TextInputIsOffUntilTheRenameBoxAsks) {
   EXPECT_TRUE(platform->text_input_active());
   platform->stop_text_input();
   EXPECT_FALSE(platform->text_input_active());
+}
+
+// OpenGL drawn by the processor (Mesa's llvmpipe, as under Xvfb) costs far more than SDL's own
+// software renderer for the same frame: left to choose, the platform takes the software one; asked
+// for OpenGL by name, it keeps it.
+TEST(RendererChoice, AGlDrawnInSoftwareGivesWayUnlessAskedForByName) {
+  const char* env = std::getenv("SDL_RENDER_DRIVER");
+  const std::string saved = env ? env : "";
+  unsetenv("SDL_RENDER_DRIVER");
+  bool gl_is_software = false;
+  {
+    plat::PlatformOptions opt;
+    opt.render_driver = "opengl";
+    opt.audio = false;
+    auto gl = SdlPlatform::create(opt);
+    if (gl && gl->renderer_name() == "opengl") {
+      using GetString = const unsigned char* (*)(unsigned);
+      auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+      const char* name = get ? reinterpret_cast<const char*>(get(0x1F01)) : nullptr;  // GL_RENDERER
+      gl_is_software = name && std::string(name).find("llvmpipe") != std::string::npos;
+    }
+  }
+  plat::PlatformOptions opt;
+  opt.audio = false;
+  auto chosen = SdlPlatform::create(opt);
+  if (env) setenv("SDL_RENDER_DRIVER", saved.c_str(), 1);
+  if (!chosen) GTEST_SKIP() << "no display";
+  if (gl_is_software)
+    EXPECT_EQ(chosen->renderer_name(), "software");
+  else
+    EXPECT_NE(chosen->renderer_name(), "") << "some renderer is chosen";
 }
 
 TEST(FontLookup, TheEnvironmentNamesTheFontAndABadNameFallsBack) {
