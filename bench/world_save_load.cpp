@@ -50,7 +50,7 @@ void world_save(benchmark::State& state) {
   double pack = 0;
   for (int i = 0; i < 3; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(game::打包世界字节(*main));
+    benchmark::DoNotOptimize(game::拍下世界(*main));
     pack += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 3;
   }
   state.counters["snapshot_ms"] = pack;

@@ -19,6 +19,28 @@ void FieldArchive::field(std::string_view key, std::vector<float>& v) { io(key, 
 void FieldArchive::field(std::string_view key, std::vector<Vec2>& v) { io(key, v); }
 void FieldArchive::field(std::string_view key, json& v) { io(key, v); }
 
+bool FieldArchive::later(std::string_view key, LaterValue write) {
+  if (carrier_ != Carrier::CborOut || (!tally_->later && !tally_->texts)) return false;
+  cout_->text(key);
+  if (tally_->later) tally_->later->at.emplace_back(cout_->size(), std::move(write));
+  else write(*cout_, *tally_->texts);
+  return true;
+}
+
+std::string finish_cbor(std::string_view bytes, const LaterValues& later, SharedTexts& texts) {
+  std::string out;
+  out.reserve(bytes.size() + later.at.size() * 64);
+  CborWriter w(out);
+  size_t from = 0;
+  for (const auto& [at, write] : later.at) {
+    out.append(bytes.substr(from, at - from));
+    write(w, texts);
+    from = at;
+  }
+  out.append(bytes.substr(from));
+  return out;
+}
+
 void FieldArchive::start_reading(CborItem map) {
   if (!map.get_map(first_key_, pairs_, open_)) {
     indexed_ = true;  // not a map: no keys at all

@@ -30,11 +30,17 @@
 // numbers and bools as themselves; Vec2 [x, y]; Vec2i [x, y]; Color [r, g, b, a]; Rect2 [x, y, w, h];
 // std::vector<Vec2> flat [x0, y0, x1, y1, ...]; enums as their number; nested objects (any class with
 // `void fields(FieldArchive&)`) as maps; lists as arrays; maps with text keys as maps.
+//
+// A snapshot (FieldArchive::snapshot) is CBOR written at once, save for the values a class hands to
+// later(): those hold what they need (shared, never changed again) and are written into their places
+// by finish_cbor, on whatever thread finishes the file. A save thus takes the live world within a
+// frame and leaves the long values (the life logs) to the writer.
 #pragma once
 #include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -64,11 +70,27 @@ struct SharedTexts {
   }
 };
 
-// What an archive and every archive nested in it share: what a load met, and the file's shared texts.
+// A saved value whose bytes are made after the rest (see FieldArchive::later): it holds what it
+// needs, taken from the live world and never changed by it afterwards, and writes one CBOR value,
+// numbering its texts among the file's shared texts.
+using LaterValue = std::function<void(CborWriter&, SharedTexts&)>;
+
+// What a snapshot left for later: each value with its place in the snapshot's bytes, in order.
+struct LaterValues {
+  std::vector<std::pair<size_t, LaterValue>> at;
+};
+
+// The finished CBOR of a snapshot: `bytes` with each later value written at its place, in order, all
+// numbering into `texts`. Runs anywhere (the writer's thread): it reads only what the values hold.
+std::string finish_cbor(std::string_view bytes, const LaterValues& later, SharedTexts& texts);
+
+// What an archive and every archive nested in it share: what a load met, the file's shared texts, and
+// while taking a snapshot the values left for later.
 struct LoadTally {
   int refused = 0;     // fields present but not taken
   std::string damage;  // the first check that failed (FieldArchive::require); empty while none did
   SharedTexts* texts = nullptr;
+  LaterValues* later = nullptr;
 };
 
 // A class that lists its saved fields.
@@ -302,7 +324,18 @@ class FieldArchive {
   static FieldArchive loader(CborItem in, SharedTexts* texts) {
     return FieldArchive(Carrier::CborIn, nullptr, nullptr, nullptr, nullptr, in, texts);
   }
+  // A snapshot: the fields as CBOR in `out`, save that each value given to later() is left in
+  // `later` at its place, to be written by finish_cbor (off the main thread, say).
+  static FieldArchive snapshot(CborWriter& out, LaterValues& later) {
+    out.begin_map();
+    return FieldArchive(Carrier::CborOut, nullptr, nullptr, &out, nullptr, {}, nullptr, &later);
+  }
   SharedTexts* shared_texts() const { return tally_->texts; }
+  // Saving into a file with shared texts (a snapshot, or CBOR with shared texts): `write` makes the
+  // value of `key`, numbering its texts among the file's; in a snapshot it runs when the snapshot is
+  // finished, otherwise at once. False, with nothing written, on any other archive: the caller
+  // writes its value as a plain field instead.
+  bool later(std::string_view key, LaterValue write);
 
   // Not copied or moved: it may point at its own counter. saver() and loader() return it in place.
   FieldArchive(const FieldArchive&) = delete;
@@ -397,9 +430,9 @@ class FieldArchive {
   };
 
   FieldArchive(Carrier c, LoadTally* shared, json::object_t* jout, CborWriter* cout, const json::object_t* jin,
-               CborItem cin, SharedTexts* texts = nullptr)
+               CborItem cin, SharedTexts* texts = nullptr, LaterValues* later = nullptr)
       : carrier_(c), jout_(jout), cout_(cout), jin_(jin), tally_(shared ? shared : &own_tally_) {
-    if (!shared) own_tally_.texts = texts;
+    if (!shared) own_tally_.texts = texts, own_tally_.later = later;
     if (c == Carrier::CborIn) start_reading(cin);
   }
   void start_reading(CborItem map);

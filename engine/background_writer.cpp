@@ -4,6 +4,7 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <pthread.h>
 #endif
 
 namespace eng {
@@ -39,6 +40,16 @@ void BackgroundWriter::set_threaded(bool on) {
   lock.lock();
   thread_ = std::thread();
   stop_ = false;
+  lock.unlock();
+  release_spent();
+}
+
+void BackgroundWriter::release_spent() {
+  std::vector<std::function<std::string()>> spent;
+  {
+    std::lock_guard lock(m_);
+    spent.swap(spent_);
+  }
 }
 
 bool BackgroundWriter::threaded() const {
@@ -58,6 +69,7 @@ WriteResult BackgroundWriter::perform(Job& job) {
 
 std::optional<WriteResult> BackgroundWriter::write(std::filesystem::path path, std::function<std::string()> make,
                                                    std::string tag) {
+  release_spent();
   std::unique_lock lock(m_);
   if (!threaded_) {
     lock.unlock();
@@ -66,9 +78,10 @@ std::optional<WriteResult> BackgroundWriter::write(std::filesystem::path path, s
   }
   for (Job& waiting : queue_)
     if (waiting.path == path) {  // not started yet: the newer bytes take its place
-      waiting.make = std::move(make);
+      std::swap(waiting.make, make);
       waiting.tag = std::move(tag);
-      return std::nullopt;
+      lock.unlock();
+      return std::nullopt;  // the older maker goes here, on this thread
     }
   queue_.push_back({std::move(path), std::move(make), std::move(tag)});
   lock.unlock();
@@ -77,6 +90,7 @@ std::optional<WriteResult> BackgroundWriter::write(std::filesystem::path path, s
 }
 
 std::vector<BackgroundWriter::Done> BackgroundWriter::take_done() {
+  release_spent();
   std::lock_guard lock(m_);
   std::vector<Done> out;
   out.swap(done_);
@@ -84,8 +98,11 @@ std::vector<BackgroundWriter::Done> BackgroundWriter::take_done() {
 }
 
 void BackgroundWriter::wait_idle() {
-  std::unique_lock lock(m_);
-  idle_.wait(lock, [&] { return queue_.empty() && !running_job_; });
+  {
+    std::unique_lock lock(m_);
+    idle_.wait(lock, [&] { return queue_.empty() && !running_job_; });
+  }
+  release_spent();
 }
 
 bool BackgroundWriter::busy() const {
@@ -94,6 +111,9 @@ bool BackgroundWriter::busy() const {
 }
 
 void BackgroundWriter::run() {
+#if defined(__GLIBC__)
+  pthread_setname_np(pthread_self(), "save-writer");  // for profilers and debuggers
+#endif
   std::unique_lock lock(m_);
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
@@ -105,15 +125,14 @@ void BackgroundWriter::run() {
     queue_.pop_front();
     running_job_ = true;
     lock.unlock();
-    WriteResult r = perform(job);
-    std::string tag = std::move(job.tag);
-    job = Job{};  // the bytes and their snapshot go before the next write starts
+    WriteResult r = perform(job);  // the bytes it made are gone once it returns
 #if defined(__GLIBC__)
     malloc_trim(0);  // and the memory they took goes back to the system, not to this thread's arena
 #endif
     lock.lock();
     running_job_ = false;
-    done_.push_back({std::move(tag), std::move(r)});
+    spent_.push_back(std::move(job.make));
+    done_.push_back({std::move(job.tag), std::move(r)});
     if (queue_.empty()) idle_.notify_all();
   }
 }

@@ -6,6 +6,9 @@
 // nothing else. A write of a path still waiting in the queue is replaced by the newer one (the newest
 // bytes win, the older never reach the disk), so a burst of saves costs one write. The outcome of
 // every write is kept until the main thread takes it (take_done), so a failure can still be shown.
+// What a job's `make` holds (a snapshot sharing data with the live world) is let go of on the thread
+// that asks for writes, never on the writer's: at its next write, take_done or wait_idle, once the
+// job has run. So a snapshot may hold things that only that thread counts or frees.
 // At exit the writer finishes its queue before the program ends; a process killed meanwhile leaves
 // the old file whole (atomic_write).
 //
@@ -62,11 +65,14 @@ class BackgroundWriter {
   BackgroundWriter() = default;
   void run();
   static WriteResult perform(Job& job);
+  // Lets go of the finished jobs' makers, on the calling thread.
+  void release_spent();
 
   mutable std::mutex m_;
   std::condition_variable wake_, idle_;
   std::deque<Job> queue_;
   std::vector<Done> done_;
+  std::vector<std::function<std::string()>> spent_;  // makers of finished jobs, to be let go of
   bool running_job_ = false, stop_ = false, threaded_ = false;
   std::thread thread_;
 };

@@ -41,6 +41,8 @@ class CborWriter {
   void begin_map() { out_.push_back(static_cast<char>(0xBF)); }  // key/value pairs until end_map()
   void end_map() { out_.push_back(static_cast<char>(0xFF)); }
   void value(const json& j) { json::to_cbor(j, out_); }
+  // Bytes written so far (into the string given).
+  size_t size() const { return out_.size(); }
 
  private:
   void head(unsigned major, uint64_t v) {

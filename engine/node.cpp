@@ -107,6 +107,7 @@ Node* Node::add_child_node(std::unique_ptr<Node> c) {
   Node* raw = c.get();
   raw->parent_ = this;
   children_.push_back(std::move(c));
+  if (!raw->marks_.empty() || raw->marks_below_) raw->note_marks_below();
   if (tree_) {
     raw->propagate_enter(tree_);
     raw->propagate_ready();
@@ -289,6 +290,11 @@ void Node::set_mark(std::string_view key, int64_t v) {
       return;
     }
   marks_.emplace_back(std::string(key), v);
+  note_marks_below();
+}
+
+void Node::note_marks_below() {
+  for (Node* p = parent_; p && !p->marks_below_; p = p->parent_) p->marks_below_ = true;
 }
 
 bool Node::has_mark(std::string_view key) const {

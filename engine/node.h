@@ -109,6 +109,9 @@ class Node : public Object {
   int64_t mark(std::string_view key, int64_t def = 0) const;
   void remove_mark(std::string_view key);
   const std::vector<std::pair<std::string, int64_t>>& marks() const { return marks_; }
+  // Whether a node below this one may carry a mark: set once one does (or a subtree holding one is
+  // added), never cleared. A walk looking for marked nodes passes over the rest (a unit's sprites).
+  bool marks_below() const { return marks_below_; }
 
   // --- saved fields: one function lists them, used for save and for load
   virtual void saved_fields(FieldArchive& ar) {}
@@ -135,6 +138,7 @@ class Node : public Object {
   void propagate_ready();
   void propagate_exit();
   void cancel_tasks_recursive();
+  void note_marks_below();
 
   std::string name_;
   std::string prefab_key_;
@@ -151,6 +155,7 @@ class Node : public Object {
   bool process_on_ = false;
   bool input_on_ = false;
   bool queued_free_ = false;
+  bool marks_below_ = false;
   int process_slot_ = -1;  // place in the tree's processing list
   int controls_below_ = 0;  // UI controls in this subtree, itself included (pointer dispatch skips the rest)
   int input_slot_ = -1;

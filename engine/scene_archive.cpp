@@ -70,7 +70,7 @@ void collect(Node& scene, Node& n, std::string_view mark, std::vector<Listed>& o
     Node* c = n.child(i);
     if (c->has_mark(mark) && !c->prefab_key().empty() && !c->is_queued_for_deletion())
       out.push_back({c, *path_below(scene, &n), i});
-    collect(scene, *c, mark, out);
+    if (c->marks_below()) collect(scene, *c, mark, out);
   }
 }
 }  // namespace

@@ -171,17 +171,29 @@ const std::string& 日志行::文本() const { return p_ ? p_->文本 : k空行;
 
 size_t 日志行::共享行数() { return 池().size(); }
 
-// ---- the ring -----------------------------------------------------------------------------------------
+// ---- the blocks ---------------------------------------------------------------------------------------
+
+// A block's slots, filled in order by its log. A filled slot is never written again while a save may
+// hold the block.
+struct 生平日志::块 {
+  explicit 块(size_t n) : 行(new 日志行[n]) {}
+  std::unique_ptr<日志行[]> 行;
+};
+
+const 日志行& 生平日志::行槽(const 块& b, size_t i) { return b.行[i]; }
 
 void 生平日志::追加(日志行 行) {
-  if (行_.size() < 容量_) {
-    // Grown by hand so that a full log holds exactly its lines and no spare room.
-    if (行_.size() == 行_.capacity()) 行_.reserve(std::min(容量_, std::max<size_t>(8, 行_.capacity() * 2)));
-    行_.push_back(std::move(行));
-    return;
+  const size_t n = 块长(), g = 首_ + 数_;
+  if (g == 块_.size() * n) 块_.push_back(std::make_shared<块>(n));
+  块_[g / n]->行[g % n] = std::move(行);
+  if (++数_ <= 容量_) return;
+  // Past the limit the oldest line goes: let go at once, unless a save still holds its block.
+  --数_;
+  if (块_.front().use_count() == 1) 块_.front()->行[首_] = 日志行();
+  if (++首_ == n) {
+    块_.erase(块_.begin());
+    首_ = 0;
   }
-  行_[头_] = std::move(行);  // the oldest line goes
-  头_ = (头_ + 1) % 容量_;
 }
 
 void 生平日志::添加(std::string_view 年份, std::string_view 内容) {
@@ -198,9 +210,14 @@ void 生平日志::添加(std::string_view 年份, std::string_view 内容) {
 void 生平日志::添加原文(std::string_view 行) { 追加(日志行(行)); }
 
 void 生平日志::clear() {
-  行_.clear();
-  行_.shrink_to_fit();
-  头_ = 0;
+  块_.clear();
+  块_.shrink_to_fit();
+  首_ = 数_ = 0;
+}
+
+size_t 生平日志::自身字节() const {
+  // Each block: its slots, itself and the count beside it.
+  return 块_.capacity() * sizeof(块_[0]) + 块_.size() * (块长() * sizeof(日志行) + sizeof(块) + 4 * sizeof(void*));
 }
 
 std::vector<std::string> 生平日志::全部() const { return std::vector<std::string>(begin(), end()); }
@@ -208,8 +225,7 @@ std::vector<std::string> 生平日志::全部() const { return std::vector<std::
 void 生平日志::替换为(const std::vector<std::string>& 行) {
   clear();
   const size_t from = 行.size() > 容量_ ? 行.size() - 容量_ : 0;
-  行_.reserve(行.size() - from);
-  for (size_t i = from; i < 行.size(); ++i) 行_.emplace_back(行[i]);
+  for (size_t i = from; i < 行.size(); ++i) 追加(日志行(行[i]));
 }
 
 bool operator==(const 生平日志& a, const std::vector<std::string>& b) {
@@ -236,25 +252,35 @@ struct 读档行表 {
 }
 }  // namespace
 
+namespace {
+// What a save takes of a log: its blocks and where its lines lie in them.
+struct 日志快照 {
+  std::vector<std::shared_ptr<const 生平日志::块>> 块;
+  size_t 首 = 0, 数 = 0, 块长 = 1;
+};
+}  // namespace
+
 void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   eng::SharedTexts* pool = ar.shared_texts();
   if (ar.saving()) {
-    if (!pool) {  // a carrier without shared texts: the lines as plain text
+    // Each line by its number among the file's texts; a line many logs share is numbered once.
+    日志快照 v{{块_.begin(), 块_.end()}, 首_, 数_, 块长()};
+    const bool numbered = ar.later(键, [v = std::move(v)](eng::CborWriter& w, eng::SharedTexts& texts) {
+      w.array(v.数);
+      for (size_t i = 0; i < v.数; ++i) {
+        const size_t g = v.首 + i;
+        日志行::条目* e = 行槽(*v.块[g / v.块长], g % v.块长).p_;
+        if (e->存档代 != texts.generation || texts.generation == 0) {
+          e->存档代 = texts.generation;
+          e->存档序 = texts.add(e->文本);
+        }
+        w.unsigned_integer(e->存档序);
+      }
+    });
+    if (!numbered) {  // a carrier without shared texts: the lines as plain text
       std::vector<std::string> all = 全部();
       ar.field(键, all);
-      return;
     }
-    // Each line by its number among the file's texts; a line many logs share is numbered once.
-    std::vector<int> 序号(size());
-    for (size_t i = 0; i < size(); ++i) {
-      日志行::条目* e = 行_[物理位置(i)].p_;
-      if (e->存档代 != pool->generation || pool->generation == 0) {
-        e->存档代 = pool->generation;
-        e->存档序 = pool->add(e->文本);
-      }
-      序号[i] = static_cast<int>(e->存档序);
-    }
-    ar.list(键, 序号);
     return;
   }
   if (!pool || pool->texts.empty()) {
@@ -273,7 +299,6 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   }
   clear();
   const size_t from = 序号.size() > 容量_ ? 序号.size() - 容量_ : 0;
-  行_.reserve(序号.size() - from);
   for (size_t i = from; i < 序号.size(); ++i) {
     const int k = 序号[i];
     if (k < 0 || static_cast<size_t>(k) >= t.行.size()) {

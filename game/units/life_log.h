@@ -3,17 +3,26 @@
 // Eight hundred cultivators keep a thousand lines each, and most of those lines are the same few
 // dozen sentences of the same years ("[仙历第12年] 进行了潜心修炼" is written by every meditating unit
 // of that year). So a line is kept once for the whole world and every log that holds it points at the
-// one copy; the copy goes when the last log lets go of it. A log is a ring of such pointers.
+// one copy; the copy goes when the last log lets go of it.
+//
+// A log keeps its pointers in blocks of 64, filled in order and never changed once filled in; the
+// oldest line goes by moving the log's start past it, and a block goes once all its lines have. A
+// save takes a log as its list of blocks (a handle each, not a thousand lines) and numbers the lines
+// later, on the writer's thread, while the log writes on into slots the save never reads.
 //
 // Index
 //   1. 日志行     one shared line
-//   2. 生平日志   the ring of a unit's lines, read like a list of text
+//   2. 生平日志   a unit's lines, read like a list of text
 //
-// The world runs on one thread; the shared lines are not guarded for others.
+// The world runs on one thread; the shared lines are not guarded for others. What a save took is
+// only read elsewhere (the texts and the numbering marks of its lines), and let go of on the world's
+// thread again (BackgroundWriter). One save at a time numbers lines (the world save's finishing
+// holds a lock for it).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,15 +69,16 @@ class 生平日志 {
   explicit 生平日志(size_t 容量 = 上限) : 容量_(容量 > 0 ? 容量 : 1) {}
   size_t 容量() const { return 容量_; }
 
-  // Appends "[年份] 内容"; past the limit the oldest line goes.
+  // Appends "[年份] 内容"; past the limit the oldest line goes. A new block of lines is the only
+  // allocation, once in 64 lines (and a line the world does not hold yet).
   void 添加(std::string_view 年份, std::string_view 内容);
   // Appends a line as it stands (a loaded save), with the same limit.
   void 添加原文(std::string_view 行);
 
-  size_t size() const { return 行_.size(); }
-  bool empty() const { return 行_.empty(); }
+  size_t size() const { return 数_; }
+  bool empty() const { return 数_ == 0; }
   // i = 0 is the oldest line.
-  const std::string& operator[](size_t i) const { return 行_[物理位置(i)].文本(); }
+  const std::string& operator[](size_t i) const { return 槽(i).文本(); }
   const std::string& front() const { return (*this)[0]; }
   const std::string& back() const { return (*this)[size() - 1]; }
   void clear();
@@ -126,15 +136,24 @@ class 生平日志 {
   friend bool operator==(const 生平日志& a, const std::vector<std::string>& b);
   friend bool operator==(const 生平日志& a, const 生平日志& b);
 
-  // Heap bytes the log itself holds (its ring, not the shared lines).
-  size_t 自身字节() const { return 行_.capacity() * sizeof(日志行); }
+  // Heap bytes the log itself holds (its blocks, not the shared lines).
+  size_t 自身字节() const;
+
+  struct 块;
 
  private:
-  size_t 物理位置(size_t i) const { return 行_.size() < 容量_ ? i : (头_ + i) % 容量_; }
+  static constexpr size_t 满块 = 64;
+  const 日志行& 槽(size_t i) const {
+    const size_t g = 首_ + i;
+    return 行槽(*块_[g / 块长()], g % 块长());
+  }
+  static const 日志行& 行槽(const 块& b, size_t i);
+  size_t 块长() const { return 容量_ < 满块 ? 容量_ : 满块; }
   void 追加(日志行 行);
 
-  std::vector<日志行> 行_;  // a ring once full: 头_ is the oldest line
-  size_t 头_ = 0;
+  std::vector<std::shared_ptr<块>> 块_;  // oldest first; a save may hold them too
+  size_t 首_ = 0;                         // the oldest line's slot in 块_[0]
+  size_t 数_ = 0;                         // lines held
   size_t 容量_ = 上限;
 };
 

@@ -1,5 +1,9 @@
 #include "game/world/save_load.h"
 
+#include <atomic>
+#include <functional>
+#include <mutex>
+
 #include "engine/background_writer.h"
 #include "engine/config_file.h"
 #include "engine/world_file.h"
@@ -71,15 +75,41 @@ void save_world(eng::FieldArchive& ar, 主场景& scene) {
       parts.object(path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n); });
   });
   eng::archive_nodes(ar, scene);
-  if (eng::SharedTexts* texts = ar.shared_texts()) ar.list("texts", texts->texts);
+  ar.later("texts", [](eng::CborWriter& w, eng::SharedTexts& texts) {
+    w.array(texts.texts.size());
+    for (std::string_view t : texts.texts) w.text(t);
+  });
 }
 
 uint32_t next_generation() {
-  static uint32_t g = 0;
-  if (++g == 0) ++g;  // 0 means "never numbered"
-  return g;
+  static std::atomic<uint32_t> g = 0;
+  uint32_t n = ++g;
+  while (n == 0) n = ++g;  // 0 means "never numbered"
+  return n;
 }
+
 }  // namespace
+
+世界快照 拍下世界(主场景& scene) {
+  static size_t last_size = 0;
+  世界快照 snap;
+  snap.bytes.reserve(last_size + last_size / 8 + 4096);
+  eng::CborWriter w(snap.bytes);
+  {
+    eng::FieldArchive ar = eng::FieldArchive::snapshot(w, snap.later);
+    save_world(ar, scene);
+  }
+  last_size = snap.bytes.size();
+  return snap;
+}
+
+std::string 完成快照(const 世界快照& snap) {
+  static std::mutex one_at_a_time;
+  std::lock_guard lock(one_at_a_time);
+  eng::SharedTexts texts;
+  texts.generation = next_generation();
+  return eng::finish_cbor(snap.bytes, snap.later, texts);
+}
 
 json 打包世界(主场景& scene) {
   json out;
@@ -88,20 +118,7 @@ json 打包世界(主场景& scene) {
   return out;
 }
 
-std::string 打包世界字节(主场景& scene) {
-  static size_t last_size = 0;
-  eng::SharedTexts texts;
-  texts.generation = next_generation();
-  std::string out;
-  out.reserve(last_size + last_size / 8 + 4096);
-  eng::CborWriter w(out);
-  {
-    eng::FieldArchive ar = eng::FieldArchive::saver(w, &texts);
-    save_world(ar, scene);
-  }
-  last_size = out.size();
-  return out;
-}
+std::string 打包世界字节(主场景& scene) { return 完成快照(拍下世界(scene)); }
 
 const eng::LoadRules& 读档规则() {
   static const eng::LoadRules rules = [] {
@@ -224,14 +241,12 @@ json 读档结果::json() const {
 }
 
 namespace {
-// The world save's file, by the background writer: the snapshot is made already, compressing and
-// writing go off the main thread.
-std::optional<eng::WriteResult> 写存档字节(std::string payload) {
+// The world save's file, by the background writer: `make` gives the payload, off the main thread.
+std::optional<eng::WriteResult> 写存档字节(std::function<std::string()> make) {
   auto path = eng::user_data_file(kWorldSaveFile);
   if (!path) return eng::WriteResult::failure("no data folder");
-  auto shared = std::make_shared<std::string>(std::move(payload));
   return eng::BackgroundWriter::instance().write(
-      *path, [shared] { return eng::frame_world(*shared); }, kWorldSaveTag);
+      *path, [make = std::move(make)] { return eng::frame_world(make()); }, kWorldSaveTag);
 }
 }  // namespace
 
@@ -242,19 +257,22 @@ eng::WriteResult 写入世界存档(const json& payload) {
   } catch (const std::exception& e) {
     return eng::WriteResult::failure(std::string("cannot encode the world: ") + e.what());
   }
-  auto r = 写存档字节(std::move(cbor));
+  auto shared = std::make_shared<std::string>(std::move(cbor));
+  auto r = 写存档字节([shared] { return *shared; });
   if (!r) 等待存档写完();
   return r ? *r : eng::WriteResult::success();
 }
 
 std::optional<eng::WriteResult> 保存世界存档(主场景& scene) {
-  std::string payload;
+  // The snapshot now; the logs' numbering, compressing and writing on the writer's thread, which
+  // hands the snapshot back to this one to be let go of (it holds the logs' blocks).
+  std::shared_ptr<const 世界快照> snap;
   try {
-    payload = 打包世界字节(scene);
+    snap = std::make_shared<世界快照>(拍下世界(scene));
   } catch (const std::exception& e) {
     return eng::WriteResult::failure(std::string("cannot pack the world: ") + e.what());
   }
-  return 写存档字节(std::move(payload));
+  return 写存档字节([snap] { return 完成快照(*snap); });
 }
 
 void 等待存档写完() { eng::BackgroundWriter::instance().wait_idle(); }

@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/archive.h"
 #include "engine/files.h"
 #include "engine/world_file.h"
 
@@ -43,6 +44,17 @@ inline constexpr const char* kWorldGameTag = "青萍岚汐";
 // file's CBOR payload (the save button: no tree in between, the life logs' shared lines once).
 nlohmann::json 打包世界(主场景& scene);
 std::string 打包世界字节(主场景& scene);
+// The same payload in its two halves. 拍下世界 takes from the live world what the save needs, on the
+// main thread: the bytes of everything but the life logs, and each log as the blocks of its lines
+// (a handle each; what they hold the world never changes). 完成快照 makes the payload of it on any
+// thread (the logs' lines numbered among the file's texts, one snapshot at a time); the snapshot is
+// let go of on the main thread again (it shares the logs' lines with the world).
+struct 世界快照 {
+  std::string bytes;
+  eng::LaterValues later;
+};
+世界快照 拍下世界(主场景& scene);
+std::string 完成快照(const 世界快照& snap);
 // Builds the saved scene (not yet started) from a checked payload, checking every object as it is
 // made: a file that is not this game's, a damaged map layer or scene part, an object under a parent
 // the game never fills, of a prefab this build does not have, with a transform beyond the world's

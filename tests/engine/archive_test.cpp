@@ -381,3 +381,60 @@ TEST_F(Archive, DirectWorldSaveLoadSaveIsByteIdenticalAndReadableAsJson) {
   ASSERT_EQ(as_json.payload["nodes"].size(), world.size());
   EXPECT_EQ(load(as_json.payload["nodes"][7]).r, world[7]);
 }
+
+// A value left for later lands where it was listed, between the fields around it, and reads back
+// as if it had been written at once.
+TEST(FieldArchive, LaterValuesArePlacedWhereTheyWereListed) {
+  auto fill = [](FieldArchive& ar, int& left) {
+    Record before = changed(), after;
+    ar.object("前", before);
+    const bool taken = ar.later("后来", [&left](CborWriter& w, SharedTexts& texts) {
+      --left;
+      w.array(2);
+      w.unsigned_integer(texts.add("甲"));
+      w.unsigned_integer(texts.add("乙"));
+    });
+    ar.object("后", after);
+    return taken;
+  };
+  int left = 1;
+  json tree;
+  {
+    FieldArchive ar = FieldArchive::saver(tree);
+    EXPECT_FALSE(fill(ar, left)) << "a json tree has no shared texts";
+  }
+  EXPECT_FALSE(tree.contains("后来"));
+  std::string plain;
+  {
+    CborWriter w(plain);
+    FieldArchive ar = FieldArchive::saver(w);
+    EXPECT_FALSE(fill(ar, left)) << "nor has CBOR without them";
+  }
+  EXPECT_EQ(left, 1);
+
+  std::string direct, snapped;
+  SharedTexts direct_texts, later_texts;
+  {
+    CborWriter w(direct);
+    FieldArchive ar = FieldArchive::saver(w, &direct_texts);
+    EXPECT_TRUE(fill(ar, left));
+  }
+  EXPECT_EQ(left, 0) << "written at once";
+  LaterValues later;
+  {
+    CborWriter w(snapped);
+    FieldArchive ar = FieldArchive::snapshot(w, later);
+    EXPECT_TRUE(fill(ar, left));
+  }
+  EXPECT_EQ(left, 0) << "not yet";
+  ASSERT_EQ(later.at.size(), 1u);
+  const std::string finished = finish_cbor(snapped, later, later_texts);
+  EXPECT_EQ(left, -1);
+  EXPECT_EQ(finished, direct);
+  EXPECT_EQ(later_texts.texts, direct_texts.texts);
+  auto j = decode_cbor(finished);
+  ASSERT_TRUE(j);
+  EXPECT_EQ((*j)["后来"], json::array({0, 1}));
+  EXPECT_EQ(load((*j)["前"]).r, changed());
+  EXPECT_EQ(load((*j)["后"]).r, Record{});
+}

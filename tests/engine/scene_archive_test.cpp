@@ -130,3 +130,37 @@ TEST(SceneArchive, LoadRulesHoldParentsAndTransforms) {
   ASSERT_NE(n, nullptr);
   EXPECT_LE(std::abs(n->rotation), 3.1416f) << "a rotation is brought within one turn";
 }
+
+// The walk passes over subtrees that never held a mark; a mark set late, deep, or in a subtree built
+// apart and attached later must still be found, in tree order.
+TEST(SceneArchive, MarkedNodesAreFoundAtAnyDepthHoweverTheyWereMarked) {
+  SceneTree tree;
+  Node* scene = tree.set_scene(make_scene());
+  Node* spawner = scene->get_node("单位根节点");
+  auto saved = [](const char* name) {
+    auto u = instantiate_as<Saved>("测试/存档单位");
+    u->set_name(name);
+    return u;
+  };
+  // Marked after it entered the tree, two unmarked levels down.
+  Node* deep = spawner->make_child<Node2D>("甲")->make_child<Node2D>("乙")->add_child(saved("深"));
+  deep->set_mark(kDynamicMark);
+  // Marked inside a marked one.
+  Node* outer = spawner->add_child(saved("外"));
+  outer->set_mark(kDynamicMark);
+  outer->make_child<Node2D>("内层")->add_child(saved("内"))->set_mark(kDynamicMark);
+  // Built apart, marked there, and attached whole.
+  auto apart = std::make_unique<Node2D>("丙");
+  apart->make_child<Node2D>("丁")->add_child(saved("远"))->set_mark(kDynamicMark);
+  spawner->add_child_node(std::move(apart));
+  // Moved out of an unmarked branch into another.
+  auto moved = scene->make_child<Node2D>("戊");
+  Node* far = moved->add_child(saved("迁"));
+  far->set_mark(kDynamicMark);
+  spawner->get_node("甲")->add_child_node(scene->remove_child(moved));
+
+  std::vector<std::string> names;
+  for (auto& e : pack_nodes(*scene)) names.push_back(e["parent"].get<std::string>() + "/" + e["name"].get<std::string>());
+  EXPECT_EQ(names, (std::vector<std::string>{"单位根节点/甲/乙/深", "单位根节点/甲/戊/迁", "单位根节点/外",
+                                             "单位根节点/外/内层/内", "单位根节点/丙/丁/远"}));
+}

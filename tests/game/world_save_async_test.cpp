@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <future>
+
 #include "engine/background_writer.h"
 #include "engine/config_file.h"
 #include "game/units/cultivator.h"
@@ -26,15 +28,21 @@ class AsyncSaveTest : public WorldTest {
     WorldTest::TearDown();
   }
   fs::path save_file() const { return data_.file(game::kWorldSaveFile); }
+  // A cultivator of the first sect, a second into its life.
+  game::Unit* 修士() {
+    auto n = eng::instantiate(game::k01号范围法修预制);
+    n->set_mark(eng::kDynamicMark, 1);
+    auto* u = static_cast<game::Unit*>(main()->单位根节点()->add_child_node(std::move(n)));
+    for (const char* g : {"全局单位", "全局好人", "一号势力单位"}) u->add_to_group(g);
+    run_seconds(1.0);
+    return u;
+  }
+  game::Unit* 读回的修士() { return dynamic_cast<game::Unit*>(tree().first_in_group("全局好人")); }
 };
 
 TEST_F(AsyncSaveTest, ASaveIsWrittenInTheBackgroundAndLoadsBack) {
   // A cultivator with a log, whose lines come back shared.
-  auto n = eng::instantiate(game::k01号范围法修预制);
-  n->set_mark(eng::kDynamicMark, 1);
-  auto* u = static_cast<game::Unit*>(main()->单位根节点()->add_child_node(std::move(n)));
-  for (const char* g : {"全局单位", "全局好人", "一号势力单位"}) u->add_to_group(g);
-  run_seconds(1.0);
+  game::Unit* u = 修士();
   for (int i = 0; i < 50; ++i) u->添加日志("进行了潜心修炼");
   const std::vector<std::string> log = u->日志记录数组.全部();
   main()->自动存档开关 = main()->自动存档状态 = false;
@@ -44,7 +52,33 @@ TEST_F(AsyncSaveTest, ASaveIsWrittenInTheBackgroundAndLoadsBack) {
   ASSERT_TRUE(main()->加载());
   step();
   EXPECT_FALSE(main()->自动存档开关);
-  auto* back = dynamic_cast<game::Unit*>(tree().first_in_group("全局好人"));
+  game::Unit* back = 读回的修士();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->日志记录数组.全部(), log);
+}
+
+TEST_F(AsyncSaveTest, TheFileHoldsTheMomentOfTheSaveWhateverTheWorldDoesMeanwhile) {
+  game::Unit* u = 修士();
+  for (int i = 0; i < 1100; ++i) u->添加日志("第" + std::to_string(i) + "次闭关");
+  const std::vector<std::string> log = u->日志记录数组.全部();
+  // The writer is held on another file while the save queues behind it and the world goes on: the
+  // log writes on and is cleared, and its unit is freed.
+  auto gate = std::make_shared<std::promise<void>>();
+  std::shared_future<void> open = gate->get_future().share();
+  eng::BackgroundWriter::instance().write(data_.file("闸"), [open] {
+    open.wait();
+    return std::string();
+  });
+  ASSERT_TRUE(main()->保存());
+  for (int i = 0; i < 300; ++i) u->添加日志("存档之后");
+  u->日志记录数组.clear();
+  u->queue_free();
+  step();
+  gate->set_value();
+  game::等待存档写完();
+  ASSERT_TRUE(main()->加载());
+  step();
+  game::Unit* back = 读回的修士();
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->日志记录数组.全部(), log);
 }

@@ -1,0 +1,133 @@
+// The life log as a save takes it: a handle on its blocks now, the lines numbered later, while the
+// log writes on, drops its oldest lines or is cleared.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/archive.h"
+#include "game/units/life_log.h"
+
+namespace {
+
+using game::生平日志;
+
+// What a save's snapshot holds of one log, and the log read back from the finished bytes.
+struct 快照 {
+  std::string bytes;
+  eng::LaterValues later;
+  explicit 快照(生平日志& log) {
+    eng::CborWriter w(bytes);
+    eng::FieldArchive ar = eng::FieldArchive::snapshot(w, later);
+    log.存档(ar, "日志");
+  }
+  std::vector<std::string> 读回(uint32_t generation) const {
+    eng::SharedTexts numbered;
+    numbered.generation = generation;
+    std::string payload = eng::finish_cbor(bytes, later, numbered);
+    // The file lists its texts after the objects; here they go beside the one log.
+    std::string file;
+    eng::CborWriter w(file);
+    w.map(2);
+    w.text("texts");
+    w.array(numbered.texts.size());
+    for (std::string_view t : numbered.texts) w.text(t);
+    w.text("log");
+    file += payload;
+    EXPECT_TRUE(eng::check_cbor(file));
+    eng::SharedTexts texts;
+    texts.generation = generation;
+    eng::FieldArchive top = eng::FieldArchive::loader(eng::cbor_root(file), &texts);
+    top.list("texts", texts.texts);
+    生平日志 back(生平日志::上限);
+    top.object("log", [&](eng::FieldArchive& ar) { back.存档(ar, "日志"); });
+    生平日志::放下读档行表();
+    return back.全部();
+  }
+};
+
+std::vector<std::string> 行(int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i < to; ++i) out.push_back("[仙历第1年] 第" + std::to_string(i) + "行");
+  return out;
+}
+
+void 写(生平日志& log, int from, int to) {
+  for (int i = from; i < to; ++i) log.添加("仙历第1年", "第" + std::to_string(i) + "行");
+}
+
+TEST(LifeLog, ASnapshotKeepsTheLinesOfItsMomentWhateverTheLogDoesAfter) {
+  struct Case {
+    const char* name;
+    size_t 容量;
+    int 先写;  // lines before the snapshot
+  } cases[] = {
+      {"empty", 1000, 0},
+      {"part of a block", 1000, 10},
+      {"exactly a block", 1000, 64},
+      {"full, the ring turned", 1000, 1234},
+      {"a small log, turned many times", 5, 23},
+      {"a log of one line", 1, 3},
+  };
+  uint32_t generation = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    生平日志 log(c.容量);
+    写(log, 0, c.先写);
+    const std::vector<std::string> then = log.全部();
+    快照 snap(log);
+    // The log writes on into the block the snapshot shares, turns past it, and is cleared.
+    写(log, c.先写, c.先写 + 70);
+    EXPECT_EQ(snap.读回(generation++), then);
+    写(log, c.先写 + 70, c.先写 + 2100);
+    EXPECT_EQ(log.全部(), 行(c.先写 + 2100 - int(std::min<size_t>(c.容量, 2100)), c.先写 + 2100));
+    log.clear();
+    EXPECT_EQ(snap.读回(generation++), then);
+  }
+}
+
+TEST(LifeLog, TwoLogsSharingLinesNumberEachLineOnceInAFile) {
+  生平日志 a, b;
+  for (int i = 0; i < 100; ++i) {
+    a.添加("仙历第3年", "进行了潜心修炼");
+    b.添加("仙历第3年", i % 2 ? "进行了潜心修炼" : "外出游历");
+  }
+  std::string bytes;
+  eng::LaterValues later;
+  {
+    eng::CborWriter w(bytes);
+    eng::FieldArchive ar = eng::FieldArchive::snapshot(w, later);
+    a.存档(ar, "a");
+    b.存档(ar, "b");
+  }
+  eng::SharedTexts numbered;
+  numbered.generation = 77;
+  eng::finish_cbor(bytes, later, numbered);
+  EXPECT_EQ(numbered.texts.size(), 2u);
+}
+
+TEST(LifeLog, ALineLeavingTheLogIsLetGoOfOnceNoSaveHoldsIt) {
+  const std::string 独 = "[仙历第9年] 独一无二的一行";
+  const size_t before = game::日志行::共享行数();
+  {
+    生平日志 log(3);
+    log.添加原文(独);
+    写(log, 0, 3);  // the unique line leaves at once
+    EXPECT_EQ(game::日志行::共享行数(), before + 3);
+  }
+  EXPECT_EQ(game::日志行::共享行数(), before);
+  生平日志 log(3);
+  log.添加原文(独);
+  写(log, 0, 2);
+  {
+    快照 held(log);
+    写(log, 2, 3);
+    EXPECT_EQ(game::日志行::共享行数(), before + 4) << "the snapshot still reads it";
+    EXPECT_EQ(held.读回(5), (std::vector<std::string>{独, 行(0, 1)[0], 行(1, 2)[0]}));
+  }
+  写(log, 3, 5);
+  EXPECT_EQ(game::日志行::共享行数(), before + 3) << "gone with its block";
+  EXPECT_EQ(log.全部(), 行(2, 5));
+}
+
+}  // namespace
