@@ -56,7 +56,7 @@ void 写(生平日志& log, int from, int to) {
   for (int i = from; i < to; ++i) log.添加("仙历第1年", "第" + std::to_string(i) + "行");
 }
 
-TEST(LifeLog, ASnapshotKeepsTheLinesOfItsMomentWhateverTheLogDoesAfter) {
+TEST(LifeLogSnapshot, ASnapshotKeepsTheLinesOfItsMomentWhateverTheLogDoesAfter) {
   struct Case {
     const char* name;
     size_t 容量;
@@ -86,7 +86,7 @@ TEST(LifeLog, ASnapshotKeepsTheLinesOfItsMomentWhateverTheLogDoesAfter) {
   }
 }
 
-TEST(LifeLog, TwoLogsSharingLinesNumberEachLineOnceInAFile) {
+TEST(LifeLogSnapshot, TwoLogsSharingLinesNumberEachLineOnceInAFile) {
   生平日志 a, b;
   for (int i = 0; i < 100; ++i) {
     a.添加("仙历第3年", "进行了潜心修炼");
@@ -106,7 +106,7 @@ TEST(LifeLog, TwoLogsSharingLinesNumberEachLineOnceInAFile) {
   EXPECT_EQ(numbered.texts.size(), 2u);
 }
 
-TEST(LifeLog, ALineLeavingTheLogIsLetGoOfOnceNoSaveHoldsIt) {
+TEST(LifeLogSnapshot, ALineLeavingTheLogIsLetGoOfOnceNoSaveHoldsIt) {
   const std::string 独 = "[仙历第9年] 独一无二的一行";
   const size_t before = game::日志行::共享行数();
   {
