@@ -197,10 +197,6 @@ void Node::propagate_enter(SceneTree* t) {
   for (GroupId g : groups_) t->group_add(this, g);
   if (process_on_) t->process_add(this);
   if (input_on_) t->input_add(this);
-  if (kinds_ & kKindsUnknown)
-    kinds_ = static_cast<uint8_t>((dynamic_cast<Control*>(this) ? kIsControl : 0) |
-                                  (dynamic_cast<CollisionBody*>(this) ? kIsBody : 0) |
-                                  (dynamic_cast<Area2D*>(this) ? kIsArea : 0));
   if (kinds_ & kIsControl) t->register_control(static_cast<Control*>(this));
   if (kinds_ & kIsBody) t->physics().add_body(static_cast<CollisionBody*>(this));
   if (kinds_ & kIsArea) t->physics().add_area(static_cast<Area2D*>(this));

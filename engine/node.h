@@ -129,6 +129,8 @@ class Node : public Object {
 
  protected:
   void mark_2d() { is_2d_ = true; }
+  enum : uint8_t { kIsControl = 1, kIsBody = 2, kIsArea = 4 };
+  void mark_kind(uint8_t k) { kinds_ |= k; }
 
  private:
   friend class SceneTree;
@@ -160,10 +162,9 @@ class Node : public Object {
   int controls_below_ = 0;  // UI controls in this subtree, itself included (pointer dispatch skips the rest)
   int input_slot_ = -1;
   bool is_2d_ = false;
-  // Which of the tree's own lists (controls, bodies, areas) the node belongs in: asked of its type
-  // once, at its first entry, since a node's type never changes.
-  enum : uint8_t { kKindsUnknown = 0x80, kIsControl = 1, kIsBody = 2, kIsArea = 4 };
-  uint8_t kinds_ = kKindsUnknown;
+  // Which of the tree's own lists (controls, bodies, areas) the node belongs in, set by those
+  // classes' constructors: entering and leaving the tree ask no cast.
+  uint8_t kinds_ = 0;
 };
 
 // Anything drawn: visibility and tint pass down to children.

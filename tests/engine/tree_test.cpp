@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/area.h"
+#include "engine/control.h"
 #include "engine/tree.h"
 
 using namespace eng;
@@ -33,6 +35,49 @@ TEST(SceneTree, StartUpRunsChildrenBeforeParentsAndOnlyOnce) {
   auto moved = tree.current_scene()->remove_child(a);
   tree.current_scene()->add_child_node(std::move(moved));
   EXPECT_EQ(log.size(), 1u);
+}
+
+namespace {
+// A game object that is a body by way of a second base, as the world's units are.
+struct Hurtable {
+  virtual ~Hurtable() = default;
+  int hits = 0;
+};
+struct HurtableBody : Hurtable, CollisionBody {
+  using CollisionBody::CollisionBody;
+};
+struct NamedButton : Control {
+  using Control::Control;
+};
+}  // namespace
+
+// Controls, bodies and areas of any derived class are on the tree's lists while they are in the
+// tree, whole subtrees included, and off them once they leave (the pointer's and the overlap step's
+// lists never hold a node that went).
+TEST(SceneTree, ControlsBodiesAndAreasAreListedWhileInTheTree) {
+  SceneTree tree;
+  auto scene = std::make_unique<Node2D>("scene");
+  auto* unit = scene->make_child<Node2D>("unit");
+  auto* body = unit->make_child<HurtableBody>("body");
+  unit->make_child<Area2D>("area");
+  auto* button = unit->make_child<NamedButton>("button");
+  scene->make_child<Node2D>("plain");
+  tree.set_scene(std::move(scene));
+  EXPECT_EQ(tree.physics().body_count(), 1u);
+  ASSERT_EQ(tree.controls().size(), 1u);
+  EXPECT_EQ(tree.controls()[0], button);
+  EXPECT_EQ(unit->controls_below(), 1);
+  EXPECT_EQ(body->hits, 0);
+
+  auto out = tree.current_scene()->remove_child(unit);
+  EXPECT_EQ(tree.physics().body_count(), 0u);
+  EXPECT_TRUE(tree.controls().empty());
+  tree.current_scene()->add_child_node(std::move(out));
+  EXPECT_EQ(tree.physics().body_count(), 1u);
+  EXPECT_EQ(tree.controls().size(), 1u);
+  tree.set_scene(std::make_unique<Node>("next"));
+  EXPECT_EQ(tree.physics().body_count(), 0u);
+  EXPECT_TRUE(tree.controls().empty());
 }
 
 TEST(SceneTree, PathLookupAndTransforms) {
