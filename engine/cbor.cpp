@@ -2,6 +2,7 @@
 
 #include "engine/utf8.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -75,12 +76,16 @@ bool real_of(const Head& h, double& v) {
 
 class Checker {
  public:
-  Checker(const uint8_t* end) : end_(end) {}
+  Checker(const uint8_t* end) : end_(end), avail_(end) {}
+  // Bytes still being written: `ready` counts those written at the front of [begin, end).
+  Checker(const uint8_t* begin, const uint8_t* end, const std::atomic<size_t>& ready)
+      : begin_(begin), end_(end), ready_(&ready), avail_(begin) {}
   std::string why;
 
   // Checks one item at p; on success p is after it.
   bool item(const uint8_t*& p, int depth) {
     Head h;
+    have(p, 9);  // the longest head
     if (!read_head(p, end_, h)) return fail(p >= end_ ? "data ends inside an item" : "reserved item form");
     switch (h.major) {
       case 0:
@@ -93,6 +98,7 @@ class Checker {
       case 3:
         if (h.indefinite) return fail("chunked strings are not taken");
         if (h.arg > static_cast<uint64_t>(end_ - h.body)) return fail("data ends inside a string");
+        have(h.body, static_cast<size_t>(h.arg));
         // Text is UTF-8 or it is no text: nothing downstream has to cope with stray bytes.
         if (h.major == 3 && !utf8::valid({reinterpret_cast<const char*>(h.body), static_cast<size_t>(h.arg)}))
           return fail("text that is not UTF-8");
@@ -106,6 +112,7 @@ class Checker {
         if (h.indefinite) {
           for (;;) {
             if (p >= end_) return fail("data ends inside a container");
+            have(p, 1);
             if (*p == kBreak) {
               ++p;
               return true;
@@ -131,6 +138,7 @@ class Checker {
  private:
   bool entry(const uint8_t*& p, int depth, bool is_map) {
     if (is_map) {
+      if (p < end_) have(p, 1);
       if (p >= end_ || (*p >> 5) != 3) return fail("map key that is not a text");
       if (!item(p, depth + 1)) return false;
     }
@@ -140,7 +148,20 @@ class Checker {
     why = std::move(w);
     return false;
   }
+  // Waits until the `n` bytes at p (those before the end) are written; at once for whole bytes.
+  void have(const uint8_t* p, size_t n) {
+    if (p >= end_) return;
+    const uint8_t* upto = n < static_cast<size_t>(end_ - p) ? p + n : end_;
+    while (upto > avail_) {
+      const size_t written = ready_->load(std::memory_order_acquire);
+      avail_ = begin_ + written;
+      if (upto > avail_) ready_->wait(written, std::memory_order_acquire);
+    }
+  }
+  const uint8_t* begin_ = nullptr;
   const uint8_t* end_;
+  const std::atomic<size_t>* ready_ = nullptr;
+  const uint8_t* avail_;  // bytes before this are written
 };
 
 // The end of the item at p, without recursion: `todo` counts the items still to pass at the current
@@ -405,6 +426,17 @@ bool check_cbor(std::string_view bytes, std::string* why) {
   auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   auto* end = p + bytes.size();
   Checker c(end);
+  if (bytes.empty()) c.why = "no CBOR data";
+  else if (c.item(p, 0) && p != end) c.why = std::to_string(end - p) + " bytes after the value";
+  else if (c.why.empty()) return true;
+  if (why) *why = c.why;
+  return false;
+}
+
+bool check_cbor_as_written(std::string_view bytes, const std::atomic<size_t>& ready, std::string* why) {
+  auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  auto* end = p + bytes.size();
+  Checker c(p, end, ready);
   if (bytes.empty()) c.why = "no CBOR data";
   else if (c.item(p, 0) && p != end) c.why = std::to_string(end - p) + " bytes after the value";
   else if (c.why.empty()) return true;

@@ -7,6 +7,7 @@
 // strings, negative integers below INT64_MIN, nesting deeper than kMaxCborDepth, truncation and
 // trailing bytes.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,6 +89,10 @@ class CborItem {
 
 // Checks that `bytes` hold exactly one well-formed value (see above); `why` gets the reason when not.
 bool check_cbor(std::string_view bytes, std::string* why = nullptr);
+// The same check of bytes another thread is still writing front to back: no byte is read before
+// `ready` (the count written so far, stored with release order and notified) covers it. The writer
+// must end by setting it to the full size, whatever happens, or the check waits for ever.
+bool check_cbor_as_written(std::string_view bytes, const std::atomic<size_t>& ready, std::string* why = nullptr);
 // The first item of checked bytes.
 inline CborItem cbor_root(std::string_view checked) {
   auto* p = reinterpret_cast<const uint8_t*>(checked.data());

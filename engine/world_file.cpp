@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <stdexcept>
 
 namespace eng {
@@ -57,8 +59,10 @@ std::string compress_framed(std::string_view payload) {
   return out;
 }
 
-// A compressed body's payload, whole and of the length it states, or false.
-bool inflate_body(std::string_view body, std::string& out, std::string& why) {
+// A compressed body's payload, whole and of the length it states, checked as CBOR, or false. The
+// payload is inflated on a helper thread while this one checks what has come out so far, so a load
+// waits for the longer of the two instead of both; the call returns when both are done.
+bool inflate_and_check(std::string_view body, std::string& out, std::string& why) {
   if (body.size() < 8) {
     why = "compressed payload without its length";
     return false;
@@ -69,12 +73,41 @@ bool inflate_body(std::string_view body, std::string& out, std::string& why) {
     return false;
   }
   out.resize(static_cast<size_t>(n));
-  uLongf got = static_cast<uLongf>(n);
-  const int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &got, reinterpret_cast<const Bytef*>(body.data() + 8),
-                            static_cast<uLong>(body.size() - 8));
-  if (rc != Z_OK || got != n) {
-    why = "compressed payload is damaged";
-    return false;
+  std::atomic<size_t> ready{0};
+  bool inflated = false;
+  {
+    std::jthread inflater([&] {
+      z_stream z{};
+      if (inflateInit(&z) == Z_OK) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data() + 8));
+        z.avail_in = static_cast<uInt>(body.size() - 8);
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        constexpr size_t kStep = size_t{1} << 20;  // the checker is told after every megabyte
+        int rc;
+        do {  // as uncompress does it, a step of room at a time (inflate says when it can go no further)
+          z.avail_out = static_cast<uInt>(std::min<uint64_t>(kStep, n - static_cast<uint64_t>(z.total_out)));
+          rc = inflate(&z, Z_NO_FLUSH);
+          ready.store(static_cast<size_t>(z.total_out), std::memory_order_release);
+          ready.notify_one();
+        } while (rc == Z_OK);
+        inflated = rc == Z_STREAM_END && static_cast<uint64_t>(z.total_out) == n;
+        inflateEnd(&z);
+      }
+      // Whatever happened, the checker may read to the end (a failure is refused whatever it finds).
+      ready.store(static_cast<size_t>(n), std::memory_order_release);
+      ready.notify_one();
+    });
+    std::string check_why;
+    const bool checked = check_cbor_as_written(out, ready, &check_why);
+    inflater.join();
+    if (!inflated) {
+      why = "compressed payload is damaged";
+      return false;
+    }
+    if (!checked) {
+      why = "payload is not readable: " + check_why;
+      return false;
+    }
   }
   return true;
 }
@@ -112,10 +145,11 @@ WorldReadResult check_world(std::string_view bytes, std::string_view& body, std:
   if (crc_of(body) != get_le<uint32_t>(bytes, 20)) return refuse(R::Corrupt, "payload checksum mismatch", version);
   std::string why;
   if (version >= 2) {
-    if (!inflate_body(body, inflated, why)) return refuse(R::Corrupt, why, version);
+    if (!inflate_and_check(body, inflated, why)) return refuse(R::Corrupt, why, version);
     body = inflated;
+  } else if (!check_cbor(body, &why)) {
+    return refuse(R::Corrupt, "payload is not readable: " + why, version);
   }
-  if (!check_cbor(body, &why)) return refuse(R::Corrupt, "payload is not readable: " + why, version);
   WorldReadResult r;
   r.status = R::Ok;
   r.version = version;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <thread>
 
 #include "engine/cbor.h"
 
@@ -83,4 +87,43 @@ TEST(Cbor, TextThatIsNotUtf8IsRefused) {
   EXPECT_TRUE(check_cbor(ok, &why)) << why;
   const std::string replacement = "\x63\xef\xbf\xbd";  // U+FFFD itself is text
   EXPECT_TRUE(check_cbor(replacement, &why)) << why;
+}
+
+// A load checks the payload while it is still being inflated: the answer is the one the whole bytes
+// give, and nothing past what has been written is read (the unwritten tail holds bytes no check
+// would pass, so a look ahead of the writer would be refused).
+TEST(Cbor, CheckingBytesAsTheyAreWrittenGivesTheWholeBytesAnswer) {
+  json big = {{"nodes", json::array()}, {"texts", json::array()}};
+  for (int i = 0; i < 300; ++i) {
+    big["nodes"].push_back({{"prefab", "已完成人物/单位" + std::to_string(i)}, {"log", json::array({i, i + 1, 300 + i})}});
+    big["texts"].push_back("[仙历第" + std::to_string(i) + "年] 进行了潜心修炼");
+  }
+  std::string good;
+  append_cbor(big, good);
+  std::string cut = good.substr(0, good.size() - 7), stray = good + "\x01";
+  std::string not_text = good;
+  not_text[not_text.find("潜心") + 1] = '\xff';
+  for (const std::string* bytes : {&good, &cut, &stray, &not_text}) {
+    for (size_t step : {size_t{1}, size_t{7}, size_t{4096}}) {
+      std::string buffer(bytes->size(), '\xfc');  // a reserved head: what the check would refuse
+      std::atomic<size_t> ready{0};
+      std::thread writer([&] {
+        for (size_t at = 0; at < bytes->size(); at += step) {
+          const size_t n = std::min(step, bytes->size() - at);
+          std::copy_n(bytes->data() + at, n, buffer.data() + at);
+          ready.store(at + n, std::memory_order_release);
+          ready.notify_one();
+          if (at % (step * 64) == 0) std::this_thread::yield();
+        }
+        ready.store(bytes->size(), std::memory_order_release);
+        ready.notify_one();
+      });
+      std::string why_streamed, why_whole;
+      const bool streamed = check_cbor_as_written(buffer, ready, &why_streamed);
+      writer.join();
+      EXPECT_EQ(streamed, check_cbor(*bytes, &why_whole)) << "step " << step;
+      EXPECT_EQ(why_streamed, why_whole) << "step " << step;
+    }
+  }
+  EXPECT_TRUE(check_cbor(good));
 }
