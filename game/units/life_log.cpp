@@ -298,21 +298,26 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
     日志行::取多行(pool->texts, t.行);
   }
   clear();
-  const size_t from = 序号.size() > 容量_ ? 序号.size() - 容量_ : 0;
-  for (size_t i = from; i < 序号.size(); ++i) {
-    const int k = 序号[i];
+  for (const int k : 序号)
     if (k < 0 || static_cast<size_t>(k) >= t.行.size()) {
       ar.require(false, "日志记录数组");
-      clear();
       return;
     }
-    // The line a few places on is asked for now: a log's lines lie all over the world's memory.
-    if (i + 8 < 序号.size()) {
-      const int ahead = 序号[i + 8];
-      if (ahead >= 0 && static_cast<size_t>(ahead) < t.行.size()) __builtin_prefetch(t.行[size_t(ahead)].p_);
+  // The last 容量_ lines, block by block as 追加 would have laid them out, with no line let go.
+  const size_t from = 序号.size() > 容量_ ? 序号.size() - 容量_ : 0, count = 序号.size() - from, n = 块长();
+  块_.reserve((count + n - 1) / n);
+  for (size_t at = 0; at < count; at += n) {
+    auto b = std::make_shared<块>(n);
+    for (size_t j = 0, m = std::min(n, count - at); j < m; ++j) {
+      const size_t i = from + at + j;
+      // The line a few places on is asked for now: a log's lines lie all over the world's memory.
+      if (i + 8 < 序号.size()) __builtin_prefetch(t.行[size_t(序号[i + 8])].p_);
+      b->行[j] = t.行[size_t(序号[i])];
     }
-    追加(t.行[size_t(k)]);
+    块_.push_back(std::move(b));
   }
+  首_ = 0;
+  数_ = count;
 }
 
 void 生平日志::放下读档行表() {
