@@ -17,8 +17,10 @@ Uint8 u8(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 
 // 0xRRGGBBAA (the world's images) to 0xAARRGGBB, the format every SDL renderer takes natively.
 uint32_t to_argb(uint32_t rgba) { return (rgba >> 8) | (rgba << 24); }
 
-SDL_Texture* make_texture(SDL_Renderer* r, int w, int h, const std::vector<uint32_t>& argb) {
-  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+// `format` is ARGB8888 or the same layout without alpha (the pixels' alpha is then ignored).
+SDL_Texture* make_texture(SDL_Renderer* r, int w, int h, const std::vector<uint32_t>& argb,
+                          Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+  SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;
   SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -41,6 +43,8 @@ void for_each_line(std::string_view s, F&& f) {
 // The largest picture given a table of its see-through pixels (a quarter of a million pixels,
 // a megabyte of table); larger ones are only ever copied when wholly opaque.
 constexpr size_t kTableLimit = 512 * 512;
+// The largest picture given a copy in the window's format for its opaque parts.
+constexpr size_t kSolidLimit = 64 * 64;
 
 }  // namespace
 
@@ -76,6 +80,13 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer), text_(render
   if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+  // The software renderer draws straight into the window's own pixels; a picture in that format
+  // (no alpha, usually) is copied onto them row by row, one in another format pixel by pixel.
+  if (software_) {
+    SDL_Window* w = SDL_RenderGetWindow(renderer_);
+    const Uint32 f = w ? SDL_GetWindowPixelFormat(w) : SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_ALPHA(f)) opaque_format_ = f;
+  }
   // Alpha blending into a transparent layer leaves colour times alpha in it; drawn with this, the
   // layer lands as its draws would have.
   premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
@@ -89,8 +100,8 @@ SdlCanvas::~SdlCanvas() {
     if (l.tex) SDL_DestroyTexture(l.tex);
   text_.clear();
   for (Tex& t : textures_) {
-    if (t.tex) SDL_DestroyTexture(t.tex);
-    if (t.mirrored) SDL_DestroyTexture(t.mirrored);
+    for (SDL_Texture* x : {t.tex, t.mirrored, t.solid, t.solid_mirrored})
+      if (x) SDL_DestroyTexture(x);
   }
 }
 
@@ -100,15 +111,22 @@ eng::TextureId SdlCanvas::create_texture(const eng::Image& img) {
   if (img.width > 0 && img.height > 0 && img.pixels.size() >= size_t(img.width) * img.height) {
     std::vector<uint32_t> argb(size_t(img.width) * img.height);
     for (size_t i = 0; i < argb.size(); ++i) argb[i] = to_argb(img.pixels[i]);
-    t.tex = make_texture(renderer_, img.width, img.height, argb);
     count_see_through(img, t);
+    // On the software renderer opaque pictures take the window's format, and small ones with
+    // opaque parts (the pieces of the panels, stretched across the screen) get a copy in it for them.
+    const bool own = opaque_format_ != SDL_PIXELFORMAT_ARGB8888;
+    const Uint32 format = own && t.opaque ? opaque_format_ : SDL_PIXELFORMAT_ARGB8888;
+    const bool solid = own && !t.see_through.empty() && argb.size() <= kSolidLimit;
+    t.tex = make_texture(renderer_, img.width, img.height, argb, format);
+    if (solid) t.solid = make_texture(renderer_, img.width, img.height, argb, opaque_format_);
     if (!t.tex)  // too large for the renderer, most likely: the picture stays invisible
       std::fprintf(stderr, "qingping: cannot make a %dx%d texture: %s\n", img.width, img.height, SDL_GetError());
     // The software renderer flips through its rotation path, which builds a temporary surface per
     // draw; half the units face left, so it gets a mirrored copy instead.
     if (software_) {
       for (int y = 0; y < img.height; ++y) std::reverse(argb.begin() + size_t(y) * img.width, argb.begin() + size_t(y + 1) * img.width);
-      t.mirrored = make_texture(renderer_, img.width, img.height, argb);
+      t.mirrored = make_texture(renderer_, img.width, img.height, argb, format);
+      if (solid) t.solid_mirrored = make_texture(renderer_, img.width, img.height, argb, opaque_format_);
     }
   }
   textures_.push_back(t);
@@ -136,15 +154,22 @@ void SdlCanvas::begin_frame(Color clear) {
   if (drawing_layer_) end_layer();
   clip_ = {};
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, u8(clear.r), u8(clear.g), u8(clear.b), u8(clear.a));
-  SDL_RenderClear(renderer_);
   bare_ = true;
+  clear_owed_ = true;
   clear_ = clear.to_rgba8();
   clear_color_ = clear;
 }
 
+void SdlCanvas::clear_window() {
+  const Color& c = clear_color_;
+  SDL_SetRenderDrawColor(renderer_, u8(c.r), u8(c.g), u8(c.b), u8(c.a));
+  SDL_RenderClear(renderer_);  // the whole window, whatever the clip
+  clear_owed_ = false;
+}
+
 void SdlCanvas::end_frame() {
   if (drawing_layer_) end_layer();
+  if (clear_owed_) clear_window();
   SDL_RenderPresent(renderer_);
   // Layers left unused for a while are let go; their ids are never handed out again.
   std::erase_if(layers_, [](Layer& l) {
@@ -189,11 +214,13 @@ bool SdlCanvas::begin_layer(eng::LayerId id) {
   if (!l || drawing_layer_) return false;
   l->used = true;
   l->intact = false;
-  if (!l->tex || l->size != view_.output) {
+  // A layer on the clear colour is opaque throughout: it may take the window's own format.
+  const Uint32 format = bare_ ? opaque_format_ : SDL_PIXELFORMAT_ARGB8888;
+  if (!l->tex || l->size != view_.output || l->format != format) {
     if (l->tex) SDL_DestroyTexture(l->tex);
-    l->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, view_.output.x,
-                               view_.output.y);
+    l->tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, view_.output.x, view_.output.y);
     l->size = view_.output;
+    l->format = format;
     if (!l->tex) return false;
     SDL_SetTextureScaleMode(l->tex, SDL_ScaleModeNearest);
   }
@@ -235,8 +262,9 @@ void SdlCanvas::draw_layer(eng::LayerId id) {
   // One layer pixel on one output pixel, whatever the scale.
   const Vec2 s = view_.pixel_scale();
   const SDL_FRect d{0, 0, float(l->size.x) / s.x, float(l->size.y) / s.y};
+  if (l->backdrop && l->size == view_.output) clear_owed_ = false;  // it covers the whole window, clear colour and all
+  before_draw();
   SDL_RenderCopyF(renderer_, l->tex, nullptr, &d);
-  drew();
 }
 
 void SdlCanvas::lose_layers() {
@@ -255,13 +283,13 @@ void SdlCanvas::draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, Color m, b
     s = {0, 0, t.size.x, t.size.y};
   }
   SDL_FRect d{dst.position.x, dst.position.y, dst.size.x, dst.size.y};
-  SDL_Texture* tex = t.tex;
   // Copying an opaque part at full alpha gives what blending it would.
   const bool copy = m.a >= 1 && t.opaque_in(s);
+  SDL_Texture* tex = copy && t.solid ? t.solid : t.tex;
   bool ex_flip = false;
   if (flip_h) {
     if (t.mirrored) {
-      tex = t.mirrored;
+      tex = copy && t.solid_mirrored ? t.solid_mirrored : t.mirrored;
       s.x = t.size.x - s.x - s.w;
     } else {
       ex_flip = true;
@@ -270,7 +298,7 @@ void SdlCanvas::draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, Color m, b
   SDL_SetTextureColorMod(tex, u8(m.r), u8(m.g), u8(m.b));
   SDL_SetTextureAlphaMod(tex, u8(m.a));
   SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  drew();
+  before_draw();
   if (ex_flip)
     SDL_RenderCopyExF(renderer_, tex, &s, &d, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
   else
@@ -279,7 +307,7 @@ void SdlCanvas::draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, Color m, b
 
 void SdlCanvas::draw_rect(Rect2 r, Color c, bool filled) {
   if (c.a <= 0) return;
-  drew();
+  before_draw();
   SDL_SetRenderDrawColor(renderer_, u8(c.r), u8(c.g), u8(c.b), u8(c.a));
   SDL_FRect f{r.position.x, r.position.y, r.size.x, r.size.y};
   if (filled)
@@ -290,7 +318,7 @@ void SdlCanvas::draw_rect(Rect2 r, Color c, bool filled) {
 
 void SdlCanvas::draw_line(Vec2 a, Vec2 b, Color c, float width) {
   if (c.a <= 0) return;
-  drew();
+  before_draw();
   if (width <= 1.5f) {
     SDL_SetRenderDrawColor(renderer_, u8(c.r), u8(c.g), u8(c.b), u8(c.a));
     SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
@@ -330,8 +358,8 @@ void SdlCanvas::draw_text(Vec2 top_left, std::string_view utf8, const eng::TextS
     if (!l) return;
     SDL_FRect d{top_left.x - l->pad * inv_x, top_left.y + i * skip - l->pad * inv_y, l->w * inv_x, l->h * inv_y};
     SDL_SetTextureAlphaMod(l->texture, alpha);
+    before_draw();
     SDL_RenderCopyF(renderer_, l->texture, nullptr, &d);
-    drew();
   });
 }
 
@@ -368,6 +396,7 @@ eng::Image SdlCanvas::read_pixels(eng::Rect2i r) {
   eng::Image img(r.size.x, r.size.y);
   if (r.size.x <= 0 || r.size.y <= 0) return img;
   SDL_Rect rect{r.position.x, r.position.y, r.size.x, r.size.y};
+  if (!drawing_layer_ && clear_owed_) clear_window();
   SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA8888, img.pixels.data(), r.size.x * 4);
   return img;
 }

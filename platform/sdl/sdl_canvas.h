@@ -66,6 +66,9 @@ class SdlCanvas final : public eng::Canvas {
   struct Tex {
     SDL_Texture* tex = nullptr;
     SDL_Texture* mirrored = nullptr;  // software renderer only: a flipped copy, see create_texture
+    // Software renderer only: copies in the window's format, drawn where the part is opaque.
+    SDL_Texture* solid = nullptr;
+    SDL_Texture* solid_mirrored = nullptr;
     eng::Vec2i size;
     // Where the picture is wholly opaque it is copied rather than blended: the same pixels at a
     // fraction of the cost. `see_through` counts the pixels that are not opaque above and left of
@@ -79,6 +82,7 @@ class SdlCanvas final : public eng::Canvas {
     eng::LayerId id = eng::kNoLayer;
     SDL_Texture* tex = nullptr;
     eng::Vec2i size;
+    Uint32 format = 0;
     bool intact = false;    // holds what was last sent into it
     bool backdrop = false;  // starts from the clear colour: copied, not blended
     uint32_t clear = 0;     // that colour
@@ -89,13 +93,20 @@ class SdlCanvas final : public eng::Canvas {
   static void count_see_through(const eng::Image& img, Tex& t);
   Layer* find_layer(eng::LayerId id);
   const Layer* find_layer(eng::LayerId id) const;
-  // Draws onto the window (not into a layer) mark it as no longer bare.
-  void drew() { bare_ = bare_ && drawing_layer_ != nullptr; }
+  // Before each draw: one onto the window (not into a layer) clears it first, if the frame's clear
+  // is still owed, and leaves it no longer bare.
+  void before_draw() {
+    if (drawing_layer_) return;
+    if (clear_owed_) clear_window();
+    bare_ = false;
+  }
+  void clear_window();
   void apply_clip();
 
   SDL_Renderer* renderer_;
   bool software_ = false;
   bool targets_ = false;  // the renderer has render targets
+  Uint32 opaque_format_ = SDL_PIXELFORMAT_ARGB8888;  // for pictures without see-through pixels
   SDL_BlendMode premultiplied_ = SDL_BLENDMODE_INVALID;
   View view_;
   std::vector<Tex> textures_;
@@ -103,6 +114,8 @@ class SdlCanvas final : public eng::Canvas {
   eng::LayerId next_layer_ = 0;
   Layer* drawing_layer_ = nullptr;
   bool bare_ = true;        // nothing drawn onto the window since the frame's clear
+  // The clear waits for the first draw: a kept layer of the whole window drawn first makes it moot.
+  bool clear_owed_ = false;
   uint32_t clear_ = 0;      // this frame's clear colour, 0xRRGGBBAA
   eng::Color clear_color_;
   SDL_Rect clip_{};         // the clip set_clip asked for (empty: none)
