@@ -1,6 +1,7 @@
 // One busy frame of the world on the software renderer: 1,000 sprites of 32 x 32 from a few sheets
 // (half of them facing left), 40 UI rectangles and 60 UI strings, in a 1280 x 720 window. The frame
-// must stay under 4 ms so that even without a GPU the world leaves time for its own step.
+// must stay under 4 ms so that even without a GPU the world leaves time for its own step. Then a
+// quiet map of three tile layers, drawn every frame and kept as one picture.
 // Needs a display (Xvfb will do); without one the benchmarks report an error and do nothing.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera.h"
+#include "engine/draw.h"
+#include "engine/tile_layer.h"
+#include "engine/tree.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -157,5 +162,53 @@ void BM_DrawWorldFrameTinted(benchmark::State& state) {
   s.tinted = false;
 }
 BENCHMARK(BM_DrawWorldFrameTinted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A quiet map as the world shows it: three tile layers of 16-unit cells (ground everywhere, a patch
+// of terrain, a scattering of pictures) at zoom 3. Arg 0 draws the layers every frame; arg 1 keeps
+// them as one picture (a CachedGroup), as the world does.
+void BM_DrawQuietMap(benchmark::State& state) {
+  if (!ready(state)) return;
+  Scene& s = scene();
+  eng::Canvas& c = s.platform->canvas();
+  eng::SceneTree tree;
+  eng::Node* root = tree.set_scene(std::make_unique<eng::Node2D>("scene"));
+  eng::Node2D* map = state.range(0) ? root->make_child<eng::CachedGroup>("map") : root->make_child<eng::Node2D>("map");
+  const eng::Rect2i cells{{0, 0}, {160, 100}};
+  auto* ground = map->make_child<eng::TileMapLayer>("ground", 16, cells);
+  auto* wall = map->make_child<eng::TileMapLayer>("wall", 16, cells);
+  auto* deco = map->make_child<eng::TileMapLayer>("deco", 16, cells);
+  ground->set_source_texture(0, c.create_texture(make_sheet(7)), 4);  // 128 x 32: four variants
+  eng::Image terrain = make_sheet(9);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 128; ++x)
+      if ((x + y) % 5 == 0) terrain.set(x, y, 0x20402080u);  // soft edges
+  wall->set_source_texture(0, c.create_texture(terrain), 4);
+  eng::Image flower(10, 14, 0);
+  for (int y = 2; y < 14; ++y)
+    for (int x = 2; x < 8; ++x) flower.set(x, y, 0xC04080FFu);
+  deco->set_source_picture(0, c.create_texture(flower), {10, 14}, {5, 13});
+  for (int y = 0; y < cells.size.y; ++y)
+    for (int x = 0; x < cells.size.x; ++x) {
+      ground->set_cell({x, y}, 0, {0, 0});
+      if (x > 90 && y > 40) wall->set_cell({x, y}, 0, {0, 0});
+      if ((x * 7 + y * 13) % 23 == 0) deco->set_cell({x, y}, 0);
+    }
+  auto* cam = root->make_child<eng::Camera2D>("cam");
+  cam->position = {1280, 800};
+  cam->zoom = 3;
+  auto frame = [&] {
+    std::vector<eng::InputEvent> events;
+    s.platform->poll(events);
+    cam->viewport_size = c.surface_size();
+    c.begin_frame(eng::Color::rgba8(24, 32, 40));
+    eng::draw_tree(tree, c, cam);
+    c.end_frame();
+  };
+  frame();
+  for (auto _ : state) frame();
+  state.SetLabel(s.platform->renderer_name());
+  if (state.range(0)) state.counters["layer_redraws"] = double(static_cast<eng::CachedGroup*>(map)->layer_redraws());
+}
+BENCHMARK(BM_DrawQuietMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
