@@ -180,6 +180,16 @@ const uint8_t* skip(const uint8_t* p, const uint8_t* end) {
       }
       todo = 1;  // one more item of the open container
     }
+    // A run of whole numbers (a life log's line numbers) passes by their heads in a tight loop.
+    while (todo > 1 && end - p >= 9) {
+      const uint8_t b = *p;
+      if (b < 0x18) p += 1;
+      else if (b == 0x18) p += 2;
+      else if (b == 0x19) p += 3;
+      else if (b == 0x1a) p += 5;
+      else break;
+      --todo;
+    }
     --todo;
     const uint8_t ib = *p++;
     const unsigned major = ib >> 5, info = ib & 31;
