@@ -41,8 +41,12 @@ std::function<eng::TextureId(std::string_view)> 皮肤贴图查找;
 std::function<eng::TextureId(std::string_view)> 头顶图标贴图查找;
 
 void 皮肤精灵::设置图集(const std::string& path) {
+  设置图集(path, 皮肤贴图查找 ? std::optional<eng::TextureId>(皮肤贴图查找(path)) : std::nullopt);
+}
+
+void 皮肤精灵::设置图集(const std::string& path, std::optional<eng::TextureId> 贴图) {
   图集路径 = path;
-  if (皮肤贴图查找) texture = 皮肤贴图查找(path);
+  if (贴图) texture = *贴图;
 }
 
 namespace {

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,8 @@ class 皮肤精灵 : public eng::Sprite2D {
   姿势 显示姿势;
   std::string 图集路径;  // the sheet on show, "" before the skin is applied
   void 设置图集(const std::string& path);
+  // The same with the picture already looked up (none: the lookup is not set, the picture stays).
+  void 设置图集(const std::string& path, std::optional<eng::TextureId> 贴图);
 };
 // How a sheet path becomes a texture (set by the art side; unset, sprites keep their path only).
 extern std::function<eng::TextureId(std::string_view 图集路径)> 皮肤贴图查找;

@@ -92,12 +92,16 @@ void Unit::重新应用皮肤() {
 }
 
 void Unit::应用皮肤(const 皮肤记录& 包) {
-  for (皮肤精灵* s : 待机时皮肤)
-    if (s) s->设置图集(包.待机);
-  for (皮肤精灵* s : 角色移动时皮肤)
-    if (s) s->设置图集(包.移动);
-  for (皮肤精灵* s : 打坐时皮肤)
-    if (s) s->设置图集(包.打坐);
+  // One lookup per pose, however many sprites wear it (a load dresses eight hundred units at once).
+  auto dress = [](auto& sprites, const std::string& path) {
+    const std::optional<eng::TextureId> tex =
+        皮肤贴图查找 ? std::optional<eng::TextureId>(皮肤贴图查找(path)) : std::nullopt;
+    for (皮肤精灵* s : sprites)
+      if (s) s->设置图集(path, tex);
+  };
+  dress(待机时皮肤, 包.待机);
+  dress(角色移动时皮肤, 包.移动);
+  dress(打坐时皮肤, 包.打坐);
 }
 
 }  // namespace game
