@@ -339,6 +339,7 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   void 随机道号();
   void 随机道心();
   void 随机表情();
+  void 显示表情(size_t i);
   void 播放表情动画();
   void 播放高兴表情动画();
   void 设置图标并播放动画(std::string_view 图标名);

@@ -74,10 +74,15 @@ void Unit::随机道心() {
 
 // ---- emotes and head icons -------------------------------------------------------------------------------
 
+// One face in the bubble: the others are hidden, or the last one drawn would cover it.
+void Unit::显示表情(size_t i) {
+  for (size_t k = 0; k < 表情列表.size(); ++k) 表情列表[k]->visible = k == i;
+}
+
 void Unit::随机表情() {
   for (eng::CanvasItem* e : 表情列表) e->hide();
   if (表情列表.empty() || !tree()) return;
-  表情列表[tree()->rng().pick(表情列表.size())]->show();
+  显示表情(tree()->rng().pick(表情列表.size()));
 }
 
 void Unit::播放表情动画() {
@@ -86,7 +91,7 @@ void Unit::播放表情动画() {
 }
 
 void Unit::播放高兴表情动画() {
-  if (!表情列表.empty()) 表情列表[0]->show();
+  显示表情(0);  // the happy face alone, whatever the last random pick left on show
   if (节点.表情系统动画) 节点.表情系统动画->play("显示表情动画");
 }
 

@@ -142,9 +142,24 @@ TEST_F(UnitWorld, EmotesShowOneFaceAndTheHappyOneOnCall) {
   EXPECT_TRUE(u->节点.表情包->visible);
   走(2);
   EXPECT_FALSE(u->节点.表情包->visible) << "shown for a moment";
-  for (auto* e : u->表情列表) e->hide();
-  u->播放高兴表情动画();
-  EXPECT_TRUE(u->表情列表[0]->visible);
+  // The happy face shows alone: neither the face the last random pick left on show nor any other
+  // is drawn over it.
+  auto faces = [&] {
+    std::vector<size_t> on;
+    for (size_t i = 0; i < u->表情列表.size(); ++i)
+      if (u->表情列表[i]->visible) on.push_back(i);
+    return on;
+  };
+  for (int i = 0; i < 8; ++i) {
+    u->播放表情动画();
+    u->播放高兴表情动画();
+    EXPECT_EQ(faces(), std::vector<size_t>{0});
+  }
+  Unit* fresh = 放置({60, 0});
+  fresh->播放高兴表情动画();
+  EXPECT_EQ(std::count_if(fresh->表情列表.begin(), fresh->表情列表.end(), [](auto* e) { return e->visible; }), 1)
+      << "a new unit's bubble holds the happy face alone";
+  EXPECT_TRUE(fresh->表情列表[0]->visible);
 }
 
 TEST_F(UnitWorld, HeadIconShowsItsPictureForAMoment) {
