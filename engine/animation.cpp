@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/control.h"
 #include "engine/sprite.h"
 #include "engine/tree.h"
@@ -93,6 +94,23 @@ void apply(const Track& t, Node& n, const TrackValue& v) {
     case TrackKind::Method: break;
   }
 }
+
+// Tracks that change only how things look: they may wait while nobody sees them. A frame track of an
+// AnimatedSprite2D is not one, since setting the frame moves that sprite's own playback.
+bool is_look(const Track& t, Node* n) {
+  switch (t.kind) {
+    case TrackKind::Visible:
+    case TrackKind::Modulate:
+    case TrackKind::SelfModulate: return true;
+    case TrackKind::Frame: return dynamic_cast<Sprite2D*>(n) != nullptr;
+    case TrackKind::Property: return t.look;
+    default: return false;
+  }
+}
+
+// Property setters and method keys run the game's code, which may replace the very clip they belong
+// to: the clip is held alive around them.
+bool runs_code(const Track& t) { return t.kind == TrackKind::Property || t.kind == TrackKind::Method; }
 
 bool in_range(double time, double from, double to, bool from_start) {
   return (from_start ? time + kEps >= from : time > from + kEps) && time <= to + kEps;
@@ -201,9 +219,10 @@ void AnimationPlayer::add_animation(std::shared_ptr<const Animation> a) {
     return;
   }
   if (i == current_) {
+    catch_up_looks();
     playing_ = false;
     position_ = 0;
-    targets_.clear();
+    bound_.clear();
     ++play_serial_;
   }
   clips_[static_cast<size_t>(i)] = std::move(a);
@@ -241,55 +260,74 @@ const std::string& AnimationPlayer::assigned_animation() const { return current(
 double AnimationPlayer::current_length() const { return current() ? current()->length : 0; }
 
 Node* AnimationPlayer::resolve(size_t track) {
-  return track < targets_.size() ? targets_[track].get() : nullptr;
+  return track < bound_.size() ? bound_[track].target.get() : nullptr;
 }
 
 void AnimationPlayer::resolve_all() {
   const Animation* a = current();
-  targets_.clear();
+  bound_.clear();
   if (!a) return;
   Node* base = parent();
   for (const Track& t : a->tracks) {
     Node* n = t.target.ref.get();
     if (!n && !t.target.ref.id().valid() && base) n = base->get_node(t.target.path);
-    targets_.emplace_back(n);
+    bound_.push_back({Ref<Node>(n), steps(t), n && is_look(t, n)});
   }
 }
 
 void AnimationPlayer::apply_values(double time, bool steps_too) {
   const Animation* a = current();
   if (!a) return;
+  const uint32_t serial = play_serial_;
   TrackValue v;
-  for (size_t i = 0; i < a->tracks.size(); ++i) {
+  for (size_t i = 0; i < a->tracks.size() && i < bound_.size(); ++i) {
     const Track& t = a->tracks[i];
-    if (t.kind == TrackKind::Method || (!steps_too && steps(t))) continue;
-    Node* n = resolve(i);
-    if (n && t.value_at(time, v)) apply(t, *n, v);
+    const Bound& b = bound_[i];
+    if (t.kind == TrackKind::Method || (!steps_too && b.steps) || (looks_held_ && b.look)) continue;
+    Node* n = b.target.get();
+    if (!n || !t.value_at(time, v)) continue;
+    if (runs_code(t)) {
+      const std::shared_ptr<const Animation> hold = clips_[static_cast<size_t>(current_)];
+      apply(t, *n, v);
+      if (play_serial_ != serial) return;
+    } else {
+      apply(t, *n, v);
+    }
   }
 }
 
 void AnimationPlayer::pass(double from, double to, bool from_start) {
-  // Keep the clip alive and notice a call that starts, stops or replaces clips.
-  std::shared_ptr<const Animation> keep = clips_[static_cast<size_t>(current_)];
+  const Animation& a = *clips_[static_cast<size_t>(current_)];
+  // A call that starts, stops or replaces clips ends the pass.
   const uint32_t serial = play_serial_;
-  for (size_t i = 0; i < keep->tracks.size(); ++i) {
-    const Track& t = keep->tracks[i];
+  for (size_t i = 0; i < a.tracks.size() && i < bound_.size(); ++i) {
+    const Track& t = a.tracks[i];
+    const Bound& b = bound_[i];
     if (t.kind == TrackKind::Method) {
       for (const auto& c : t.calls) {
         if (!in_range(c.time, from, to, from_start)) continue;
-        Node* n = resolve(i);
+        Node* n = b.target.get();
         if (!n || !c.fn) continue;
+        const std::shared_ptr<const Animation> hold = clips_[static_cast<size_t>(current_)];
         c.fn(*n);
         if (play_serial_ != serial) return;
       }
       continue;
     }
-    if (!steps(t)) continue;
+    if (!b.steps || (looks_held_ && b.look)) continue;
     const Track::Key* last = nullptr;
     for (const auto& k : t.keys)
       if (in_range(k.time, from, to, from_start)) last = &k;
     if (!last) continue;
-    if (Node* n = resolve(i)) apply(t, *n, last->value);
+    Node* n = b.target.get();
+    if (!n) continue;
+    if (runs_code(t)) {
+      const std::shared_ptr<const Animation> hold = clips_[static_cast<size_t>(current_)];
+      apply(t, *n, last->value);
+      if (play_serial_ != serial) return;
+    } else {
+      apply(t, *n, last->value);
+    }
   }
 }
 
@@ -297,8 +335,122 @@ void AnimationPlayer::start_from_beginning() {
   position_ = 0;
   ++play_serial_;
   resolve_all();
+  looks_pending_ = false;
+  if (looks_held_) hold_looks_from(0, true);
+  const uint32_t serial = play_serial_;
   apply_values(0, false);
+  if (play_serial_ != serial) return;
   pass(0, 0, true);
+}
+
+// ---- off screen -------------------------------------------------------------------------------
+void AnimationPlayer::set_hold_looks_offscreen(bool on) {
+  hold_offscreen_ = on;
+  if (!on && looks_held_) {
+    looks_held_ = false;
+    catch_up_looks();
+  }
+}
+
+namespace {
+// What the current camera shows this frame, worked out once per frame for every player that asks.
+// `jumped`: the view moved (or zoomed) more than a walker could this frame, so every player looks
+// again now rather than on its own turn.
+struct ViewThisFrame {
+  const SceneTree* tree = nullptr;
+  int64_t frame = -1;
+  bool has_camera = false;
+  bool jumped = true;
+  Rect2 view;
+};
+ViewThisFrame& view_this_frame(const SceneTree& t) {
+  static ViewThisFrame v;
+  if (v.tree == &t && v.frame == t.frame()) return v;
+  const Camera2D* cam = current_camera(t);
+  const Rect2 before = v.view;
+  const bool had = v.has_camera && v.tree == &t && v.frame == t.frame() - 1;
+  v.tree = &t;
+  v.frame = t.frame();
+  v.has_camera = cam != nullptr;
+  if (cam) v.view = cam->view_rect();
+  constexpr float kStride = 8;  // world units the view may slide in a frame without everyone looking
+  v.jumped = !had || !cam || std::abs(v.view.position.x - before.position.x) > kStride ||
+             std::abs(v.view.position.y - before.position.y) > kStride || !(v.view.size == before.size);
+  return v;
+}
+// Players look at the screen on every fourth frame, each on its own turn, unless the view jumped.
+constexpr uint32_t kLookEvery = 4;
+}  // namespace
+
+void AnimationPlayer::watch_screen(bool now) {
+  SceneTree* t = tree();
+  if (!t) return;
+  const ViewThisFrame& v = view_this_frame(*t);
+  if (!now && !v.jumped && (static_cast<uint32_t>(t->frame()) + object_id().index) % kLookEvery != 0) return;
+  bool seen = true;
+  if (v.has_camera)
+    if (const Node* p = placed_ancestor()) {
+      const Vec2 at = static_cast<const Node2D*>(p)->global_position();
+      const float m = onscreen_margin;
+      seen = at.x >= v.view.position.x - m && at.x <= v.view.position.x + v.view.size.x + m &&
+             at.y >= v.view.position.y - m && at.y <= v.view.position.y + v.view.size.y + m;
+    }
+  if (seen != looks_held_) return;
+  looks_held_ = !seen;
+  if (seen) catch_up_looks();
+}
+
+// The node whose place says where the clip is seen: the nearest placed (2D) ancestor.
+const Node* AnimationPlayer::placed_ancestor() const {
+  for (const Node* p = parent(); p; p = p->parent())
+    if (p->is_2d()) return p;
+  return nullptr;
+}
+
+void AnimationPlayer::hold_looks_from(double from, bool from_start) {
+  if (looks_pending_) return;
+  looks_pending_ = true;
+  pending_from_ = from;
+  pending_from_start_ = from_start;
+  pending_wraps_ = 0;
+}
+
+void AnimationPlayer::catch_up_looks() {
+  if (!looks_pending_) return;
+  looks_pending_ = false;
+  const Animation* a = current();
+  if (!a) return;
+  const std::shared_ptr<const Animation> hold = clips_[static_cast<size_t>(current_)];
+  const uint32_t serial = play_serial_;
+  TrackValue v;
+  for (size_t i = 0; i < a->tracks.size() && i < bound_.size(); ++i) {
+    const Bound& b = bound_[i];
+    Node* n = b.look ? b.target.get() : nullptr;
+    if (!n) continue;
+    const Track& t = a->tracks[i];
+    if (!b.steps) {
+      if (t.value_at(position_, v)) apply(t, *n, v);
+    } else {
+      // The last key passed since the looks were last applied: in this round of a looping clip, or
+      // else in the round before (the whole of it when the clip went round more than once).
+      auto last_in = [&t](double from, double to, bool from_start) {
+        const Track::Key* last = nullptr;
+        for (const auto& k : t.keys)
+          if (in_range(k.time, from, to, from_start)) last = &k;
+        return last;
+      };
+      const Track::Key* last = nullptr;
+      if (pending_wraps_ == 0) {
+        last = last_in(pending_from_, position_, pending_from_start_);
+      } else {
+        last = last_in(0, position_, true);
+        if (!last)
+          last = pending_wraps_ >= 2 ? last_in(0, a->length, true) : last_in(pending_from_, a->length, pending_from_start_);
+      }
+      if (last) apply(t, *n, last->value);
+    }
+    if (play_serial_ != serial) return;
+  }
 }
 
 void AnimationPlayer::play(std::string_view name) {
@@ -306,6 +458,9 @@ void AnimationPlayer::play(std::string_view name) {
   if (i < 0) return;
   if (i == current_ && playing_) return;  // runs on
   const bool resume = i == current_ && paused_;
+  if (!resume) catch_up_looks();  // the clip that played leaves its looks as they would stand
+  // A player that sat idle looks at the screen afresh before its clip shows anything.
+  if (hold_offscreen_ && !playing_) watch_screen(true);
   current_ = i;
   playing_ = true;
   paused_ = false;
@@ -315,6 +470,7 @@ void AnimationPlayer::play(std::string_view name) {
 }
 
 void AnimationPlayer::stop() {
+  catch_up_looks();
   set_process(false);
   playing_ = false;
   paused_ = false;
@@ -324,6 +480,7 @@ void AnimationPlayer::stop() {
 
 void AnimationPlayer::pause() {
   if (!playing_) return;
+  catch_up_looks();
   set_process(false);
   playing_ = false;
   paused_ = true;
@@ -335,7 +492,12 @@ void AnimationPlayer::seek(double time) {
   if (!a) return;
   position_ = std::clamp(time, 0.0, std::max(0.0, a->length));
   resolve_all();
+  // A seek shows the clip's whole state there, seen or not.
+  const bool held = looks_held_;
+  looks_held_ = false;
+  looks_pending_ = false;
   apply_values(position_, true);
+  looks_held_ = held;
 }
 
 void AnimationPlayer::enter_tree() {
@@ -353,11 +515,15 @@ void AnimationPlayer::process(double dt) {
   if (tree() && started_frame_ == tree()->frame()) return;
   const double speed = std::max(0.0, speed_scale);
   if (speed <= 0) return;
-  std::shared_ptr<const Animation> keep = clips_[static_cast<size_t>(current_)];
-  const Animation& a = *keep;
+  if (hold_offscreen_) watch_screen(false);
+  if (!playing_) return;  // catching up ran a look setter that stopped the clip
+  // The clip stays alive through the frame: only the code of a setter or a call could replace it,
+  // and those hold it themselves; a change of clip ends the frame's work (the serial tells).
+  const Animation& a = *clips_[static_cast<size_t>(current_)];
   const uint32_t serial = play_serial_;
   const double from = position_;
   double to = from + dt * speed;
+  if (looks_held_) hold_looks_from(from, false);
 
   if (a.loop) {
     if (a.length <= 0) return;
@@ -365,9 +531,11 @@ void AnimationPlayer::process(double dt) {
     if (wraps) {
       to = std::fmod(to, a.length);
       if (to + kEps >= a.length) to = 0;
+      if (looks_held_ && pending_wraps_ < 2) ++pending_wraps_;
     }
     position_ = to;
     apply_values(to, false);
+    if (play_serial_ != serial) return;
     if (wraps) {
       // Once round per frame: keys up to the end, then from the beginning again.
       pass(from, a.length, false);
@@ -383,12 +551,16 @@ void AnimationPlayer::process(double dt) {
   if (ended) to = a.length;
   position_ = to;
   apply_values(to, false);
+  if (play_serial_ != serial) return;
   pass(from, to, false);
   if (play_serial_ != serial) return;
   if (ended) {
+    catch_up_looks();  // an ended clip leaves its looks as they stand, seen or not
+    if (play_serial_ != serial) return;
     playing_ = false;
     set_process(false);
-    animation_finished.emit(a.name);
+    const std::shared_ptr<const Animation> hold = clips_[static_cast<size_t>(current_)];
+    animation_finished.emit(hold->name);
   }
 }
 

@@ -13,6 +13,15 @@
 //            between keys is not overridden. Method keys run once as the play head passes them (keys
 //            at 0 as the clip starts, keys at the end before `animation_finished`).
 // Targets:   missing targets (never there, or freed) are skipped; a clip keeps playing.
+// Off screen: a player told to hold its looks off screen (set_hold_looks_offscreen) keeps its clock,
+//            its method keys, its other tracks and `animation_finished` exactly as on screen, but while
+//            its nearest placed (2D) ancestor stands outside the current camera's view it leaves the
+//            look tracks (visibility, tint, a Sprite2D's frame, property tracks marked `look`) unset.
+//            They catch up the moment that node comes into view, and also when the clip changes,
+//            restarts, stops, pauses or ends: each linear one takes its value at the play head, each
+//            step one the last key the play head passed meanwhile. So nothing but the picture of what
+//            nobody sees waits. A player looks on every fourth frame (players take turns), and on the
+//            very frame the view jumps; the margin around the view covers what moves meanwhile.
 #pragma once
 #include <functional>
 #include <memory>
@@ -62,6 +71,7 @@ struct Track {
   std::vector<Key> keys;    // by time (add_animation sorts them)
   std::vector<Call> calls;  // method tracks
   std::function<void(Node&, const TrackValue&)> setter;  // property tracks
+  bool look = false;  // a property track that changes only how things look (see "Off screen")
 
   // Builders. Values: visible bool; modulate, self_modulate Color; position, scale Vec2; rotation
   // float (radians); frame int (the target is a Sprite2D or an AnimatedSprite2D).
@@ -87,6 +97,14 @@ struct Track {
     tr.setter = [set = std::move(set)](Node& n, const TrackValue& v) {
       if (auto* typed = dynamic_cast<T*>(&n)) set(*typed, std::get<V>(v));
     };
+    return tr;
+  }
+  // The same for a property that changes only how things look (a sprite's mirroring).
+  template <class V, class T = Node>
+  static Track look_property(TrackTarget t, std::type_identity_t<std::function<void(T&, V)>> set,
+                             std::vector<std::pair<double, V>> keys, Interp i = Interp::Linear) {
+    Track tr = property<V, T>(std::move(t), std::move(set), std::move(keys), i);
+    tr.look = true;
     return tr;
   }
 
@@ -133,6 +151,14 @@ class AnimationPlayer : public Node {
   double speed_scale = 1;  // 0 holds the clip; below 0 is taken as 0
   std::string autoplay;    // played as the player starts up, when set
 
+  // Off screen the look tracks wait (see "Off screen" above); turning it off catches them up.
+  void set_hold_looks_offscreen(bool on);
+  bool holds_looks_offscreen() const { return hold_offscreen_; }
+  // World units around the camera's view within which the animated node still counts as seen.
+  float onscreen_margin = 96;
+  // Whether the look tracks are waiting now.
+  bool looks_waiting() const { return looks_held_; }
+
   // A clip that does not loop reached its end; carries the clip's name.
   Signal<std::string> animation_finished;
 
@@ -141,6 +167,12 @@ class AnimationPlayer : public Node {
   void process(double dt) override;
 
  private:
+  // Per track of the current clip: its target, found as the clip starts, and what kind it is.
+  struct Bound {
+    Ref<Node> target;
+    bool steps = false;  // sets its value as the play head passes a key
+    bool look = false;   // changes only how things look: waits off screen
+  };
   int index_of(std::string_view name) const;
   const Animation* current() const;
   Node* resolve(size_t track);
@@ -149,6 +181,11 @@ class AnimationPlayer : public Node {
   // Runs step keys and calls with times in (from, to]; with `from_start` also those at `from`.
   void pass(double from, double to, bool from_start);
   void start_from_beginning();
+  // Off screen: whether the animated node is in view now, and the catching up of the looks.
+  void watch_screen(bool now);  // `now`: whatever this player's turn
+  const Node* placed_ancestor() const;
+  void hold_looks_from(double from, bool from_start);
+  void catch_up_looks();
 
   std::vector<std::shared_ptr<const Animation>> clips_;
   int current_ = -1;
@@ -156,8 +193,14 @@ class AnimationPlayer : public Node {
   bool playing_ = false;
   bool paused_ = false;
   int64_t started_frame_ = -1;
-  std::vector<Ref<Node>> targets_;  // per track of the current clip
-  uint32_t play_serial_ = 0;        // bumps whenever the playing clip changes or restarts
+  std::vector<Bound> bound_;   // per track of the current clip
+  uint32_t play_serial_ = 0;   // bumps whenever the playing clip changes or restarts
+  bool hold_offscreen_ = false;
+  bool looks_held_ = false;    // off screen now: look tracks are not applied
+  bool looks_pending_ = false;  // look keys passed (or values moved) since they were last applied
+  bool pending_from_start_ = false;
+  int pending_wraps_ = 0;       // times a looping clip went round meanwhile (counted to 2)
+  double pending_from_ = 0;     // the play head when the looks were last applied
 };
 
 }  // namespace eng

@@ -336,7 +336,10 @@ Vec2 Node2D::global_position() const {
   Vec2 p = position;
   for (const Node* n = parent(); n; n = n->parent()) {
     if (!n->is_2d()) break;
-    p = static_cast<const Node2D*>(n)->transform().xform(p);
+    const auto* q = static_cast<const Node2D*>(n);
+    // Most parents neither turn nor scale: their offset is the whole transform.
+    if (q->rotation == 0 && q->scale.x == 1 && q->scale.y == 1) p += q->position;
+    else p = q->transform().xform(p);
   }
   return p;
 }

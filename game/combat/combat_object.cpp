@@ -12,6 +12,7 @@ namespace game {
 战斗物件::战斗物件(std::string name, float 触及半径, double 消失时长) : eng::Node2D(std::move(name)) {
   z_index = 20;  // over the bodies it strikes
   动画 = make_child<eng::AnimationPlayer>("动画");
+  动画->set_hold_looks_offscreen(true);  // what it shows and hides is only seen; the reach is the area's
   碰撞区域 = make_child<eng::Area2D>("碰撞区域");
   碰撞区域->shape = eng::Shape2D::circle(触及半径);
   爆炸后消失 = make_child<eng::Timer>("爆炸后消失", 消失时长, true, true);

@@ -31,7 +31,7 @@ std::shared_ptr<const Animation> 飞行片段(std::string name, bool left) {
   a.loop = true;
   a.length = 图集时长(sheet);
   a.tracks.push_back(图集帧轨道("身体", sheet, a.length));
-  a.tracks.push_back(Track::property<bool, eng::Sprite2D>(
+  a.tracks.push_back(Track::look_property<bool, eng::Sprite2D>(
       "身体", [](eng::Sprite2D& s, bool f) { s.flip_h = f; }, {{0.0, left}}, eng::Interp::Step));
   return std::make_shared<const Animation>(std::move(a));
 }

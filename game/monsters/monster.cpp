@@ -56,7 +56,7 @@ Clip 姿势片段(std::string name, std::string sprite, const art::SpriteSheet& 
   a.loop = loop;
   a.length = 图集时长(sheet);
   a.tracks.push_back(图集帧轨道(sprite, sheet, a.length));
-  a.tracks.push_back(Track::property<bool, Sprite2D>(
+  a.tracks.push_back(Track::look_property<bool, Sprite2D>(
       sprite, [](Sprite2D& sp, bool f) { sp.flip_h = f; }, {{0.0, left}}, eng::Interp::Step));
   for (auto& s : show) a.tracks.push_back(Track::visible(s, {{0.0, true}}));
   for (auto& s : hide) a.tracks.push_back(Track::visible(s, {{0.0, false}}));
@@ -107,7 +107,7 @@ const 怪物动画库& 动画库(art::Monster look, bool bat) {
       a.name = "怪物攻击" + side + "动画";
       a.length = 图集时长(hit);
       a.tracks.push_back(图集帧轨道(attack_sprite, hit, a.length));
-      a.tracks.push_back(Track::property<bool, Sprite2D>(
+      a.tracks.push_back(Track::look_property<bool, Sprite2D>(
           attack_sprite, [](Sprite2D& sp, bool f) { sp.flip_h = f; }, {{0.0, left}}, eng::Interp::Step));
       a.tracks.push_back(Track::visible(attack_set, {{0.0, true}, {a.length, false}}));
       a.tracks.push_back(Track::visible(walk_set, {{0.0, false}, {a.length, true}}));
@@ -142,9 +142,12 @@ const 怪物动画库& 动画库(art::Monster look, bool bat) {
   return cache.emplace(key, std::move(l)).first->second;
 }
 
+// The clips' looks wait while the unit stands off screen: no routine reads what they set, and every
+// clip still keeps its time, its calls and its end.
 AnimationPlayer* 加播放器(Node& parent, const char* name, const std::vector<Clip>& clips) {
   auto* p = parent.make_child<AnimationPlayer>(name);
   for (const Clip& c : clips) p->add_animation(c);
+  p->set_hold_looks_offscreen(true);
   return p;
 }
 

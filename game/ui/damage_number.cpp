@@ -20,6 +20,7 @@ namespace game {
   a.tracks.push_back(eng::Track::modulate("", {{0.0, {1, 1, 1, 1}}, {0.55, {1, 1, 1, 1}}, {显示时长, {1, 1, 1, 0}}}));
   player->add_animation(std::move(a));
   player->animation_finished.connect(this, [this](const std::string&) { queue_free(); });
+  player->set_hold_looks_offscreen(true);  // its fade waits off screen; its end comes on time
 }
 
 std::string 飘字::伤害文本(double v) {

@@ -67,7 +67,7 @@ Clip 姿势动画(std::string name, std::vector<std::string> sprites, int frames
     std::vector<std::pair<double, int>> keys;
     for (int i = 0; i < frames; ++i) keys.push_back({i / fps, i});
     a.tracks.push_back(Track::frame(s, keys));
-    a.tracks.push_back(Track::property<bool, Sprite2D>(
+    a.tracks.push_back(Track::look_property<bool, Sprite2D>(
         s, [](Sprite2D& sp, bool f) { sp.flip_h = f; }, {{0.0, left}}, Interp::Step));
   }
   return std::make_shared<const Animation>(std::move(a));
@@ -147,7 +147,7 @@ const 动画库& 修士动画() {
       for (auto* a : {&right, &left}) {
         a->tracks.push_back(Track::frame(pack + "单位祥云", keys));
         const bool mirror = a == &left;
-        a->tracks.push_back(Track::property<bool, Sprite2D>(
+        a->tracks.push_back(Track::look_property<bool, Sprite2D>(
             pack + "单位祥云", [](Sprite2D& sp, bool f) { sp.flip_h = f; }, {{0.0, mirror}}, Interp::Step));
       }
       // The steps kick dust at the walk's beat; a unit on its cloud leaves none.
@@ -183,9 +183,12 @@ const 动画库& 修士动画() {
   return lib;
 }
 
+// The clips' looks wait while the unit stands off screen: no routine reads what they set, and every
+// clip still keeps its time, its calls and its end.
 AnimationPlayer* 加播放器(Node& parent, const char* name, const std::vector<Clip>& clips) {
   auto* p = parent.make_child<AnimationPlayer>(name);
   for (const Clip& c : clips) p->add_animation(c);
+  p->set_hold_looks_offscreen(true);
   return p;
 }
 

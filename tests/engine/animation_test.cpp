@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animation.h"
+#include "engine/camera.h"
 #include "engine/sprite.h"
 #include "engine/tree.h"
 #include "tests/engine/scene_fixture.h"
@@ -302,3 +303,131 @@ TEST_F(SpriteClips, AClipThatDoesNotLoopEndsOnItsLastFrameAndReplayingFollowsThe
 }
 
 }  // namespace
+
+// ---- looks held off screen ------------------------------------------------------------------------
+// Two units play the same clips in step, one of them holding its looks off screen: whatever the game
+// can see besides the picture (calls, ends, properties that are not looks) never differs, the held one
+// shows nothing new while no camera sees it, and the moment it comes into view, or its clip ends,
+// stops or pauses, its picture is the other's.
+struct HeldLooks : SceneFixture {
+  struct Twin {
+    Node2D* unit;
+    Sprite2D* body;
+    Node2D* halo;
+    AnimationPlayer* player;
+    std::vector<std::string> log;
+    int speed = 0;  // set by a property track that is no look
+  };
+  Camera2D* camera = scene->make_child<Camera2D>("camera");
+  Twin held, plain;
+
+  void SetUp() override {
+    camera->viewport_size = {200, 100};
+    camera->make_current();
+    camera->position = {0, 0};
+    for (Twin* t : {&held, &plain}) {
+      t->unit = scene->make_child<Node2D>("unit");
+      t->unit->position = {5000, 5000};  // far off screen
+      t->body = t->unit->make_child<Sprite2D>("body");
+      t->body->hframes = 8;
+      t->halo = t->unit->make_child<Node2D>("halo");
+      t->player = t->unit->make_child<AnimationPlayer>("player");
+      t->player->animation_finished.connect([t, this](std::string n) { t->log.push_back(n + " ended @" + std::to_string(tree.frame())); });
+      add_clips(*t);
+    }
+    held.player->set_hold_looks_offscreen(true);
+  }
+  void add_clips(Twin& t) {
+    std::vector<std::pair<double, int>> walk_frames, cast_frames;
+    for (int i = 0; i < 5; ++i) walk_frames.push_back({0.05 + i * 0.1, i});
+    for (int i = 0; i < 4; ++i) cast_frames.push_back({i * 0.1, 4 + i});
+    Animation walk{"walk", 0.5, true, {}};
+    walk.tracks.push_back(Track::frame("body", walk_frames));
+    walk.tracks.push_back(Track::visible("halo", {{0.15, false}, {0.35, true}}));
+    walk.tracks.push_back(Track::modulate("halo", {{0.0, Color{1, 1, 1, 1}}, {0.5, Color{1, 1, 1, 0}}}));
+    walk.tracks.push_back(Track::look_property<bool, Sprite2D>("body", [](Sprite2D& s, bool f) { s.flip_h = f; }, {{0.0, true}}, Interp::Step));
+    walk.tracks.push_back(Track::property<int>("", [&t](Node&, int v) { t.speed = v; }, {{0.0, 1}, {0.2, 2}}));
+    walk.tracks.push_back(Track::method({{0.25, [&t, this](Node&) { t.log.push_back("step @" + std::to_string(tree.frame())); }}}));
+    Animation cast{"cast", 0.4, false, {}};
+    cast.tracks.push_back(Track::frame("body", cast_frames));
+    cast.tracks.push_back(Track::visible("halo", {{0.0, true}, {0.4, false}}));
+    cast.tracks.push_back(Track::look_property<bool, Sprite2D>("body", [](Sprite2D& s, bool f) { s.flip_h = f; }, {{0.0, false}}, Interp::Step));
+    cast.tracks.push_back(Track::method({{0.2, [&t, this](Node&) { t.log.push_back("hit @" + std::to_string(tree.frame())); }}}));
+    t.player->add_animation(std::move(walk));
+    t.player->add_animation(std::move(cast));
+  }
+  void play(const char* clip) {
+    held.player->play(clip);
+    plain.player->play(clip);
+  }
+  void same_picture(const std::string& when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(held.body->frame, plain.body->frame);
+    EXPECT_EQ(held.body->flip_h, plain.body->flip_h);
+    EXPECT_EQ(held.halo->visible, plain.halo->visible);
+    EXPECT_EQ(held.halo->modulate, plain.halo->modulate);
+  }
+  void same_rules(const std::string& when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(held.log, plain.log);
+    EXPECT_EQ(held.speed, plain.speed);
+    EXPECT_EQ(held.player->is_playing(), plain.player->is_playing());
+    EXPECT_DOUBLE_EQ(held.player->current_position(), plain.player->current_position());
+  }
+  void look_at_them(bool on) { camera->position = on ? Vec2{5000, 5000} : Vec2{0, 0}; }
+};
+
+TEST_F(HeldLooks, OffScreenOnlyThePictureWaitsAndItCatchesUpExactly) {
+  // Seen for a while first (or not at all), then off screen within a round, for one round or for
+  // several, before the camera comes.
+  for (int seen_first : {0, 25})
+    for (int off : {2, 7, 23, 31, 40, 95}) {
+      SCOPED_TRACE(std::to_string(seen_first) + " frames seen, then " + std::to_string(off) + " off");
+      look_at_them(seen_first > 0);
+      play("walk");
+      frames(1 + seen_first);
+      look_at_them(false);
+      // The game draws over the clip's looks meanwhile: the clip's keys win only as they are passed.
+      for (Twin* t : {&held, &plain}) {
+        t->body->frame = 7;
+        t->halo->visible = !t->halo->visible;
+      }
+      frames(off);
+      EXPECT_TRUE(held.player->looks_waiting());
+      EXPECT_EQ(held.body->frame, 7) << "nothing new is drawn off screen";
+      same_rules("off screen");
+      look_at_them(true);
+      frames(1);
+      EXPECT_FALSE(held.player->looks_waiting());
+      same_picture("in view");
+      frames(13);
+      same_picture("in view, later");
+      same_rules("in view, later");
+      look_at_them(false);
+      frames(3);
+      held.player->stop();
+      plain.player->stop();
+      same_picture("stopped off screen");
+    }
+}
+
+TEST_F(HeldLooks, AClipThatEndsSwitchesOrIsPausedOffScreenLeavesItsLooksAndEndsOnTime) {
+  play("walk");
+  frames(9);
+  play("cast");  // the walk's waiting looks are settled; the cast's own wait in turn
+  frames(30);
+  same_rules("the cast ended off screen, on the same frame");
+  EXPECT_FALSE(held.player->is_playing());
+  ASSERT_FALSE(held.log.empty());
+  EXPECT_EQ(held.log.back().rfind("cast ended", 0), 0u);
+  same_picture("ended off screen");
+  play("walk");
+  frames(11);
+  held.player->pause();
+  plain.player->pause();
+  same_picture("paused off screen");
+  play("walk");
+  frames(4);
+  held.player->set_hold_looks_offscreen(false);
+  same_picture("holding turned off");
+}

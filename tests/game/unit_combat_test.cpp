@@ -3,6 +3,7 @@
 
 #include "art/sounds.h"
 #include "engine/audio.h"
+#include "engine/camera.h"
 #include "engine/services.h"
 #include "tests/game/unit_world.h"
 
@@ -305,6 +306,36 @@ TEST_F(Fight, ZeroSearchRadiusFindsNothing) {
   u->搜索半径 = 0;
   u->find_target();
   EXPECT_FALSE(u->目标单位.get());
+}
+
+// ---- seen and unseen ----------------------------------------------------------------------------------------
+
+// A death clip is awaited by the routine that frees the unit: off screen its fade waits, its end does
+// not, so the unseen unit goes on the very frame the seen one does.
+TEST_F(Fight, AnUnseenUnitsDeathClipEndsOnTheFrameASeenOnesDoes) {
+  auto* camera = scene->make_child<eng::Camera2D>("相机");
+  camera->viewport_size = {400, 300};
+  camera->make_current();
+  Unit* seen = 站定的修士({0, 0});
+  Unit* unseen = 站定的修士({500, 500});
+  for (Unit* u : {seen, unseen}) 安静(u);
+  auto* seen_body = dynamic_cast<eng::CanvasItem*>(seen->find_child("角色图包", false));
+  auto* unseen_body = dynamic_cast<eng::CanvasItem*>(unseen->find_child("角色图包", false));
+  ASSERT_TRUE(seen_body && unseen_body);
+  const eng::Ref<Unit> a(seen), b(unseen);
+  seen->单位阵亡();
+  unseen->单位阵亡();
+  int frame = 0;
+  for (; frame < 240 && (a.get() || b.get()); ++frame) {
+    tree->step(1.0 / 60);
+    ASSERT_EQ(a.get() == nullptr, b.get() == nullptr) << "frame " << frame;
+    if (frame == 20) {
+      EXPECT_LT(seen_body->modulate.a, 1.0f) << "the seen one fades";
+      EXPECT_FLOAT_EQ(unseen_body->modulate.a, 1.0f) << "nobody sees the other fade";
+    }
+  }
+  EXPECT_FALSE(a.get());
+  EXPECT_GT(frame, 40) << "both played the whole clip";
 }
 
 }  // namespace
