@@ -54,6 +54,9 @@ void world_save(benchmark::State& state) {
     pack += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 3;
   }
   state.counters["snapshot_ms"] = pack;
+  // The memory is compared between two moments alike: each just after a save has reached the disk.
+  main->保存();
+  game::等待存档写完();
   double written = 0;
   int saves = 0;
   const double rss_before = rss_mb();

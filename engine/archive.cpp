@@ -30,14 +30,16 @@ bool FieldArchive::later(std::string_view key, LaterValue write) {
 std::string finish_cbor(std::string_view bytes, const LaterValues& later, SharedTexts& texts) {
   std::string out;
   out.reserve(bytes.size() + later.at.size() * 64);
-  CborWriter w(out);
-  size_t from = 0;
-  for (const auto& [at, write] : later.at) {
-    out.append(bytes.substr(from, at - from));
-    write(w, texts);
-    from = at;
+  {
+    CborWriter w(out);
+    size_t from = 0;
+    for (const auto& [at, write] : later.at) {
+      w.bytes(bytes.substr(from, at - from));
+      write(w, texts);
+      from = at;
+    }
+    w.bytes(bytes.substr(from));
   }
-  out.append(bytes.substr(from));
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/utf8.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -290,25 +291,26 @@ json build(const uint8_t*& p, const uint8_t* end) {
 
 }  // namespace
 
-void CborWriter::long_head(unsigned major, uint64_t v) {
-  char buf[9];
+char* CborWriter::long_head(char* p, unsigned major, uint64_t v) {
   const auto m = static_cast<char>(major << 5);
   int n;
-  if (v <= 0xFF) buf[0] = static_cast<char>(m | 24), n = 1;
-  else if (v <= 0xFFFF) buf[0] = static_cast<char>(m | 25), n = 2;
-  else if (v <= 0xFFFFFFFF) buf[0] = static_cast<char>(m | 26), n = 4;
-  else buf[0] = static_cast<char>(m | 27), n = 8;
-  for (int i = 0; i < n; ++i) buf[1 + i] = static_cast<char>((v >> (8 * (n - 1 - i))) & 0xFF);
-  out_.append(buf, static_cast<size_t>(1 + n));
+  if (v <= 0xFF) *p = static_cast<char>(m | 24), n = 1;
+  else if (v <= 0xFFFF) *p = static_cast<char>(m | 25), n = 2;
+  else if (v <= 0xFFFFFFFF) *p = static_cast<char>(m | 26), n = 4;
+  else *p = static_cast<char>(m | 27), n = 8;
+  for (int i = 0; i < n; ++i) p[1 + i] = static_cast<char>((v >> (8 * (n - 1 - i))) & 0xFF);
+  return p + 1 + n;
 }
+
+void CborWriter::grow(size_t n) { out_.resize(std::max({out_.capacity(), out_.size() * 2, at_ + n + 256})); }
 
 void CborWriter::real(double d) {
   if (std::isnan(d)) {
-    out_.append("\xF9\x7E\x00", 3);
+    bytes(std::string_view("\xF9\x7E\x00", 3));
     return;
   }
   if (std::isinf(d)) {
-    out_.append(d > 0 ? "\xF9\x7C\x00" : "\xF9\xFC\x00", 3);
+    bytes(std::string_view(d > 0 ? "\xF9\x7C\x00" : "\xF9\xFC\x00", 3));
     return;
   }
   char buf[9];
@@ -318,13 +320,13 @@ void CborWriter::real(double d) {
     std::memcpy(&bits, &f, sizeof bits);
     buf[0] = static_cast<char>(0xFA);
     for (int i = 0; i < 4; ++i) buf[1 + i] = static_cast<char>((bits >> (8 * (3 - i))) & 0xFF);
-    out_.append(buf, 5);
+    bytes(std::string_view(buf, 5));
   } else {
     uint64_t bits;
     std::memcpy(&bits, &d, sizeof bits);
     buf[0] = static_cast<char>(0xFB);
     for (int i = 0; i < 8; ++i) buf[1 + i] = static_cast<char>((bits >> (8 * (7 - i))) & 0xFF);
-    out_.append(buf, 9);
+    bytes(std::string_view(buf, 9));
   }
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +22,17 @@ using json = nlohmann::json;
 
 inline constexpr int kMaxCborDepth = 256;
 
+// Appends to `out`. While the writer lives, `out` holds spare room past the bytes written (size()
+// tells how many there are), so that each value is one bounds check and a copy; when the writer goes,
+// `out` is cut to the bytes written. Read `out` only after the writer's scope has ended.
 class CborWriter {
  public:
-  explicit CborWriter(std::string& out) : out_(out) {}
-  void null() { out_.push_back(static_cast<char>(0xF6)); }
-  void boolean(bool b) { out_.push_back(static_cast<char>(b ? 0xF5 : 0xF4)); }
+  explicit CborWriter(std::string& out) : out_(out), at_(out.size()) {}
+  ~CborWriter() { out_.resize(at_); }
+  CborWriter(const CborWriter&) = delete;
+  CborWriter& operator=(const CborWriter&) = delete;
+  void null() { put(0xF6); }
+  void boolean(bool b) { put(b ? 0xF5 : 0xF4); }
   void integer(int64_t v) {
     if (v >= 0) head(0, static_cast<uint64_t>(v));
     else head(1, static_cast<uint64_t>(-(v + 1)));
@@ -34,24 +41,49 @@ class CborWriter {
   // As json::to_cbor writes a real: single precision when that is exact, NaN and infinities as halves.
   void real(double d);
   void text(std::string_view s) {
-    head(3, s.size());
-    out_.append(s);
+    char* p = room(9 + s.size());
+    if (s.size() < 24) *p++ = static_cast<char>(0x60 | s.size());
+    else p = long_head(p, 3, s.size());
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    at_ = static_cast<size_t>(p + s.size() - out_.data());
   }
   void array(size_t n) { head(4, n); }  // n items follow
   void map(size_t n) { head(5, n); }    // n key/value pairs follow
-  void begin_map() { out_.push_back(static_cast<char>(0xBF)); }  // key/value pairs until end_map()
-  void end_map() { out_.push_back(static_cast<char>(0xFF)); }
-  void value(const json& j) { json::to_cbor(j, out_); }
+  void begin_map() { put(0xBF); }      // key/value pairs until end_map()
+  void end_map() { put(0xFF); }
+  void value(const json& j) {
+    out_.resize(at_);
+    json::to_cbor(j, out_);
+    at_ = out_.size();
+  }
+  // Bytes that are CBOR already, as they stand.
+  void bytes(std::string_view b) {
+    if (b.empty()) return;
+    std::memcpy(room(b.size()), b.data(), b.size());
+    at_ += b.size();
+  }
   // Bytes written so far (into the string given).
-  size_t size() const { return out_.size(); }
+  size_t size() const { return at_; }
 
  private:
-  void head(unsigned major, uint64_t v) {
-    if (v < 24) out_.push_back(static_cast<char>((major << 5) | v));  // most heads are one byte
-    else long_head(major, v);
+  char* room(size_t n) {
+    if (out_.size() - at_ < n) grow(n);
+    return out_.data() + at_;
   }
-  void long_head(unsigned major, uint64_t v);
+  void grow(size_t n);
+  void put(unsigned char c) {
+    *room(1) = static_cast<char>(c);
+    ++at_;
+  }
+  void head(unsigned major, uint64_t v) {
+    char* p = room(9);
+    if (v < 24) *p++ = static_cast<char>((major << 5) | v);
+    else p = long_head(p, major, v);
+    at_ = static_cast<size_t>(p - out_.data());
+  }
+  static char* long_head(char* p, unsigned major, uint64_t v);
   std::string& out_;
+  size_t at_;
 };
 
 // One item inside bytes that passed check_cbor. Reads never leave those bytes.

@@ -244,8 +244,8 @@ WriteResult write_world_fields(const std::filesystem::path& path, const std::fun
   try {
     std::string cbor;
     cbor.reserve(last_size.load() + last_size.load() / 8 + 4096);
-    CborWriter w(cbor);
     {
+      CborWriter w(cbor);
       FieldArchive ar = FieldArchive::saver(w);
       fill(ar);
     }

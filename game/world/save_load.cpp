@@ -94,8 +94,8 @@ uint32_t next_generation() {
   static size_t last_size = 0;
   世界快照 snap;
   snap.bytes.reserve(last_size + last_size / 8 + 4096);
-  eng::CborWriter w(snap.bytes);
   {
+    eng::CborWriter w(snap.bytes);
     eng::FieldArchive ar = eng::FieldArchive::snapshot(w, snap.later);
     save_world(ar, scene);
   }

@@ -112,8 +112,8 @@ json save(Record& r) {
 // The same fields written straight as CBOR.
 std::string save_cbor(Record& r) {
   std::string bytes;
-  CborWriter w(bytes);
   {
+    CborWriter w(bytes);
     FieldArchive ar = FieldArchive::saver(w);
     r.fields(ar);
   }
@@ -292,8 +292,8 @@ TEST(FieldArchive, ListsOfObjectsListedByFunctions) {
   scene.年份 = 12;
   scene.nodes = {{"单位/剑修", {{"血量", 3}}}, {"建筑/主建筑", json::array({1, 2})}, {"云", nullptr}};
   std::string bytes;
-  CborWriter w(bytes);
   {
+    CborWriter w(bytes);
     FieldArchive ar = FieldArchive::saver(w);
     scene.fields(ar);
   }

@@ -33,8 +33,10 @@ TEST(Cbor, ReaderAgreesWithTheLibraryOnEveryKind) {
 TEST(Cbor, WriterMatchesTheLibraryForScalarsAndReals) {
   auto ours = [](auto write) {
     std::string b;
-    CborWriter w(b);
-    write(w);
+    {
+      CborWriter w(b);
+      write(w);
+    }
     return b;
   };
   auto theirs = [](const json& j) {
@@ -49,6 +51,32 @@ TEST(Cbor, WriterMatchesTheLibraryForScalarsAndReals) {
                     std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()})
     EXPECT_EQ(ours([&](CborWriter& w) { w.integer(i); }), theirs(json(i))) << i;
   EXPECT_EQ(ours([](CborWriter& w) { w.text("岚汐"); }), theirs(json("岚汐")));
+}
+
+// The writer keeps spare room while it writes: once it is gone, the string holds what was there
+// before and exactly the bytes written, however often it grew, json values and raw bytes between.
+TEST(Cbor, WriterAppendsExactlyItsBytesThroughEveryGrowth) {
+  std::string ours = "前", theirs = "前";
+  {
+    CborWriter w(ours);
+    json list = json::array();
+    for (size_t n : {size_t{0}, size_t{1}, size_t{23}, size_t{24}, size_t{255}, size_t{256}, size_t{70000}}) {
+      const std::string t(n, 'x');
+      w.text(t);
+      list.push_back(t);
+      w.value(json{{"k", n}});
+      list.push_back(json{{"k", n}});
+      w.bytes("\xf6");
+      list.push_back(nullptr);
+      w.unsigned_integer(n);
+      list.push_back(n);
+    }
+    EXPECT_GT(w.size(), size_t{70000});
+    std::string items;
+    for (auto& j : list) append_cbor(j, items);
+    theirs += items;
+  }
+  EXPECT_EQ(ours, theirs);
 }
 
 TEST(Cbor, HalfFloatsAndIndefiniteContainersDecode) {

@@ -27,13 +27,15 @@ struct 快照 {
     std::string payload = eng::finish_cbor(bytes, later, numbered);
     // The file lists its texts after the objects; here they go beside the one log.
     std::string file;
-    eng::CborWriter w(file);
-    w.map(2);
-    w.text("texts");
-    w.array(numbered.texts.size());
-    for (std::string_view t : numbered.texts) w.text(t);
-    w.text("log");
-    file += payload;
+    {
+      eng::CborWriter w(file);
+      w.map(2);
+      w.text("texts");
+      w.array(numbered.texts.size());
+      for (std::string_view t : numbered.texts) w.text(t);
+      w.text("log");
+      w.bytes(payload);
+    }
     EXPECT_TRUE(eng::check_cbor(file));
     eng::SharedTexts texts;
     texts.generation = generation;
