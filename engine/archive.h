@@ -43,6 +43,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -764,6 +765,14 @@ struct FieldCodec<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Vec2> && !
   }
   template <class In>
   static bool load(const In& in, std::vector<T>& v, LoadTally& refused) {
+    if constexpr (std::is_same_v<In, CborSlotIn> && std::is_same_v<T, int>) {
+      // Whole numbers straight from the bytes (a world's life logs are eight hundred thousand).
+      std::vector<int> ints;
+      if (const std::optional<bool> got = in.it.get_ints(ints)) {
+        if (*got) v = std::move(ints);
+        return *got;
+      }
+    }
     typename In::Array a;
     if (!in.array(a)) return false;
     std::vector<T> tmp(a.size);

@@ -395,6 +395,32 @@ bool CborItem::get_array(CborItem& first, size_t& count) const {
   return true;
 }
 
+std::optional<bool> CborItem::get_ints(std::vector<int>& out) const {
+  Head h;
+  if (!valid() || (*p_ >> 5) != 4 || !read_head(p_, end_, h) || h.indefinite) return std::nullopt;
+  const uint8_t* p = h.body;
+  if (h.arg > static_cast<uint64_t>(end_ - p)) return false;
+  out.resize(static_cast<size_t>(h.arg));
+  constexpr uint64_t kIntMax = static_cast<uint64_t>(std::numeric_limits<int>::max());
+  for (int& x : out) {
+    if (p >= end_) return false;
+    const unsigned major = *p >> 5, info = *p & 31;
+    if (major > 1 || info > 27) return false;
+    ++p;
+    uint64_t a = info;
+    if (info >= 24) {
+      const size_t n = size_t{1} << (info - 24);
+      if (static_cast<size_t>(end_ - p) < n) return false;
+      a = 0;
+      for (size_t i = 0; i < n; ++i) a = (a << 8) | p[i];
+      p += n;
+    }
+    if (a > kIntMax) return false;  // -1 - a stays within int exactly as far as a does
+    x = major == 0 ? static_cast<int>(a) : static_cast<int>(-1 - static_cast<int64_t>(a));
+  }
+  return true;
+}
+
 bool CborItem::get_map(CborItem& first_key, size_t& pairs, bool& open) const {
   Head h;
   if (!valid() || (*p_ >> 5) != 5 || !read_head(p_, end_, h)) return false;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -108,6 +109,10 @@ class CborItem {
   // them), `open` and the pairs run until at_break().
   bool get_map(CborItem& first_key, size_t& pairs, bool& open) const;
   bool at_break() const { return valid() && *p_ == 0xFF; }
+  // A definite array of whole numbers that each fit an int, in one pass (a life log's line numbers):
+  // true and `out` filled, or false for any other element; nothing for an item that is no definite
+  // array (the general reading decides those).
+  std::optional<bool> get_ints(std::vector<int>& out) const;
   // The item after this one.
   CborItem next() const;
   // This item (and all inside it) as json.
