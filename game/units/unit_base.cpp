@@ -20,6 +20,35 @@ std::vector<UnitBase*>& 单位登记() {
   static std::vector<UnitBase*> v;
   return v;
 }
+// Walkers by the top-left corner of their collision rectangles, in cells of 16 units hashed into
+// buckets, each bucket a chain through the walkers themselves: joining, moving and leaving allocate
+// nothing. A rectangle that overlaps another has its corner within the other's width (plus the widest
+// rectangle listed) of it, so a check looks into a cell or four. Rectangles wider or taller than a
+// cell (none of the walkers' own) stand in a list of their own that every check reads.
+struct 矩形索引 {
+  static constexpr float 格 = 16;
+  static constexpr size_t 桶数 = 4096;
+  static constexpr int32_t 宽表 = -2;  // the bucket number of the list of wide rectangles
+  std::vector<UnitBase*> 桶 = std::vector<UnitBase*>(桶数, nullptr);
+  std::vector<UnitBase*> 宽;
+  float 最大宽 = 0, 最大高 = 0;  // of every rectangle ever listed in a bucket (at most a cell)
+  static int64_t 格号(float v) {
+    const double c = std::floor(static_cast<double>(v) / 格);
+    return static_cast<int64_t>(std::clamp(c, -1e9, 1e9));
+  }
+  static int32_t 桶号(int64_t cx, int64_t cy) {
+    const uint64_t h = static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<int32_t>((h ^ (h >> 31)) & (桶数 - 1));
+  }
+};
+矩形索引& 矩形表() {
+  static 矩形索引 t;
+  return t;
+}
+bool 可登记(const eng::Rect2& r) {
+  return r.size.x > 0 && r.size.y > 0 && std::isfinite(r.position.x) && std::isfinite(r.position.y) &&
+         std::isfinite(r.size.x) && std::isfinite(r.size.y);
+}
 eng::NavigationMap*& 导航地图槽() {
   static eng::NavigationMap* m = nullptr;
   return m;
@@ -47,6 +76,7 @@ UnitBase::UnitBase(std::string name) : Node2D(std::move(name)) {
 }
 
 UnitBase::~UnitBase() {
+  注销矩形();
   auto& reg = 单位登记();
   const uint32_t slot = object_id().index;
   if (slot < reg.size() && reg[slot] == this) reg[slot] = nullptr;
@@ -169,7 +199,50 @@ void UnitBase::更新角色朝向(Vec2 v) {
   else 当前朝向 = v.y > 0 ? 1 : 0;
 }
 
-void UnitBase::更新碰撞矩形() { 碰撞矩形 = eng::Rect2(position - 尺寸 * 0.5f, 尺寸); }
+void UnitBase::更新碰撞矩形() {
+  碰撞矩形 = eng::Rect2(position - 尺寸 * 0.5f, 尺寸);
+  登记矩形();
+}
+
+void UnitBase::登记矩形() {
+  矩形索引& t = 矩形表();
+  int32_t b = -1;
+  if (可登记(碰撞矩形))
+    b = 碰撞矩形.size.x > 矩形索引::格 || 碰撞矩形.size.y > 矩形索引::格
+            ? 矩形索引::宽表
+            : 矩形索引::桶号(矩形索引::格号(碰撞矩形.position.x), 矩形索引::格号(碰撞矩形.position.y));
+  if (b == 矩形桶_) return;
+  注销矩形();
+  if (b == -1) return;
+  if (b == 矩形索引::宽表) {
+    t.宽.push_back(this);
+    矩形桶_ = b;
+    return;
+  }
+  t.最大宽 = std::max(t.最大宽, 碰撞矩形.size.x);
+  t.最大高 = std::max(t.最大高, 碰撞矩形.size.y);
+  UnitBase*& head = t.桶[static_cast<size_t>(b)];
+  矩形链前_ = nullptr;
+  矩形链后_ = head;
+  if (head) head->矩形链前_ = this;
+  head = this;
+  矩形桶_ = b;
+}
+
+void UnitBase::注销矩形() {
+  if (矩形桶_ == -1) return;
+  矩形索引& t = 矩形表();
+  if (矩形桶_ == 矩形索引::宽表) {
+    std::erase(t.宽, this);
+    矩形桶_ = -1;
+    return;
+  }
+  if (矩形链前_) 矩形链前_->矩形链后_ = 矩形链后_;
+  else t.桶[static_cast<size_t>(矩形桶_)] = 矩形链后_;
+  if (矩形链后_) 矩形链后_->矩形链前_ = 矩形链前_;
+  矩形链前_ = 矩形链后_ = nullptr;
+  矩形桶_ = -1;
+}
 
 void UnitBase::update_path(double) {
   Node2D* target = 目标单位.get();
@@ -202,6 +275,62 @@ const std::vector<UnitBase::邻居>& UnitBase::get_nearby_units() {
 
 const std::vector<UnitBase*>& UnitBase::check_future_collisions() {
   碰撞缓冲_.clear();
+  // An empty (or undefined) rectangle overlaps nothing.
+  if (!可登记(碰撞矩形)) return 碰撞缓冲_;
+  const 矩形索引& t = 矩形表();
+  const eng::Rect2& me = 碰撞矩形;
+  // Corners of rectangles that can overlap this one, with a unit to spare for rounding.
+  const int64_t x0 = 矩形索引::格号(me.position.x - t.最大宽 - 1), x1 = 矩形索引::格号(me.position.x + me.size.x + 1);
+  const int64_t y0 = 矩形索引::格号(me.position.y - t.最大高 - 1), y1 = 矩形索引::格号(me.position.y + me.size.y + 1);
+  constexpr int64_t kMostCells = 16;
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) {
+    逐个邻居碰撞();
+    return 碰撞缓冲_;
+  }
+  // The walkers there whose rectangles overlap this one (a bucket two cells share is read once).
+  int32_t seen[kMostCells];
+  int n_seen = 0;
+  for (int64_t cx = x0; cx <= x1; ++cx)
+    for (int64_t cy = y0; cy <= y1; ++cy) {
+      const int32_t b = 矩形索引::桶号(cx, cy);
+      if (std::find(seen, seen + n_seen, b) != seen + n_seen) continue;
+      seen[n_seen++] = b;
+      for (UnitBase* u = t.桶[static_cast<size_t>(b)]; u; u = u->矩形链后_)
+        if (u != this && 碰撞矩形重叠(me, u->碰撞矩形)) 碰撞缓冲_.push_back(u);
+    }
+  for (UnitBase* u : t.宽)
+    if (u != this && 碰撞矩形重叠(me, u->碰撞矩形)) 碰撞缓冲_.push_back(u);
+  if (碰撞缓冲_.empty()) return 碰撞缓冲_;
+  // Of those, the ones the neighbour list holds, in its order: the cached list while it is young,
+  // else the grid's answer to the same question, asked of these walkers alone.
+  碰撞次序_.clear();
+  const int64_t now = tree() ? tree()->msec() : 0;
+  if (缓存时间 != 0 && now - 缓存时间 < 缓存有效期毫秒) {
+    for (UnitBase* u : 碰撞缓冲_) {
+      const eng::ObjectId id = u->object_id();
+      for (size_t k = 0; k < 邻居缓存_.size(); ++k)
+        if (邻居缓存_[k].编号 == id) {
+          碰撞次序_.push_back({{0, 0, static_cast<uint32_t>(k)}, u});
+          break;
+        }
+    }
+  } else {
+    const Vec2 at = 世界位置();
+    const float radius = static_cast<float>(搜索半径);
+    SpatialGrid& grid = lan().spatial_grid;
+    for (UnitBase* u : 碰撞缓冲_) {
+      SpatialGrid::WalkOrder o;
+      if (grid.lists_within(u, at, radius, &o)) 碰撞次序_.push_back({o, u});
+    }
+  }
+  std::sort(碰撞次序_.begin(), 碰撞次序_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  碰撞缓冲_.clear();
+  for (const auto& [o, u] : 碰撞次序_) 碰撞缓冲_.push_back(u);
+  return 碰撞缓冲_;
+}
+
+void UnitBase::逐个邻居碰撞() {
+  碰撞缓冲_.clear();
   for (const 邻居& e : get_nearby_units()) {
     if (e.节点 == this) continue;
     // Only walkers keep a rectangle; whatever else the grid lists stands out of the way.
@@ -209,7 +338,6 @@ const std::vector<UnitBase*>& UnitBase::check_future_collisions() {
     if (!other) continue;
     if (碰撞矩形重叠(碰撞矩形, other->碰撞矩形)) 碰撞缓冲_.push_back(other);
   }
-  return 碰撞缓冲_;
 }
 
 Vec2 UnitBase::calculate_separation(const std::vector<UnitBase*>& list) const {

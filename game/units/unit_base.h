@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/animation.h"
@@ -25,6 +26,7 @@
 #include "engine/task.h"
 #include "engine/tween.h"
 #include "game/units/contracts.h"
+#include "game/world/spatial_grid.h"
 
 namespace game {
 
@@ -143,7 +145,7 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   void 设置LOD模式(std::string_view 模式) override;
   void 设置LOD模式(LOD模式 模式);
   void 更新角色朝向(eng::Vec2 v);
-  void 更新碰撞矩形();
+  void 更新碰撞矩形();  // the one way a walker's rectangle changes: it keeps the walkers' index
   void update_path(double dt);
   void update_nearby_units_cache();
   // One neighbour as the grid listed it; `编号` tells whether it still exists.
@@ -155,7 +157,10 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   // The cached neighbours while the cache is younger than 1 s, else a fresh answer (not stored).
   // Good until the next call; entries may have been freed since, so test 存在() before use.
   const std::vector<邻居>& get_nearby_units();
-  // Neighbours whose collision rectangle overlaps this unit's own (valid this frame).
+  // Neighbours whose collision rectangle overlaps this unit's own (valid this frame), in the order the
+  // neighbour list has them. Only the few walkers whose rectangles can reach this one are looked at
+  // (the walkers are kept by where their rectangles lie), then the neighbour list's own rule is asked
+  // of each: the same answer as testing every neighbour, at the cost of what is near.
   const std::vector<UnitBase*>& check_future_collisions();
   eng::Vec2 calculate_separation(const std::vector<UnitBase*>& list) const;
   // The wander; the family's target search runs first and a target found keeps the unit where it is.
@@ -210,6 +215,16 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   std::vector<邻居> 邻居缓存_;
   std::vector<eng::Node2D*> 查询缓冲_;
   std::vector<UnitBase*> 碰撞缓冲_;
+  // The index of walkers by rectangle: the bucket this one is chained in (-1: none, -2: the wide
+  // ones' list), and its chain.
+  int32_t 矩形桶_ = -1;
+  std::vector<std::pair<SpatialGrid::WalkOrder, UnitBase*>> 碰撞次序_;
+  UnitBase* 矩形链前_ = nullptr;
+  UnitBase* 矩形链后_ = nullptr;
+  void 登记矩形();
+  void 注销矩形();
+  // The test of every neighbour, for a rectangle too large for the index's few cells.
+  void 逐个邻居碰撞();
   std::vector<eng::Vec2> 备用路径_;
   // The Node2D ancestors, taken when the unit enters the world: its world position is read many times
   // a frame, and a unit never changes parents while it is in the world.

@@ -266,6 +266,32 @@ void SpatialGrid::get_nearby_units(Vec2 at, float radius, std::vector<Node2D*>& 
   if (!dead_.empty()) drop_dead();
 }
 
+bool SpatialGrid::lists_within(const Node2D* unit, Vec2 at, float radius, WalkOrder* order) const {
+  if (!unit || !(radius >= 0.f) || !std::isfinite(at.x) || !std::isfinite(at.y)) return false;
+  const ObjectId id = unit->object_id();
+  const Record* r = record_of(id);
+  if (!r || !r->listed || r->gen != id.gen || !eng::Object::lookup(id)) return false;
+  // The query walks the cells up to `reach` away from the cell of `at`.
+  const Vec2i c = cell_of(at);
+  const double reach = 1.0 + std::floor(static_cast<double>(radius) / static_cast<double>(格子大小));
+  const int64_t n = reach > kFarCell ? kFarCell : static_cast<int64_t>(reach);
+  if (std::abs(static_cast<int64_t>(r->cell.x) - c.x) > n || std::abs(static_cast<int64_t>(r->cell.y) - c.y) > n) return false;
+  Run* run = nullptr;
+  size_t begin = 0, end = 0;
+  if (!const_cast<SpatialGrid*>(this)->locate(r->cell, run, begin, end)) return false;
+  size_t i = begin + r->offset;
+  if (i >= end || !(run->who[i].id == id))
+    for (i = begin; i < end && !(run->who[i].id == id); ++i) {
+    }
+  if (i >= end) return false;
+  // The same test, in the same arithmetic, as the walk's.
+  const float r2 = radius * radius;
+  const float dx = run->pos[i].x - at.x, dy = run->pos[i].y - at.y;
+  if (!(dx * dx + dy * dy <= r2)) return false;
+  if (order) *order = {r->cell.x, r->cell.y, static_cast<uint32_t>(i - begin)};
+  return true;
+}
+
 std::optional<Vec2i> SpatialGrid::listed_cell(const Node2D* unit) const {
   if (!unit) return std::nullopt;
   const ObjectId id = unit->object_id();

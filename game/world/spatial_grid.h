@@ -56,6 +56,19 @@ class SpatialGrid {
   // The same into a caller's buffer (cleared first), so a per-frame caller allocates nothing.
   void get_nearby_units(eng::Vec2 position, float radius, std::vector<eng::Node2D*>& out);
 
+  // Where a query would meet one object: its place in the walk (cell column, cell row, place in the
+  // cell), so that answers for a few objects can be put in the order a query lists them.
+  struct WalkOrder {
+    int x = 0, y = 0;
+    uint32_t index = 0;
+    bool operator<(const WalkOrder& o) const {
+      return x != o.x ? x < o.x : y != o.y ? y < o.y : index < o.index;
+    }
+  };
+  // Whether get_nearby_units(position, radius) would list this object, and where in its answer:
+  // one object's share of a query, without walking the cells around it.
+  bool lists_within(const eng::Node2D* unit, eng::Vec2 position, float radius, WalkOrder* order = nullptr) const;
+
   // The cell of a world point: (floor(x / 100), floor(y / 100)).
   static eng::Vec2i cell_of(eng::Vec2 p);
   // The cell the object is listed in, or nothing when it is not listed (or is gone).

@@ -288,5 +288,50 @@ TEST_F(Movement, FarUnitsUpdateTheirPathOnEvenFramesOnly) {
   EXPECT_EQ(u->当前LOD模式, game::LOD模式::中等);
 }
 
+// The collision check looks only where rectangles can reach, yet answers exactly as a test of every
+// neighbour would: a crowd packed tight and walking through itself, rectangles of other sizes, a unit
+// dying out of the grid, one placed after the others filled their neighbour caches, one so wide that
+// its check falls back to the neighbours; every frame, while the caches are young and while they are
+// old.
+TEST_F(Movement, TheCollisionCheckFindsWhatATestOfEveryNeighbourFinds) {
+  std::vector<eng::Ref<Unit>> crowd;
+  auto& rng = tree->rng();
+  for (int i = 0; i < 90; ++i) {
+    Unit* u = 放置({static_cast<float>(rng.randf_range(-40, 40)), static_cast<float>(rng.randf_range(-40, 40))});
+    if (i % 7 == 0) u->尺寸 = {6, 3};
+    if (i == 45) u->尺寸 = {200, 200};
+    crowd.emplace_back(u);
+  }
+  auto reference = [](Unit* u) {
+    std::vector<game::UnitBase*> hits;
+    for (const auto& e : u->get_nearby_units()) {
+      if (e.节点 == u) continue;
+      game::UnitBase* other = game::UnitBase::按编号(e.编号);
+      if (other && game::碰撞矩形重叠(u->碰撞矩形, other->碰撞矩形)) hits.push_back(other);
+    }
+    return hits;
+  };
+  size_t overlaps = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    if (frame == 60) crowd[3]->单位阵亡();  // leaves the grid, keeps its rectangle a while
+    if (frame == 70) crowd.emplace_back(放置({1, 1}));
+    for (const eng::Ref<Unit>& r : crowd) {
+      Unit* u = r.get();
+      if (!u) continue;
+      // Crowded onto a few points, so that rectangles overlap often.
+      if (frame % 5 == 0) {
+        u->position = {static_cast<float>(rng.randi_range(-6, 6)), static_cast<float>(rng.randi_range(-6, 6))};
+        u->更新碰撞矩形();
+      }
+      const std::vector<game::UnitBase*> want = reference(u);
+      const std::vector<game::UnitBase*>& got = u->check_future_collisions();
+      ASSERT_EQ(got, want) << "frame " << frame;
+      overlaps += want.size();
+    }
+    tree->step(1.0 / 60);
+  }
+  EXPECT_GT(overlaps, 1000u) << "the crowd did overlap";
+}
+
 }  // namespace
 }  // namespace unit_test
