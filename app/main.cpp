@@ -6,7 +6,10 @@
 // QINGPING_QUIT_AFTER seconds (default 3) and then quits. QINGPING_PRESS=<name>[|<name>...] presses those
 // controls a second apart, the last a second before, through the window's own event queue at the
 // window point where each is drawn; QINGPING_REPORT=<file> then records the window's size, where the
-// last one was drawn and which panels are open at the end.
+// last one was drawn and which panels are open at the end. On a slow machine (a sanitizer build, a
+// busy test run) the opening screen can outlast those times: the presses and the screenshot wait for
+// the world to be on show, a press whose control is not on show yet is tried again each frame, and the
+// screenshot comes a second after the last press; all of it for at most a minute beyond the time.
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -25,6 +28,7 @@
 #include "engine/tree.h"
 #include "engine/ui/line_edit.h"
 #include "game/world/lod.h"
+#include "game/world/main_scene.h"
 #include "game/world/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
@@ -107,6 +111,8 @@ int main() {
         rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
       }
     size_t next_press = 0;
+    double last_press = -1e9, world_since = -1;  // seconds since the start
+    constexpr double kMostWaited = 60.0;
     const char* report = std::getenv("QINGPING_REPORT");
     bool pressed = false;
     double pending = 0;
@@ -128,7 +134,13 @@ int main() {
       if (cam) cam->viewport_size = canvas.surface_size();
       canvas.begin_frame(eng::Color::rgba8(24, 32, 40));
       eng::draw_tree(tree, canvas, cam);
-      if (shot && std::chrono::duration<double>(now - started).count() >= quit_after) {
+      const double since_start = std::chrono::duration<double>(now - started).count();
+      // The world is on show once the opening screen has handed over, and settled a second later.
+      if (world_since < 0 && game::当前主场景() != nullptr) world_since = since_start;
+      const bool in_world = world_since >= 0 && since_start >= world_since + 1.0;
+      const bool presses_done = next_press == presses.size() && since_start >= last_press + 1.0;
+      if (shot && since_start >= quit_after &&
+          ((in_world && presses_done) || since_start >= quit_after + kMostWaited)) {
         eng::Image img = platform->sdl_canvas().read_pixels({{0, 0}, platform->sdl_canvas().view().output});
         auto r = eng::atomic_write(eng::path_from_utf8(shot), eng::encode_png(img));
         if (!r.ok) {
@@ -147,10 +159,15 @@ int main() {
       canvas.end_frame();
       // The detail pass counts drawn frames, not world steps.
       if (game::Lod* lod = game::Lod::instance()) lod->记一帧();
-      if (next_press < presses.size() &&
-          std::chrono::duration<double>(now - started).count() >= quit_after - double(presses.size() - next_press)) {
-        pressed = test_press(*platform, tree, presses[next_press].c_str(), report) || pressed;
-        ++next_press;
+      if (next_press < presses.size() && in_world && since_start >= quit_after - double(presses.size() - next_press) &&
+          since_start >= last_press + 1.0) {
+        if (test_press(*platform, tree, presses[next_press].c_str(), report)) {
+          pressed = true;
+          last_press = since_start;
+          ++next_press;
+        } else if (since_start >= quit_after + kMostWaited) {
+          ++next_press;  // never came on show: the report says so by its absence
+        }
       }
       next_frame += kFramePeriod;
       const auto after = std::chrono::steady_clock::now();
