@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 struct Screen {
   int w, h;
   bool windowed;
+  // The renderer asked for by name; none: the one the game picks (software where OpenGL itself would
+  // be drawn by the processor, as under Xvfb).
+  const char* driver = nullptr;
 };
 
 struct Report {
@@ -51,13 +54,15 @@ class ScreenSizes : public ::testing::TestWithParam<Screen> {};
 TEST_P(ScreenSizes, TheWholeInterfaceIsDrawnAndPressesLandOnIt) {
   if (!have_xvfb_run()) GTEST_SKIP() << "xvfb-run is not installed";
   const Screen s = GetParam();
-  const std::string tag = std::to_string(s.w) + "x" + std::to_string(s.h) + (s.windowed ? "-windowed" : "");
+  const std::string tag = std::to_string(s.w) + "x" + std::to_string(s.h) + (s.windowed ? "-windowed" : "") +
+                          (s.driver ? std::string("-") + s.driver : "");
   const fs::path dir = fs::path(QP_BUILD_DIR) / ("screen-test-" + tag);
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   const fs::path shot = dir / "screenshot.png", report = dir / "report.txt";
   const std::string presses = s.windowed ? "全屏按钮|天骄榜" : "天骄榜";
-  std::string cmd = "env -u SDL_RENDER_DRIVER QINGPING_DATA_DIR='" + (dir / "data").string() + "' QINGPING_SCREENSHOT='" +
+  const std::string driver = s.driver ? std::string("SDL_RENDER_DRIVER=") + s.driver + " " : "-u SDL_RENDER_DRIVER ";
+  std::string cmd = "env " + driver + "QINGPING_DATA_DIR='" + (dir / "data").string() + "' QINGPING_SCREENSHOT='" +
                     shot.string() + "' QINGPING_REPORT='" + report.string() + "' QINGPING_PRESS='" + presses +
                     "' QINGPING_QUIT_AFTER=8 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 " +
                     std::to_string(s.w) + "x" + std::to_string(s.h) + "x24' '" QP_GAME_PATH "' >/dev/null 2>&1";
@@ -94,10 +99,12 @@ TEST_P(ScreenSizes, TheWholeInterfaceIsDrawnAndPressesLandOnIt) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenSizes,
                          ::testing::Values(Screen{1280, 720, false}, Screen{1920, 1080, false}, Screen{2560, 1440, false},
-                                           Screen{1920, 1200, false}, Screen{2560, 1440, true}),
+                                           Screen{1920, 1200, false}, Screen{2560, 1440, true},
+                                           Screen{1920, 1080, false, "opengl"}, Screen{1920, 1200, true, "opengl"}),
                          [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) +
-                                  (info.param.windowed ? "Windowed" : "FullScreen");
+                                  (info.param.windowed ? "Windowed" : "FullScreen") +
+                                  (info.param.driver ? std::string("OpenGL") : std::string());
                          });
 
 }  // namespace
