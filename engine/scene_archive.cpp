@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
 
 #include "engine/archive.h"
 
@@ -46,31 +45,18 @@ std::vector<std::string> PrefabRegistry::keys() const {
 std::unique_ptr<Node> instantiate(std::string_view key) { return PrefabRegistry::instance().make(key); }
 
 namespace {
-// The path of `n` below `scene` ("" for the scene itself); nodes outside it have no path.
-std::optional<std::string> path_below(const Node& scene, const Node* n) {
-  std::vector<const std::string*> parts;
-  for (; n && n != &scene; n = n->parent()) parts.push_back(&n->name());
-  if (n != &scene) return std::nullopt;
-  std::string out;
-  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-    if (!out.empty()) out += '/';
-    out += **it;
-  }
-  return out;
-}
-
 struct Listed {
   Node* node;
   std::string parent;
   size_t index;
 };
 
-void collect(Node& scene, Node& n, std::string_view mark, std::vector<Listed>& out) {
+// `path` is n's path below the scene ("" for the scene itself), made once for all its children.
+void collect(Node& n, const std::string& path, std::string_view mark, std::vector<Listed>& out) {
   for (size_t i = 0; i < n.child_count(); ++i) {
     Node* c = n.child(i);
-    if (c->has_mark(mark) && !c->prefab_key().empty() && !c->is_queued_for_deletion())
-      out.push_back({c, *path_below(scene, &n), i});
-    if (c->marks_below()) collect(scene, *c, mark, out);
+    if (c->has_mark(mark) && !c->prefab_key().empty() && !c->is_queued_for_deletion()) out.push_back({c, path, i});
+    if (c->marks_below()) collect(*c, path.empty() ? c->name() : path + '/' + c->name(), mark, out);
   }
 }
 }  // namespace
@@ -117,7 +103,7 @@ bool plain_node_name(const std::string& name) {
 void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::string_view mark, const LoadRules& rules) {
   if (ar.saving()) {
     std::vector<Listed> listed;
-    collect(scene, scene, mark, listed);
+    collect(scene, std::string(), mark, listed);
     ar.objects("nodes", listed.size(), [&](size_t i, FieldArchive& e) {
       Listed& l = listed[i];
       std::string prefab = l.node->prefab_key(), name = l.node->name();

@@ -144,7 +144,8 @@ void TileMapLayer::draw(DrawContext& dc) {
   }
 }
 
-json TileMapLayer::pack_cells() const {
+const json& TileMapLayer::pack_cells() const {
+  if (packed_version_ == grid.version()) return packed_;
   const Rect2i d = grid.dense_cells();
   std::vector<uint8_t> block(static_cast<size_t>(d.size.x) * d.size.y * kCellBytes);
   std::vector<uint8_t> extra;
@@ -171,7 +172,9 @@ json TileMapLayer::pack_cells() const {
   out["dense"] = json::array({d.position.x, d.position.y, d.size.x, d.size.y});
   out["block"] = json::binary(std::move(block));
   out["extra"] = json::binary(std::move(extra));
-  return out;
+  packed_ = std::move(out);
+  packed_version_ = grid.version();
+  return packed_;
 }
 
 bool TileMapLayer::packed_cells_valid(const json& p, const Rect2i* within) const {

@@ -61,8 +61,9 @@ class TileMapLayer : public Node2D, public DrawBounds, public StableDrawing {
   Vec2i local_to_map(Vec2 local) const { return grid.local_to_map(local); }
   Vec2 map_to_local(Vec2i cell) const { return grid.map_to_local(cell); }
 
-  // Every painted cell as one value.
-  nlohmann::json pack_cells() const;
+  // Every painted cell as one value. It is made again only after a cell has changed (each save
+  // of an unchanged map hands back the same value).
+  const nlohmann::json& pack_cells() const;
   // Whether `packed` is a whole, well-formed value of pack_cells for this layer's cell size, with
   // every cell inside `within` when given (and always within 2^24 of the origin, so that no cell
   // arithmetic can overflow).
@@ -74,6 +75,9 @@ class TileMapLayer : public Node2D, public DrawBounds, public StableDrawing {
   // How each source id is drawn (index = source id); sources without a texture are not drawn.
   std::vector<TileSourceArt> source_art_;
   uint64_t art_version_ = 0;  // counts changes to source_art_
+  // The last pack_cells value and the grid's version it was made from (0: none yet).
+  mutable nlohmann::json packed_;
+  mutable uint64_t packed_version_ = 0;
 };
 
 }  // namespace eng

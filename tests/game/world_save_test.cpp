@@ -58,15 +58,19 @@ class SaveLoadTest : public WorldTest {
   std::vector<bool> achievements() {
     return {lan().达成筑基成就, lan().达成金丹成就, lan().达成元婴成就, lan().达成化神成就};
   }
+  // Bare ground under `cells`, and snow in the brush.
+  void clear_for_walls(std::initializer_list<Vec2i> cells) {
+    for (Vec2i c : cells) {
+      main()->墙体层()->erase_cell(c);
+      main()->装饰图层()->erase_cell(c);
+    }
+    main()->_on_选择雪地_pressed();
+  }
 };
 
 TEST_F(SaveLoadTest, SaveThenPaintThenLoadForgetsThePaint) {
   const Vec2i saved_cell{20, 20}, later_cell{60, 20};
-  for (Vec2i c : {saved_cell, later_cell}) {
-    main()->墙体层()->erase_cell(c);
-    main()->装饰图层()->erase_cell(c);
-  }
-  main()->_on_选择雪地_pressed();
+  clear_for_walls({saved_cell, later_cell});
   main()->add_wall(saved_cell);
   run_seconds(0.3);
   ASSERT_TRUE(main()->保存());
@@ -79,6 +83,22 @@ TEST_F(SaveLoadTest, SaveThenPaintThenLoadForgetsThePaint) {
   EXPECT_EQ(main()->墙体层()->get_cell(saved_cell), (eng::TileCell{game::地形::雪地, game::kLasting}));
   EXPECT_EQ(main()->当前提示词(), "存档已加载");
   EXPECT_FALSE(lan().地块已选择) << "the brush is put down by the start-up";
+}
+
+TEST_F(SaveLoadTest, APaintBetweenTwoSavesIsInTheSecond) {
+  const Vec2i first{20, 20}, second{60, 20}, after{100, 20};
+  clear_for_walls({first, second, after});
+  main()->add_wall(first);
+  run_seconds(0.3);
+  ASSERT_TRUE(main()->保存());
+  main()->add_wall(second);
+  run_seconds(0.3);
+  ASSERT_TRUE(main()->保存());
+  main()->add_wall(after);
+  run_seconds(0.3);
+  ASSERT_TRUE(load());
+  for (Vec2i c : {first, second}) EXPECT_EQ(main()->墙体层()->get_cell(c), (eng::TileCell{game::地形::雪地, game::kLasting}));
+  EXPECT_EQ(main()->墙体层()->get_cell_source_id(after), -1);
 }
 
 TEST_F(SaveLoadTest, EverySavedObjectComesBackWithItsFields) {

@@ -65,6 +65,44 @@ TEST(TileLayerTest, PackedCellsComeBackWholeOrNotAtAll) {
   EXPECT_EQ(b.grid.used_count(), 3u);
 }
 
+// The packed value is kept between saves: after any change to the cells it must be what a layer
+// packing those cells for the first time gives.
+TEST(TileLayerTest, PackedCellsFollowEveryChangeAfterAPack) {
+  const eng::Rect2i block{{-4, -4}, {8, 8}};
+  struct Change {
+    const char* what;
+    void (*apply)(eng::TileMapLayer&);
+  };
+  const Change changes[] = {
+      {"painted in the block", [](eng::TileMapLayer& l) { l.set_cell({1, 2}, 5, {1, 0}); }},
+      {"repainted", [](eng::TileMapLayer& l) { l.set_cell({0, 0}, 8, {0, 1}); }},
+      {"painted off the block", [](eng::TileMapLayer& l) { l.set_cell({40, -30}, 3); }},
+      {"erased", [](eng::TileMapLayer& l) { l.erase_cell({0, 0}); }},
+      {"erased off the block", [](eng::TileMapLayer& l) { l.erase_cell({-50, 70}); }},
+      {"cleared", [](eng::TileMapLayer& l) { l.grid.clear(); }},
+      {"grid replaced", [](eng::TileMapLayer& l) {
+         eng::TileGrid g(16, {{-4, -4}, {8, 8}});
+         g.set_cell({2, 2}, 6);
+         l.grid = g;
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    eng::TileMapLayer a("a", 16, block);
+    a.set_cell({0, 0}, 7, {2, 0});
+    a.set_cell({-50, 70}, 9, {1, 1});
+    const nlohmann::json before = a.pack_cells();
+    c.apply(a);
+    eng::TileMapLayer fresh("fresh", 16, block);
+    for (Vec2i cell : a.grid.used_cells()) {
+      const eng::TileCell t = a.get_cell(cell);
+      fresh.set_cell(cell, t.source, t.atlas);
+    }
+    EXPECT_EQ(a.pack_cells(), fresh.pack_cells());
+    EXPECT_NE(a.pack_cells(), before);
+  }
+}
+
 TEST(TileLayerTest, DrawsAtlasCellsAndPicturesWhereTheyBelong) {
   eng::TileMapLayer layer("l", 16, {{0, 0}, {200, 200}});
   layer.set_source_texture(4, 11);
