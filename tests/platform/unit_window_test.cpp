@@ -36,34 +36,77 @@ void click(eng::SceneTree& tree, eng::Vec2 screen) {
   ev.handled = false;
   tree.dispatch_input(ev);
 }
-}  // namespace
 
-TEST(UnitWindow, APlacedCultivatorIsDrawnInItsSkin) {
-  std::string why;
-  auto platform = plat::SdlPlatform::create({}, &why);
-  if (!platform) GTEST_SKIP() << why;
-  eng::set_services({&platform->window(), &platform->canvas(), &platform->audio()});
-  std::string tmpl = (fs::temp_directory_path() / "qp-unit-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  setenv("QINGPING_DATA_DIR", tmpl.c_str(), 1);
-  {
-    eng::SceneTree tree;
+// A window, a data folder of its own, and the shipped world where the area-magic button and a press
+// above the middle of the screen place one cultivator.
+class UnitWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    platform_ = plat::SdlPlatform::create({}, &why);
+    if (!platform_) GTEST_SKIP() << why;
+    eng::set_services({&platform_->window(), &platform_->canvas(), &platform_->audio()});
+    dir_ = (fs::temp_directory_path() / "qp-unit-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir_.data()), nullptr);
+    setenv("QINGPING_DATA_DIR", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    eng::set_services({});
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  // Builds the world in `tree`, places the cultivator through the toolbar and the map, and steps
+  // `frames` more; the camera is left drawing the window's whole surface.
+  eng::Camera2D* place_cultivator(eng::SceneTree& tree, int frames) {
     tree.rng().seed(11);
     game::构建世界(tree);
     for (int i = 0; i < 10; ++i) game::世界步进(tree);
     auto* button = dynamic_cast<eng::Control*>(tree.root()->find_child("范围法修", true));
-    ASSERT_NE(button, nullptr);
-    click(tree, button->global_rect().center());
+    EXPECT_NE(button, nullptr);
     eng::Camera2D* cam = eng::current_camera(tree);
-    ASSERT_NE(cam, nullptr);
-    cam->viewport_size = platform->canvas().surface_size();
-    const eng::Vec2 spot = cam->viewport_size * 0.5f - eng::Vec2{0, 120};
-    click(tree, spot);
-    for (int i = 0; i < 3; ++i) game::世界步进(tree);
+    EXPECT_NE(cam, nullptr);
+    if (!button || !cam) return nullptr;
+    click(tree, button->global_rect().center());
+    cam->viewport_size = platform_->canvas().surface_size();
+    click(tree, cam->viewport_size * 0.5f - eng::Vec2{0, 120});
+    for (int i = 0; i < frames; ++i) game::世界步进(tree);
+    return cam;
+  }
 
-    game::Unit* unit = nullptr;
+  static game::Unit* placed(eng::SceneTree& tree) {
     for (eng::Node* n : tree.members("全局好人"))
-      if ((unit = dynamic_cast<game::Unit*>(n))) break;
+      if (auto* u = dynamic_cast<game::Unit*>(n)) return u;
+    return nullptr;
+  }
+
+  // One frame drawn and read back.
+  eng::Image shot(eng::SceneTree& tree, eng::Camera2D* cam) {
+    eng::Canvas& c = platform_->canvas();
+    c.begin_frame(eng::Color::rgba8(24, 32, 40));
+    eng::draw_tree(tree, c, cam);
+    eng::Image img = platform_->sdl_canvas().read_pixels({{0, 0}, platform_->sdl_canvas().view().output});
+    c.end_frame();
+    return img;
+  }
+
+  // Where a world point is drawn, in the pixels `shot` reads.
+  eng::Vec2 pixel_of(eng::Camera2D* cam, eng::Vec2 world) const {
+    return cam->world_to_screen(world) * platform_->sdl_canvas().view().pixel_scale().x;
+  }
+
+  std::unique_ptr<plat::SdlPlatform> platform_;
+  std::string dir_;
+};
+}  // namespace
+
+TEST_F(UnitWindow, APlacedCultivatorIsDrawnInItsSkin) {
+  {
+    eng::SceneTree tree;
+    eng::Camera2D* cam = place_cultivator(tree, 3);
+    ASSERT_NE(cam, nullptr);
+
+    game::Unit* unit = placed(tree);
     ASSERT_NE(unit, nullptr) << "the press placed no cultivator";
     int textured = 0;
     std::vector<eng::Node*> stack{unit};
@@ -75,17 +118,10 @@ TEST(UnitWindow, APlacedCultivatorIsDrawnInItsSkin) {
     }
     EXPECT_GT(textured, 0) << "no skin sprite has a picture";
 
-    eng::Canvas& c = platform->canvas();
-    c.begin_frame(eng::Color::rgba8(24, 32, 40));
-    eng::draw_tree(tree, c, cam);
-    eng::Image with_unit = platform->sdl_canvas().read_pixels({{0, 0}, platform->sdl_canvas().view().output});
-    c.end_frame();
+    eng::Image with_unit = shot(tree, cam);
     unit->visible = false;
-    c.begin_frame(eng::Color::rgba8(24, 32, 40));
-    eng::draw_tree(tree, c, cam);
-    eng::Image without = platform->sdl_canvas().read_pixels({{0, 0}, platform->sdl_canvas().view().output});
-    c.end_frame();
-    const eng::Vec2 at = cam->world_to_screen(unit->global_position()) * platform->sdl_canvas().view().pixel_scale().x;
+    eng::Image without = shot(tree, cam);
+    const eng::Vec2 at = pixel_of(cam, unit->global_position());
     int changed = 0;
     for (int y = int(at.y) - 90; y < int(at.y) + 40; ++y)
       for (int x = int(at.x) - 60; x < int(at.x) + 60; ++x) changed += with_unit.get(x, y) != without.get(x, y);
@@ -94,50 +130,22 @@ TEST(UnitWindow, APlacedCultivatorIsDrawnInItsSkin) {
     (void)eng::atomic_write(fs::path(QP_BUILD_DIR) / "unit-window-shot.png", eng::encode_png(with_unit));
 #endif
   }
-  eng::set_services({});
-  std::error_code ec;
-  fs::remove_all(tmpl, ec);
 }
 
 // What a unit shows besides its skin is drawn: the star, the halo's tint and the rename box each
 // change the pixels of the unit's rectangle; so does a shown head icon.
-TEST(UnitWindow, TheStarTheHaloAndTheRenameBoxAreDrawn) {
-  std::string why;
-  auto platform = plat::SdlPlatform::create({}, &why);
-  if (!platform) GTEST_SKIP() << why;
-  eng::set_services({&platform->window(), &platform->canvas(), &platform->audio()});
-  std::string tmpl = (fs::temp_directory_path() / "qp-unit-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  setenv("QINGPING_DATA_DIR", tmpl.c_str(), 1);
+TEST_F(UnitWindow, TheStarTheHaloAndTheRenameBoxAreDrawn) {
   {
     eng::SceneTree tree;
-    tree.rng().seed(11);
-    game::构建世界(tree);
-    for (int i = 0; i < 10; ++i) game::世界步进(tree);
-    auto* button = dynamic_cast<eng::Control*>(tree.root()->find_child("范围法修", true));
-    ASSERT_NE(button, nullptr);
-    click(tree, button->global_rect().center());
-    eng::Camera2D* cam = eng::current_camera(tree);
+    eng::Camera2D* cam = place_cultivator(tree, 60);  // past the placement clip
     ASSERT_NE(cam, nullptr);
-    cam->viewport_size = platform->canvas().surface_size();
-    click(tree, cam->viewport_size * 0.5f - eng::Vec2{0, 120});
-    for (int i = 0; i < 60; ++i) game::世界步进(tree);  // past the placement clip
-    game::Unit* unit = nullptr;
-    for (eng::Node* n : tree.members("全局好人"))
-      if ((unit = dynamic_cast<game::Unit*>(n))) break;
+    game::Unit* unit = placed(tree);
     ASSERT_NE(unit, nullptr) << "the press placed no cultivator";
     unit->set_process(false);  // it stands still while we look
 
-    auto shot = [&] {
-      eng::Canvas& c = platform->canvas();
-      c.begin_frame(eng::Color::rgba8(24, 32, 40));
-      eng::draw_tree(tree, c, cam);
-      eng::Image img = platform->sdl_canvas().read_pixels({{0, 0}, platform->sdl_canvas().view().output});
-      c.end_frame();
-      return img;
-    };
+    auto shot = [&] { return this->shot(tree, cam); };
     auto changed = [&](const eng::Image& a, const eng::Image& b) {
-      const eng::Vec2 at = cam->world_to_screen(unit->global_position()) * platform->sdl_canvas().view().pixel_scale().x;
+      const eng::Vec2 at = pixel_of(cam, unit->global_position());
       int n = 0;
       for (int y = std::max(0, int(at.y) - 160); y < std::min(a.height, int(at.y) + 40); ++y)
         for (int x = std::max(0, int(at.x) - 100); x < std::min(a.width, int(at.x) + 100); ++x) n += a.get(x, y) != b.get(x, y);
@@ -181,12 +189,7 @@ TEST(UnitWindow, TheStarTheHaloAndTheRenameBoxAreDrawn) {
     feet->visible = true;
 #ifdef QP_BUILD_DIR
     (void)eng::atomic_write(fs::path(QP_BUILD_DIR) / "unit-steps-shot.png", eng::encode_png(dust));
-#endif
-#ifdef QP_BUILD_DIR
     (void)eng::atomic_write(fs::path(QP_BUILD_DIR) / "unit-parts-shot.png", eng::encode_png(box));
 #endif
   }
-  eng::set_services({});
-  std::error_code ec;
-  fs::remove_all(tmpl, ec);
 }
