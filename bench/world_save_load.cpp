@@ -4,7 +4,8 @@
 //   world_save   the main thread's pause for one press on 存档 (manual time), with the time until the
 //                file is on the disk (`written_ms`, the save's background work included), the file's
 //                size, and the resident memory after ten saves against before them (`rss_growth_mb`)
-//   world_load   one press on 读档 until the loaded world has started (read, check, rebuild, start)
+//   world_load   one press on 读档 until the loaded world has started (read, check, rebuild, start),
+//                with the read (`read_ms`) and the build (`build_ms`) timed alone
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -92,6 +93,23 @@ void world_load(benchmark::State& state) {
     if (!ok) state.SkipWithError("load failed");
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
+  // Where a load's time goes, each phase alone (outside the timed loop): reading and checking the
+  // file, building the saved world beside the live one; the rest is the scene change (the old world
+  // leaving and freed, the saved one entering and starting up).
+  double read = 0, build = 0;
+  constexpr int kPhaseRuns = 3;
+  for (int i = 0; i < kPhaseRuns; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    game::读档结果 r = game::读取世界存档();
+    const auto t1 = std::chrono::steady_clock::now();
+    std::unique_ptr<game::主场景> built = game::由存档构建主场景(r.数据);
+    const auto t2 = std::chrono::steady_clock::now();
+    if (!built) state.SkipWithError("build failed");
+    read += std::chrono::duration<double, std::milli>(t1 - t0).count() / kPhaseRuns;
+    build += std::chrono::duration<double, std::milli>(t2 - t1).count() / kPhaseRuns;
+  }
+  state.counters["read_ms"] = read;
+  state.counters["build_ms"] = build;
   state.counters["cultivators"] = w.修士数;
 }
 
