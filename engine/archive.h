@@ -43,6 +43,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,9 +77,24 @@ struct SharedTexts {
 // numbering its texts among the file's shared texts.
 using LaterValue = std::function<void(CborWriter&, SharedTexts&)>;
 
-// What a snapshot left for later: each value with its place in the snapshot's bytes, in order.
+// What several later values of one snapshot share (say, one list of handles for all of them instead
+// of one list each), kept as long as the snapshot and let go of with it.
+struct LaterHold {
+  virtual ~LaterHold() = default;
+};
+
+// What a snapshot left for later: each value with its place in the snapshot's bytes, in order, and
+// what they share.
 struct LaterValues {
   std::vector<std::pair<size_t, LaterValue>> at;
+  std::vector<std::unique_ptr<LaterHold>> holds;
+  // This snapshot's hold of kind H, made on first use.
+  template <class H>
+  H& hold() {
+    for (auto& h : holds)
+      if (auto* p = dynamic_cast<H*>(h.get())) return *p;
+    return static_cast<H&>(*holds.emplace_back(std::make_unique<H>()));
+  }
 };
 
 // The finished CBOR of a snapshot: `bytes` with each later value written at its place, in order, all
@@ -332,6 +348,9 @@ class FieldArchive {
     return FieldArchive(Carrier::CborOut, nullptr, nullptr, &out, nullptr, {}, nullptr, &later);
   }
   SharedTexts* shared_texts() const { return tally_->texts; }
+  // Taking a snapshot: what it leaves for later (for a value to share a hold with others); null on
+  // any other archive.
+  LaterValues* later_values() const { return carrier_ == Carrier::CborOut ? tally_->later : nullptr; }
   // Saving into a file with shared texts (a snapshot, or CBOR with shared texts): `write` makes the
   // value of `key`, numbering its texts among the file's; in a snapshot it runs when the snapshot is
   // finished, otherwise at once. False, with nothing written, on any other archive: the caller

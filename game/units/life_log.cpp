@@ -173,24 +173,66 @@ size_t 日志行::共享行数() { return 池().size(); }
 
 // ---- the blocks ---------------------------------------------------------------------------------------
 
-// A block's slots, filled in order by its log. A filled slot is never written again while a save may
-// hold the block.
-struct 生平日志::块 {
-  explicit 块(size_t n) : 行(new 日志行[n]) {}
-  std::unique_ptr<日志行[]> 行;
+namespace {
+// Saves in flight that read logs' blocks (snapshots not yet let go of), and the blocks logs let go of
+// meanwhile: kept whole, lines and all, until no such save is left. Both only on the world's thread.
+struct 块托管 {
+  size_t 在读 = 0;
+  std::vector<日志行*> 待放;
 };
+块托管& 托管() {
+  static 块托管* t = new 块托管();  // never destroyed, like the pool: a log may outlive the statics
+  return *t;
+}
 
-const 日志行& 生平日志::行槽(const 块& b, size_t i) { return b.行[i]; }
+void 放块(日志行* b) {
+  if (托管().在读 > 0) 托管().待放.push_back(b);
+  else delete[] b;
+}
+}  // namespace
+
+生平日志::生平日志(const 生平日志& o) : 容量_(o.容量_) {
+  for (size_t i = 0; i < o.数_; ++i) 追加(o.槽(i));
+}
+
+生平日志& 生平日志::operator=(const 生平日志& o) {
+  if (this != &o) {
+    生平日志 copy(o);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+生平日志::生平日志(生平日志&& o) noexcept : 块_(std::move(o.块_)), 首_(o.首_), 数_(o.数_), 容量_(o.容量_) {
+  o.块_.clear();
+  o.首_ = o.数_ = 0;
+}
+
+生平日志& 生平日志::operator=(生平日志&& o) noexcept {
+  if (this != &o) {
+    clear();
+    块_ = std::move(o.块_);
+    首_ = o.首_;
+    数_ = o.数_;
+    容量_ = o.容量_;
+    o.块_.clear();
+    o.首_ = o.数_ = 0;
+  }
+  return *this;
+}
+
+生平日志::~生平日志() { clear(); }
 
 void 生平日志::追加(日志行 行) {
   const size_t n = 块长(), g = 首_ + 数_;
-  if (g == 块_.size() * n) 块_.push_back(std::make_shared<块>(n));
-  块_[g / n]->行[g % n] = std::move(行);
+  if (g == 块_.size() * n) 块_.push_back(new 日志行[n]);
+  块_[g / n][g % n] = std::move(行);
   if (++数_ <= 容量_) return;
-  // Past the limit the oldest line goes: let go at once, unless a save still holds its block.
+  // Past the limit the oldest line goes: let go at once, unless a save may still read its block.
   --数_;
-  if (块_.front().use_count() == 1) 块_.front()->行[首_] = 日志行();
+  if (托管().在读 == 0) 块_.front()[首_] = 日志行();
   if (++首_ == n) {
+    放块(块_.front());
     块_.erase(块_.begin());
     首_ = 0;
   }
@@ -210,14 +252,15 @@ void 生平日志::添加(std::string_view 年份, std::string_view 内容) {
 void 生平日志::添加原文(std::string_view 行) { 追加(日志行(行)); }
 
 void 生平日志::clear() {
+  for (日志行* b : 块_) 放块(b);
   块_.clear();
   块_.shrink_to_fit();
   首_ = 数_ = 0;
 }
 
 size_t 生平日志::自身字节() const {
-  // Each block: its slots, itself and the count beside it.
-  return 块_.capacity() * sizeof(块_[0]) + 块_.size() * (块长() * sizeof(日志行) + sizeof(块) + 4 * sizeof(void*));
+  // Each block: its slots and the count new[] keeps before them.
+  return 块_.capacity() * sizeof(块_[0]) + 块_.size() * (块长() * sizeof(日志行) + sizeof(size_t));
 }
 
 std::vector<std::string> 生平日志::全部() const { return std::vector<std::string>(begin(), end()); }
@@ -252,30 +295,57 @@ struct 读档行表 {
 }
 }  // namespace
 
-namespace {
-// What a save takes of a log: its blocks and where its lines lie in them.
-struct 日志快照 {
-  std::vector<std::shared_ptr<const 生平日志::块>> 块;
-  size_t 首 = 0, 数 = 0, 块长 = 1;
+// Each line by its number among the file's texts; a line many logs share is numbered once.
+void 生平日志::写编号(日志行* const* 块, size_t 首, size_t 数, size_t 块长, eng::CborWriter& w, eng::SharedTexts& texts) {
+  w.array(数);
+  for (size_t i = 0; i < 数; ++i) {
+    const size_t g = 首 + i;
+    日志行::条目* e = 块[g / 块长][g % 块长].p_;
+    if (e->存档代 != texts.generation || texts.generation == 0) {
+      e->存档代 = texts.generation;
+      e->存档序 = texts.add(e->文本);
+    }
+    w.unsigned_integer(e->存档序);
+  }
+}
+
+// What one snapshot takes of all its logs: each log's blocks, one list for all of them. While it
+// lives, no block a log lets go of is freed (块托管).
+struct 生平日志::快照 final : eng::LaterHold {
+  struct 一段 {
+    size_t 起, 首, 数, 块长;  // the log's first block in 块, where its lines start, how many, per block
+  };
+  std::vector<日志行*> 块;
+  std::vector<一段> 段;
+  快照() { ++托管().在读; }
+  ~快照() override {
+    块托管& t = 托管();
+    if (--t.在读 > 0) return;
+    std::vector<日志行*> 放;
+    放.swap(t.待放);
+    for (日志行* b : 放) delete[] b;
+  }
+  void 写(size_t k, eng::CborWriter& w, eng::SharedTexts& texts) const {
+    const 一段& s = 段[k];
+    写编号(块.data() + s.起, s.首, s.数, s.块长, w, texts);
+  }
 };
-}  // namespace
 
 void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   eng::SharedTexts* pool = ar.shared_texts();
   if (ar.saving()) {
-    // Each line by its number among the file's texts; a line many logs share is numbered once.
-    日志快照 v{{块_.begin(), 块_.end()}, 首_, 数_, 块长()};
-    const bool numbered = ar.later(键, [v = std::move(v)](eng::CborWriter& w, eng::SharedTexts& texts) {
-      w.array(v.数);
-      for (size_t i = 0; i < v.数; ++i) {
-        const size_t g = v.首 + i;
-        日志行::条目* e = 行槽(*v.块[g / v.块长], g % v.块长).p_;
-        if (e->存档代 != texts.generation || texts.generation == 0) {
-          e->存档代 = texts.generation;
-          e->存档序 = texts.add(e->文本);
-        }
-        w.unsigned_integer(e->存档序);
-      }
+    if (eng::LaterValues* later = ar.later_values()) {
+      // A snapshot: the block pointers now (the lines in them stay as they are while it lives), the
+      // numbers when it is finished.
+      快照& snap = later->hold<快照>();
+      const size_t k = snap.段.size();
+      snap.段.push_back({snap.块.size(), 首_, 数_, 块长()});
+      snap.块.insert(snap.块.end(), 块_.begin(), 块_.end());
+      ar.later(键, [s = &snap, k](eng::CborWriter& w, eng::SharedTexts& texts) { s->写(k, w, texts); });
+      return;
+    }
+    const bool numbered = ar.later(键, [this](eng::CborWriter& w, eng::SharedTexts& texts) {
+      写编号(块_.data(), 首_, 数_, 块长(), w, texts);
     });
     if (!numbered) {  // a carrier without shared texts: the lines as plain text
       std::vector<std::string> all = 全部();
@@ -307,14 +377,14 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   const size_t from = 序号.size() > 容量_ ? 序号.size() - 容量_ : 0, count = 序号.size() - from, n = 块长();
   块_.reserve((count + n - 1) / n);
   for (size_t at = 0; at < count; at += n) {
-    auto b = std::make_shared<块>(n);
+    日志行* b = new 日志行[n];
     for (size_t j = 0, m = std::min(n, count - at); j < m; ++j) {
       const size_t i = from + at + j;
       // The line a few places on is asked for now: a log's lines lie all over the world's memory.
       if (i + 8 < 序号.size()) __builtin_prefetch(t.行[size_t(序号[i + 8])].p_);
-      b->行[j] = t.行[size_t(序号[i])];
+      b[j] = t.行[size_t(序号[i])];
     }
-    块_.push_back(std::move(b));
+    块_.push_back(b);
   }
   首_ = 0;
   数_ = count;

@@ -7,8 +7,10 @@
 //
 // A log keeps its pointers in blocks of 64, filled in order and never changed once filled in; the
 // oldest line goes by moving the log's start past it, and a block goes once all its lines have. A
-// save takes a log as its list of blocks (a handle each, not a thousand lines) and numbers the lines
-// later, on the writer's thread, while the log writes on into slots the save never reads.
+// save takes a log as its list of blocks (a pointer each, not a thousand lines) and numbers the lines
+// later, on the writer's thread, while the log writes on into slots the save never reads. While any
+// save holds blocks, a block a log lets go of (its lines passed, the log cleared or gone) is kept
+// aside whole, and freed when the last such save is let go of.
 //
 // Index
 //   1. 日志行     one shared line
@@ -16,19 +18,20 @@
 //
 // The world runs on one thread; the shared lines are not guarded for others. What a save took is
 // only read elsewhere (the texts and the numbering marks of its lines), and let go of on the world's
-// thread again (BackgroundWriter). One save at a time numbers lines (the world save's finishing
-// holds a lock for it).
+// thread again (BackgroundWriter); so are the blocks kept aside for it. One save at a time numbers
+// lines (the world save's finishing holds a lock for it).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
+class CborWriter;
 class FieldArchive;
+struct SharedTexts;
 }
 
 namespace game {
@@ -67,6 +70,12 @@ class 生平日志 {
   static constexpr size_t 上限 = 1000;  // a cultivator's
   // `容量`: how many lines the log keeps (a monster keeps fewer than a cultivator).
   explicit 生平日志(size_t 容量 = 上限) : 容量_(容量 > 0 ? 容量 : 1) {}
+  // A copy holds the same lines in blocks of its own.
+  生平日志(const 生平日志& o);
+  生平日志& operator=(const 生平日志& o);
+  生平日志(生平日志&& o) noexcept;
+  生平日志& operator=(生平日志&& o) noexcept;
+  ~生平日志();
   size_t 容量() const { return 容量_; }
 
   // Appends "[年份] 内容"; past the limit the oldest line goes. A new block of lines is the only
@@ -139,19 +148,19 @@ class 生平日志 {
   // Heap bytes the log itself holds (its blocks, not the shared lines).
   size_t 自身字节() const;
 
-  struct 块;
-
  private:
   static constexpr size_t 满块 = 64;
   const 日志行& 槽(size_t i) const {
     const size_t g = 首_ + i;
-    return 行槽(*块_[g / 块长()], g % 块长());
+    return 块_[g / 块长()][g % 块长()];
   }
-  static const 日志行& 行槽(const 块& b, size_t i);
   size_t 块长() const { return 容量_ < 满块 ? 容量_ : 满块; }
   void 追加(日志行 行);
+  // Writes lines [首, 首 + 数) of these blocks as their numbers among the file's texts.
+  static void 写编号(日志行* const* 块, size_t 首, size_t 数, size_t 块长, eng::CborWriter& w, eng::SharedTexts& texts);
+  struct 快照;  // what one save takes of all its logs
 
-  std::vector<std::shared_ptr<块>> 块_;  // oldest first; a save may hold them too
+  std::vector<日志行*> 块_;  // oldest first, 块长() slots each (new[]); a save may read them too
   size_t 首_ = 0;                         // the oldest line's slot in 块_[0]
   size_t 数_ = 0;                         // lines held
   size_t 容量_ = 上限;

@@ -2,6 +2,7 @@
 // log writes on, drops its oldest lines or is cleared.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,40 @@ TEST(LifeLogSnapshot, ALineLeavingTheLogIsLetGoOfOnceNoSaveHoldsIt) {
   写(log, 3, 5);
   EXPECT_EQ(game::日志行::共享行数(), before + 3) << "gone with its block";
   EXPECT_EQ(log.全部(), 行(2, 5));
+}
+
+TEST(LifeLogSnapshot, ALogGoneWhileASnapshotHoldsItKeepsItsLinesUntilTheSnapshotGoes) {
+  const std::string 独 = "[仙历第9年] 只此一家的一行";
+  const size_t before = game::日志行::共享行数();
+  auto log = std::make_unique<生平日志>(100);
+  log->添加原文(独);
+  写(*log, 0, 99);
+  const std::vector<std::string> then = log->全部();
+  {
+    快照 held(*log);
+    生平日志 other(100);  // a second log, cleared while the snapshot lives
+    写(other, 500, 600);
+    other.clear();
+    log.reset();  // the unit is freed before the writer is done
+    EXPECT_EQ(game::日志行::共享行数(), before + 200) << "both logs' lines wait for the snapshot";
+    EXPECT_EQ(held.读回(9), then);
+  }
+  EXPECT_EQ(game::日志行::共享行数(), before) << "freed with the snapshot";
+}
+
+TEST(LifeLogSnapshot, ACopiedLogWritesOnApartFromItsOriginal) {
+  生平日志 a(100);
+  写(a, 0, 130);  // turned past its first blocks, its last one part full
+  生平日志 b = a;
+  写(a, 130, 200);
+  写(b, 1000, 1030);
+  EXPECT_EQ(a.全部(), 行(100, 200));
+  std::vector<std::string> want = 行(60, 130), more = 行(1000, 1030);
+  want.insert(want.end(), more.begin(), more.end());
+  EXPECT_EQ(b.全部(), want);
+  b = a;
+  a.clear();
+  EXPECT_EQ(b.全部(), 行(100, 200));
 }
 
 }  // namespace
