@@ -75,94 +75,133 @@ bool real_of(const Head& h, double& v) {
   return false;
 }
 
+// The one check of CBOR bytes, as a machine over the items' heads with the open containers on a
+// stack (no recursion, so a check can stop between two items and go on from there, on another
+// thread even). The stack's bottom frame holds the value itself.
+//   kStreamed  the bytes are still being written front to back (see check_cbor_as_written)
+//   kCuts      no texts checked; records places to cut the bytes into parts (cbor_cut_points)
+template <bool kStreamed, bool kCuts>
 class Checker {
  public:
-  Checker(const uint8_t* end) : end_(end), avail_(end) {}
-  // Bytes still being written: `ready` counts those written at the front of [begin, end).
+  // The bytes [begin, end) of one whole value.
+  Checker(const uint8_t* begin, const uint8_t* end) : begin_(begin), end_(end), avail_(end) {}
   Checker(const uint8_t* begin, const uint8_t* end, const std::atomic<size_t>& ready)
       : begin_(begin), end_(end), ready_(&ready), avail_(begin) {}
   std::string why;
+  std::vector<std::pair<size_t, CborState>>* cuts = nullptr;
+  size_t cut_step = 0;
 
-  // Checks one item at p; on success p is after it.
-  bool item(const uint8_t*& p, int depth) {
-    Head h;
-    have(p, 9);  // the longest head
-    if (!read_head(p, end_, h)) return fail(p >= end_ ? "data ends inside an item" : "reserved item form");
-    switch (h.major) {
-      case 0:
-      case 1:
-        if (h.indefinite) return fail("malformed integer");
-        if (h.major == 1 && h.arg > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-          return fail("negative integer out of range");
-        break;
-      case 2:
-      case 3:
-        if (h.indefinite) return fail("chunked strings are not taken");
-        if (h.arg > static_cast<uint64_t>(end_ - h.body)) return fail("data ends inside a string");
-        have(h.body, static_cast<size_t>(h.arg));
-        // Text is UTF-8 or it is no text: nothing downstream has to cope with stray bytes.
-        if (h.major == 3 && !utf8::valid({reinterpret_cast<const char*>(h.body), static_cast<size_t>(h.arg)}))
-          return fail("text that is not UTF-8");
-        p = h.body + h.arg;
-        return true;
-      case 4:
-      case 5: {
-        if (depth >= kMaxCborDepth) return fail("nested deeper than " + std::to_string(kMaxCborDepth) + " levels");
-        const bool is_map = h.major == 5;
-        p = h.body;
-        if (h.indefinite) {
-          for (;;) {
-            if (p >= end_) return fail("data ends inside a container");
-            have(p, 1);
-            if (*p == kBreak) {
-              ++p;
-              return true;
-            }
-            if (!entry(p, depth, is_map)) return false;
-          }
+  void set_state(const CborState& s) {
+    sp_ = static_cast<int>(s.size());
+    std::copy(s.begin(), s.end(), st_);
+  }
+  CborState state() const { return CborState(st_, st_ + sp_); }
+
+  // Checks [p, stop) from the state set; at `stop` the state is where the check stands (and at the
+  // end of the bytes, the value must be whole).
+  bool run(const uint8_t* p, const uint8_t* stop) {
+    const uint8_t* last_cut = p;
+    for (;;) {
+      while (sp_ > 0 && st_[sp_ - 1].kind <= CborFrame::Map && st_[sp_ - 1].left == 0) --sp_;
+      if (p >= stop) break;
+      if (sp_ == 0) return fail(std::to_string(end_ - p) + " bytes after the value");
+      if constexpr (kCuts) {
+        if (static_cast<size_t>(p - last_cut) >= cut_step) {
+          cuts->emplace_back(static_cast<size_t>(p - begin_), state());
+          last_cut = p;
         }
-        // Every item takes a byte at least: a count beyond the bytes left is a lie.
-        if (h.arg > static_cast<uint64_t>(end_ - p)) return fail("container larger than the data");
-        for (uint64_t i = 0; i < h.arg; ++i)
-          if (!entry(p, depth, is_map)) return false;
-        return true;
       }
-      case 6: return fail("tagged items are not taken");
-      case 7:
-        if (h.info == 20 || h.info == 21 || h.info == 22 || h.info == 25 || h.info == 26 || h.info == 27) break;
-        return fail(h.indefinite ? "break outside a container" : "unknown simple value");
+      CborFrame& f = st_[sp_ - 1];
+      have(p, 9);  // the longest head
+      const uint8_t ib = *p;
+      bool key = false;
+      switch (f.kind) {
+        case CborFrame::Array: --f.left; break;
+        case CborFrame::Map: key = f.left % 2 == 0, --f.left; break;
+        case CborFrame::OpenArray:
+          if (ib == kBreak) {
+            ++p, --sp_;
+            continue;
+          }
+          break;
+        case CborFrame::OpenMap:
+          if (ib == kBreak && f.left == 0) {
+            ++p, --sp_;
+            continue;
+          }
+          key = f.left == 0, f.left ^= 1;
+          break;
+      }
+      if (key && (ib >> 5) != 3) return fail("map key that is not a text");
+      Head h;
+      if (!read_head(p, stop, h))
+        return fail((ib & 31) >= 28 && (ib & 31) <= 30 ? "reserved item form" : "data ends inside an item");
+      p = h.body;
+      switch (h.major) {
+        case 0:
+        case 1:
+          if (h.indefinite) return fail("malformed integer");
+          if (h.major == 1 && h.arg > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return fail("negative integer out of range");
+          break;
+        case 2:
+        case 3:
+          if (h.indefinite) return fail("chunked strings are not taken");
+          if (h.arg > static_cast<uint64_t>(stop - p)) return fail("data ends inside a string");
+          have(p, static_cast<size_t>(h.arg));
+          // Text is UTF-8 or it is no text: nothing downstream has to cope with stray bytes.
+          if constexpr (!kCuts) {
+            if (h.major == 3 && !utf8::valid({reinterpret_cast<const char*>(p), static_cast<size_t>(h.arg)}))
+              return fail("text that is not UTF-8");
+          }
+          p += h.arg;
+          break;
+        case 4:
+        case 5:
+          if (sp_ - 1 >= kMaxCborDepth) return fail("nested deeper than " + std::to_string(kMaxCborDepth) + " levels");
+          if (h.indefinite) {
+            st_[sp_++] = {h.major == 5 ? CborFrame::OpenMap : CborFrame::OpenArray, 0};
+          } else {
+            // Every item takes a byte at least: a count beyond the bytes left is a lie.
+            if (h.arg > static_cast<uint64_t>(end_ - p)) return fail("container larger than the data");
+            st_[sp_++] = {h.major == 5 ? CborFrame::Map : CborFrame::Array, h.major == 5 ? 2 * h.arg : h.arg};
+          }
+          break;
+        case 6: return fail("tagged items are not taken");
+        case 7:
+          if (h.info == 20 || h.info == 21 || h.info == 22 || h.info == 25 || h.info == 26 || h.info == 27) break;
+          return fail(h.indefinite ? "break outside a container" : "unknown simple value");
+      }
     }
-    p = h.body;
+    if (stop == end_ && sp_ > 0)
+      return fail(st_[sp_ - 1].kind >= CborFrame::OpenArray ? "data ends inside a container" : "data ends inside an item");
     return true;
   }
 
  private:
-  bool entry(const uint8_t*& p, int depth, bool is_map) {
-    if (is_map) {
-      if (p < end_) have(p, 1);
-      if (p >= end_ || (*p >> 5) != 3) return fail("map key that is not a text");
-      if (!item(p, depth + 1)) return false;
-    }
-    return item(p, depth + 1);
-  }
   bool fail(std::string w) {
     why = std::move(w);
     return false;
   }
   // Waits until the `n` bytes at p (those before the end) are written; at once for whole bytes.
   void have(const uint8_t* p, size_t n) {
-    if (p >= end_) return;
-    const uint8_t* upto = n < static_cast<size_t>(end_ - p) ? p + n : end_;
-    while (upto > avail_) {
-      const size_t written = ready_->load(std::memory_order_acquire);
-      avail_ = begin_ + written;
-      if (upto > avail_) ready_->wait(written, std::memory_order_acquire);
+    if constexpr (kStreamed) {
+      if (p >= end_) return;
+      const uint8_t* upto = n < static_cast<size_t>(end_ - p) ? p + n : end_;
+      while (upto > avail_) {
+        const size_t written = ready_->load(std::memory_order_acquire);
+        avail_ = begin_ + written;
+        if (upto > avail_) ready_->wait(written, std::memory_order_acquire);
+      }
     }
   }
-  const uint8_t* begin_ = nullptr;
+  const uint8_t* begin_;
   const uint8_t* end_;
   const std::atomic<size_t>* ready_ = nullptr;
   const uint8_t* avail_;  // bytes before this are written
+  // The open containers, outermost first; the value itself at the bottom (a frame of one item).
+  CborFrame st_[kMaxCborDepth + 2] = {{CborFrame::Array, 1}};
+  int sp_ = 1;
 };
 
 // The end of the item at p, without recursion: `todo` counts the items still to pass at the current
@@ -460,26 +499,46 @@ CborItem CborItem::next() const {
   return CborItem(skip(p_, end_), end_);
 }
 
-bool check_cbor(std::string_view bytes, std::string* why) {
+namespace {
+template <bool kStreamed, class... Ready>
+bool check_whole(std::string_view bytes, std::string* why, const Ready&... ready) {
   auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  auto* end = p + bytes.size();
-  Checker c(end);
+  Checker<kStreamed, false> c(p, p + bytes.size(), ready...);
   if (bytes.empty()) c.why = "no CBOR data";
-  else if (c.item(p, 0) && p != end) c.why = std::to_string(end - p) + " bytes after the value";
-  else if (c.why.empty()) return true;
+  else if (c.run(p, p + bytes.size())) return true;
   if (why) *why = c.why;
   return false;
 }
+}  // namespace
+
+bool check_cbor(std::string_view bytes, std::string* why) { return check_whole<false>(bytes, why); }
 
 bool check_cbor_as_written(std::string_view bytes, const std::atomic<size_t>& ready, std::string* why) {
+  return check_whole<true>(bytes, why, ready);
+}
+
+bool check_cbor_part(std::string_view bytes, size_t from, size_t stop, CborState& state, std::string* why) {
   auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  auto* end = p + bytes.size();
-  Checker c(p, end, ready);
-  if (bytes.empty()) c.why = "no CBOR data";
-  else if (c.item(p, 0) && p != end) c.why = std::to_string(end - p) + " bytes after the value";
-  else if (c.why.empty()) return true;
-  if (why) *why = c.why;
-  return false;
+  if (from > stop || stop > bytes.size() || state.size() > kMaxCborDepth + 1) {
+    if (why) *why = "a part outside the data";
+    return false;
+  }
+  Checker<false, false> c(p, p + bytes.size());
+  c.set_state(state);
+  const bool ok = c.run(p + from, p + stop);
+  if (ok) state = c.state();
+  else if (why) *why = c.why;
+  return ok;
+}
+
+std::vector<std::pair<size_t, CborState>> cbor_cut_points(std::string_view bytes, size_t step) {
+  std::vector<std::pair<size_t, CborState>> cuts;
+  auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  Checker<false, true> c(p, p + bytes.size());
+  c.cuts = &cuts;
+  c.cut_step = std::max<size_t>(step, 1);
+  c.run(p, p + bytes.size());
+  return cuts;
 }
 
 void append_cbor(const json& value, std::string& out) { json::to_cbor(value, out); }

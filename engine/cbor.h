@@ -130,6 +130,29 @@ bool check_cbor(std::string_view bytes, std::string* why = nullptr);
 // `ready` (the count written so far, stored with release order and notified) covers it. The writer
 // must end by setting it to the full size, whatever happens, or the check waits for ever.
 bool check_cbor_as_written(std::string_view bytes, const std::atomic<size_t>& ready, std::string* why = nullptr);
+// Where a check of one value's bytes stands between two items: the containers open there, outermost
+// first, the value itself at the bottom (a frame of one item, so the state before any byte is
+// cbor_start() and the state after the whole value is empty). A definite container counts the items
+// still to come in it (a map its keys and values); an open map's `left` is 1 between a key and its
+// value, else 0.
+struct CborFrame {
+  enum Kind : uint8_t { Array, Map, OpenArray, OpenMap };
+  Kind kind = Array;
+  uint64_t left = 0;
+  bool operator==(const CborFrame&) const = default;
+};
+using CborState = std::vector<CborFrame>;
+inline CborState cbor_start() { return {{CborFrame::Array, 1}}; }
+
+// The check of one part, [from, stop), of a value's `bytes`, so that parts can be checked on several
+// threads (nothing outside the part is read, so the rest may still be being written): it starts in
+// `state` and on success leaves `state` where the check stands at `stop`. A part that ends the
+// bytes must end the value. The parts together give check_cbor's answer when the first starts in
+// cbor_start() and each other part starts in the state the one before it left.
+bool check_cbor_part(std::string_view bytes, size_t from, size_t stop, CborState& state, std::string* why = nullptr);
+// Places to cut a value's bytes into parts of about `step` bytes each, every one between two items,
+// with the state there (texts are not checked on the way); none after the first fault.
+std::vector<std::pair<size_t, CborState>> cbor_cut_points(std::string_view bytes, size_t step);
 // The first item of checked bytes.
 inline CborItem cbor_root(std::string_view checked) {
   auto* p = reinterpret_cast<const uint8_t*>(checked.data());

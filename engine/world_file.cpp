@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace eng {
 namespace {
+
+// Deflate makes at most about 1032 bytes of one.
+constexpr uint64_t kMostInflation = 1032;
+// A load inflates and checks the chunks on this many threads at most.
+constexpr size_t kMaxLoadThreads = 8;
 
 uint32_t crc_of(std::string_view bytes) {
   return static_cast<uint32_t>(
@@ -36,26 +42,70 @@ WorldReadResult refuse(WorldReadResult::Status s, std::string why, uint32_t vers
   return r;
 }
 
-// Fills in the header in front of a body already appended after kWorldHeaderSize bytes.
-void frame(std::string& out) {
-  const std::string_view body = std::string_view(out).substr(kWorldHeaderSize);
-  std::memcpy(out.data(), kWorldMagic.data(), kWorldMagic.size());
-  put_le<uint32_t>(out, 8, kWorldFormatVersion);
-  put_le<uint64_t>(out, 12, body.size());
-  put_le<uint32_t>(out, 20, crc_of(body));
+// Runs work(i) for every i below n, on up to `threads` threads (this one among them).
+template <class F>
+void on_threads(size_t n, size_t threads, F work) {
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) work(i);
+  };
+  std::vector<std::jthread> helpers;
+  for (size_t t = 1; t < std::min(n, threads); ++t) helpers.emplace_back(run);
+  run();
 }
 
-// The header and then the payload's length and the payload compressed.
-std::string compress_framed(std::string_view payload) {
-  uLongf room = compressBound(static_cast<uLong>(payload.size()));
-  std::string out(kWorldHeaderSize + 8 + room, '\0');
-  put_le<uint64_t>(out, kWorldHeaderSize, payload.size());
-  // The fastest level: the life logs' repeats are found by any, and a save should not wait on it.
-  if (compress2(reinterpret_cast<Bytef*>(out.data() + kWorldHeaderSize + 8), &room,
-                reinterpret_cast<const Bytef*>(payload.data()), static_cast<uLong>(payload.size()), 1) != Z_OK)
-    throw std::runtime_error("cannot compress the world");
-  out.resize(kWorldHeaderSize + 8 + room);
-  frame(out);
+size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// The header and then the chunk table and the chunks: the payload cut between two of its items
+// every chunk_bytes or so, each piece compressed alone (on several threads).
+std::string compress_framed(std::string_view payload, size_t chunk_bytes) {
+  chunk_bytes = std::max({chunk_bytes, size_t{1}, payload.size() / (kMaxWorldChunks / 2) + 1});
+  std::vector<std::pair<size_t, CborState>> cuts = cbor_cut_points(payload, chunk_bytes);
+  cuts.insert(cuts.begin(), {0, cbor_start()});
+  const size_t n = cuts.size();
+  auto end_of = [&](size_t i) { return i + 1 < n ? cuts[i + 1].first : payload.size(); };
+  // The room for each chunk is made here, not on the helpers, so that the memory stays with this
+  // thread's heap and is let go of with it.
+  std::vector<std::string> stored(n);
+  std::vector<uLongf> length(n);
+  for (size_t i = 0; i < n; ++i) {
+    length[i] = compressBound(static_cast<uLong>(end_of(i) - cuts[i].first));
+    stored[i].resize(length[i]);
+  }
+  std::vector<char> failed(n, 0);
+  // Half the cores at most: the game goes on running while a save is compressed.
+  on_threads(n, std::clamp<size_t>(cores() / 2, 1, 4), [&](size_t i) {
+    const std::string_view piece = payload.substr(cuts[i].first, end_of(i) - cuts[i].first);
+    // The fastest level: the life logs' repeats are found by any, and a save should not wait on it.
+    failed[i] = compress2(reinterpret_cast<Bytef*>(stored[i].data()), &length[i],
+                          reinterpret_cast<const Bytef*>(piece.data()), static_cast<uLong>(piece.size()), 1) != Z_OK;
+  });
+  for (size_t i = 0; i < n; ++i) stored[i].resize(length[i]);
+  std::string out(kWorldHeaderSize, '\0');
+  auto put = [&](uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  put(payload.size(), 8);
+  put(n, 4);
+  size_t all = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t inflated = end_of(i) - cuts[i].first;
+    if (failed[i] || inflated > UINT32_MAX || stored[i].size() > UINT32_MAX)
+      throw std::runtime_error("cannot compress the world");
+    put(stored[i].size(), 4);
+    put(inflated, 4);
+    put(crc_of(stored[i]), 4);
+    put(cuts[i].second.size(), 2);
+    for (const CborFrame& f : cuts[i].second) put(f.kind, 1), put(f.left, 8);
+    all += stored[i].size();
+  }
+  const size_t table = out.size() - kWorldHeaderSize;
+  out.reserve(out.size() + all);
+  for (const std::string& s : stored) out += s;
+  std::memcpy(out.data(), kWorldMagic.data(), kWorldMagic.size());
+  put_le<uint32_t>(out, 8, kWorldFormatVersion);
+  put_le<uint64_t>(out, 12, out.size() - kWorldHeaderSize);
+  put_le<uint32_t>(out, 20, crc_of(std::string_view(out).substr(kWorldHeaderSize, table)));
   return out;
 }
 
@@ -112,6 +162,139 @@ bool inflate_and_check(std::string_view body, std::string& out, std::string& why
   return true;
 }
 
+// One chunk of a chunked body, as its table states it.
+struct Chunk {
+  size_t stored = 0, inflated = 0;
+  uint32_t crc = 0;
+  size_t at = 0, inflated_at = 0;  // where its stored bytes lie in the body, and its bytes in the payload
+  CborState state;                  // the payload's state where it begins
+};
+
+// Reads a chunked body's table; false with the reason when it does not hold together.
+bool read_chunk_table(std::string_view body, uint32_t table_crc, uint64_t& payload, std::vector<Chunk>& chunks,
+                      std::string& why) {
+  size_t at = 0;
+  bool cut_short = false;
+  auto take = [&](int bytes) -> uint64_t {
+    if (cut_short || body.size() - at < static_cast<size_t>(bytes)) {
+      cut_short = true;
+      return 0;
+    }
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint64_t{static_cast<unsigned char>(body[at + i])} << (8 * i);
+    at += bytes;
+    return v;
+  };
+  payload = take(8);
+  const uint64_t n = take(4);
+  if (cut_short) return why = "chunk table cut short", false;
+  if (payload > kMaxWorldFileBytes) return why = "payload of " + std::to_string(payload) + " bytes is beyond any world", false;
+  if (n == 0 || n > kMaxWorldChunks) return why = "chunk table of " + std::to_string(n) + " chunks", false;
+  chunks.resize(static_cast<size_t>(n));
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    Chunk& c = chunks[i];
+    c.stored = take(4);
+    c.inflated = take(4);
+    c.crc = static_cast<uint32_t>(take(4));
+    const uint64_t frames = take(2);
+    if (cut_short) return why = "chunk table cut short", false;
+    if (frames > kMaxCborDepth + 1) return why = "chunk " + std::to_string(i + 1) + " begins nested too deep", false;
+    c.state.resize(static_cast<size_t>(frames));
+    for (CborFrame& f : c.state) {
+      const uint64_t kind = take(1);
+      f.left = take(8);
+      if (kind > CborFrame::OpenMap) return why = "chunk " + std::to_string(i + 1) + " begins in no state", false;
+      f.kind = static_cast<CborFrame::Kind>(kind);
+    }
+    if (cut_short) return why = "chunk table cut short", false;
+  }
+  if (crc_of(body.substr(0, at)) != table_crc) return why = "chunk table checksum mismatch", false;
+  uint64_t inflated_at = 0;
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    Chunk& c = chunks[i];
+    // Deflate makes at most about 1032 bytes of one: a chunk stating more is no chunk we wrote, and
+    // no room is made for it.
+    if (c.inflated > c.stored * kMostInflation + 64)
+      return why = "chunk " + std::to_string(i + 1) + " states more bytes than it can hold", false;
+    c.inflated_at = static_cast<size_t>(inflated_at);
+    inflated_at += c.inflated;
+  }
+  if (chunks.front().state != cbor_start()) return why = "the first chunk does not begin the payload", false;
+  if (inflated_at != payload)
+    return why = "chunks of " + std::to_string(inflated_at) + " bytes, payload of " + std::to_string(payload), false;
+  for (Chunk& c : chunks) {
+    c.at = at;
+    if (c.stored > body.size() - at) return why = "chunks run past the end of the file", false;
+    at += c.stored;
+  }
+  if (at != body.size()) return why = std::to_string(body.size() - at) + " stray bytes after the chunks", false;
+  return true;
+}
+
+// A chunked body's payload, inflated and checked chunk by chunk on several threads, or false with
+// the reason of the first chunk that fails (in the file's order). Each chunk's CBOR is checked from
+// the state its table states, and each state must be the one the chunk before it ends in: so the
+// chunks pass together exactly when the whole payload passes the one check.
+bool inflate_chunks(std::string_view body, uint32_t table_crc, std::string& out, std::string& why) {
+  uint64_t n = 0;
+  std::vector<Chunk> chunks;
+  if (!read_chunk_table(body, table_crc, n, chunks, why)) return false;
+  if (n == 0) return why = "payload is not readable: no CBOR data", false;
+  out.resize(static_cast<size_t>(n));
+  struct Outcome {
+    bool ok = false;
+    std::string why;
+    CborState end;
+  };
+  std::vector<Outcome> outcomes(chunks.size());
+  on_threads(chunks.size(), std::min<size_t>(cores(), kMaxLoadThreads), [&](size_t i) {
+    const Chunk& c = chunks[i];
+    Outcome& o = outcomes[i];
+    try {
+      const std::string_view stored = body.substr(c.at, c.stored);
+      if (crc_of(stored) != c.crc) return void(o.why = "checksum mismatch");
+      z_stream z{};
+      if (inflateInit(&z) != Z_OK) return void(o.why = "cannot inflate");
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.data()));
+      z.avail_in = static_cast<uInt>(stored.size());
+      z.next_out = reinterpret_cast<Bytef*>(out.data() + c.inflated_at);
+      z.avail_out = static_cast<uInt>(c.inflated);
+      int rc = inflate(&z, Z_FINISH);
+      if ((rc == Z_BUF_ERROR || rc == Z_OK) && z.avail_out == 0) {  // the room is used up: is there more?
+        unsigned char one;
+        z.next_out = &one;
+        z.avail_out = 1;
+        rc = inflate(&z, Z_FINISH);
+        if (z.avail_out == 0) rc = Z_BUF_ERROR, o.why = "inflates past its stated size";
+      }
+      const bool whole = rc == Z_STREAM_END && z.total_out == c.inflated && z.avail_in == 0;
+      const uLong made = z.total_out;
+      const uInt left_in = z.avail_in;
+      inflateEnd(&z);
+      if (!whole) {
+        if (!o.why.empty()) return;
+        if (rc != Z_STREAM_END) o.why = "compressed bytes are damaged";
+        else if (made != c.inflated) o.why = "inflates short of its stated size";
+        else o.why = std::to_string(left_in) + " stray bytes after its stream";
+        return;
+      }
+      o.end = c.state;
+      o.ok = check_cbor_part(out, c.inflated_at, c.inflated_at + c.inflated, o.end, &o.why);
+      if (!o.ok) o.why = "payload is not readable: " + o.why;
+    } catch (const std::exception& e) {
+      o.ok = false;
+      o.why = e.what();
+    }
+  });
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    const std::string which = "chunk " + std::to_string(i + 1) + " of " + std::to_string(chunks.size());
+    if (!outcomes[i].ok) return why = which + ": " + outcomes[i].why, false;
+    if (i + 1 < chunks.size() && outcomes[i].end != chunks[i + 1].state)
+      return why = "chunk " + std::to_string(i + 2) + " does not begin where " + which + " ends", false;
+  }
+  return true;
+}
+
 // Every check of the container and its CBOR; on Ok `body` is the payload (inside `bytes`, or inside
 // `inflated` for a compressed one).
 WorldReadResult check_world(std::string_view bytes, std::string_view& body, std::string& inflated) {
@@ -142,9 +325,17 @@ WorldReadResult check_world(std::string_view bytes, std::string_view& body, std:
                   version);
   if (body.size() > length)
     return refuse(R::Corrupt, std::to_string(body.size() - length) + " stray bytes after the payload", version);
-  if (crc_of(body) != get_le<uint32_t>(bytes, 20)) return refuse(R::Corrupt, "payload checksum mismatch", version);
   std::string why;
-  if (version >= 2) {
+  if (version >= 3) {
+    if (!inflate_chunks(body, get_le<uint32_t>(bytes, 20), inflated, why)) return refuse(R::Corrupt, why, version);
+    body = inflated;
+    WorldReadResult r;
+    r.status = R::Ok;
+    r.version = version;
+    return r;
+  }
+  if (crc_of(body) != get_le<uint32_t>(bytes, 20)) return refuse(R::Corrupt, "payload checksum mismatch", version);
+  if (version == 2) {
     if (!inflate_and_check(body, inflated, why)) return refuse(R::Corrupt, why, version);
     body = inflated;
   } else if (!check_cbor(body, &why)) {
@@ -184,10 +375,10 @@ const char* to_string(WorldReadResult::Status s) {
 std::string encode_world(const json& payload) {
   std::string cbor;
   append_cbor(payload, cbor);
-  return compress_framed(cbor);
+  return compress_framed(cbor, kWorldChunkBytes);
 }
 
-std::string frame_world(std::string_view cbor_payload) { return compress_framed(cbor_payload); }
+std::string frame_world(std::string_view cbor_payload, size_t chunk_bytes) { return compress_framed(cbor_payload, chunk_bytes); }
 
 WorldReadResult check_world_bytes(std::string_view bytes, std::string& payload) {
   std::string_view body;
@@ -250,7 +441,7 @@ WriteResult write_world_fields(const std::filesystem::path& path, const std::fun
       fill(ar);
     }
     last_size = cbor.size();
-    bytes = compress_framed(cbor);
+    bytes = compress_framed(cbor, kWorldChunkBytes);
   } catch (const std::exception& e) {
     return WriteResult::failure(std::string("cannot encode the world: ") + e.what());
   }

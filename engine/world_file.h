@@ -6,9 +6,17 @@
 //   bytes 8-11   format version, uint32
 //   bytes 12-19  payload length in bytes, uint64
 //   bytes 20-23  CRC-32 (zlib) of the payload, uint32
-//   bytes 24-    payload: one CBOR value (version 1); from version 2 the payload's length in
-//                bytes (uint64) and then the payload compressed by zlib. Length and checksum are
-//                those of what follows the header, as the file holds it.
+//   bytes 24-    payload: one CBOR value (version 1); in version 2 the payload's length in
+//                bytes (uint64) and then the payload compressed by zlib; from version 3 the payload
+//                in chunks (below). Length and checksum are those of what follows the header, as
+//                the file holds it, save that from version 3 the checksum is the chunk table's.
+//
+// Chunks (version 3): the payload's length (uint64) and the number of chunks (uint32), then for each
+// chunk its length in the file and inflated (uint32 each), the CRC-32 of its bytes in the file
+// (uint32) and the CBOR state where it begins (see CborState: uint16 frames, then each frame's kind,
+// uint8, and count, uint64); then the chunks themselves, each a zlib stream, back to back. The
+// payload is cut between two of its items, so each chunk is inflated and checked on its own thread,
+// and the chunks must each begin in the state the one before ended in.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -25,15 +33,19 @@ namespace eng {
 // Format history:
 //   1  the first format: the header above and a CBOR payload.
 //   2  the payload compressed (a world's life logs are text that repeats).
+//   3  the payload compressed in chunks, so that a load inflates and checks them side by side.
 // Raise it whenever an old reader would misread a new file. This build writes the newest and reads
 // every version from kOldestWorldFormat on; a file of any other version is refused.
-inline constexpr uint32_t kWorldFormatVersion = 2;
+inline constexpr uint32_t kWorldFormatVersion = 3;
 inline constexpr uint32_t kOldestWorldFormat = 1;
 
 inline constexpr std::string_view kWorldMagic{"QPWORLD\x1a", 8};
 inline constexpr size_t kWorldHeaderSize = 24;
 // A world file larger than this is refused unread: no world the game makes comes near it.
 inline constexpr size_t kMaxWorldFileBytes = size_t{1} << 30;
+// About how much of the payload goes in one chunk, and the most chunks a file may have.
+inline constexpr size_t kWorldChunkBytes = size_t{512} << 10;
+inline constexpr size_t kMaxWorldChunks = size_t{1} << 16;
 
 struct WorldReadResult {
   enum Status {
@@ -58,8 +70,9 @@ const char* to_string(WorldReadResult::Status s);
 // these plus read_file / atomic_write.
 std::string encode_world(const json& payload);
 // The bytes of a world file around a payload already in CBOR (not checked here): compressed and
-// framed. The slow half of a save, fit for a worker thread (it touches nothing shared).
-std::string frame_world(std::string_view cbor_payload);
+// framed, in chunks of about `chunk_bytes`. The slow half of a save, fit for a worker thread (it
+// touches nothing shared; it compresses on a few threads of its own).
+std::string frame_world(std::string_view cbor_payload, size_t chunk_bytes = kWorldChunkBytes);
 // The whole check of a world file's bytes; on Ok `payload` holds the CBOR payload, checked item by
 // item, ready for FieldArchive::loader(cbor_root(payload)).
 WorldReadResult check_world_bytes(std::string_view bytes, std::string& payload);

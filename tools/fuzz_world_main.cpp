@@ -1,8 +1,8 @@
 // qingping-fuzz-world: the world reader against damaged and crafted saves.
 //   qingping-fuzz-world [--seed N] [--iterations N] [--data-dir D]
 // Saves a lived-in world, then, on a fixed seed, loads mutated copies of it through the load button:
-// bytes flipped, cut, repeated or overwritten inside the payload (with the header's length and
-// checksum made right again, so the mutation reaches the readers behind them), and single values of
+// bytes flipped, cut, repeated or overwritten inside the payload (framed again, in chunks of every
+// size, so the mutation reaches the checks and readers behind the checksums), and single values of
 // the decoded world replaced by odd ones (huge, negative, of another kind, long or empty texts).
 // Each file must be refused (the world runs on) or loaded and run; a crash, a hang or a sanitizer
 // report is the failure. The same seed gives the same files, so a failure found is a failure kept.
@@ -175,7 +175,11 @@ int main(int argc, char** argv) {
   const auto path = *eng::user_data_file(game::kWorldSaveFile);
   const std::string original = eng::read_file(path, eng::kMaxWorldFileBytes).bytes;
   const json decoded = eng::decode_world(original).payload;
-  const std::string body = original.substr(eng::kWorldHeaderSize);
+  std::string body;  // the CBOR payload, mutated and then framed again (in chunks of every size)
+  if (!eng::check_world_bytes(original, body).ok()) {
+    std::fprintf(stderr, "qingping-fuzz-world: the first save does not read back\n");
+    return 1;
+  }
 
   eng::Random rng;
   rng.seed(seed * 7919 + 17);
@@ -185,7 +189,7 @@ int main(int argc, char** argv) {
     if (it % 2 == 0) {
       std::string b = body;
       mutate_bytes(b, rng);
-      file = frame_payload(b);
+      file = eng::frame_world(b, size_t{64} << rng.pick(14));
     } else {
       json w = decoded;
       const int n = 1 + static_cast<int>(rng.pick(3));

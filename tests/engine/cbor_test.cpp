@@ -155,3 +155,50 @@ TEST(Cbor, CheckingBytesAsTheyAreWrittenGivesTheWholeBytesAnswer) {
   }
   EXPECT_TRUE(check_cbor(good));
 }
+
+// The check in parts, as a load does it on several threads: cut where cbor_cut_points says, each part
+// started in the state the one before left, the parts give the answer and the reason of the whole.
+TEST(Cbor, CheckingInPartsGivesTheWholeBytesAnswer) {
+  json big = {{"nodes", json::array()}, {"texts", json::array()}, {"deep", json::parse(std::string(40, '[') + std::string(40, ']'))}};
+  for (int i = 0; i < 60; ++i) {
+    big["nodes"].push_back({{"prefab", "已完成人物/单位" + std::to_string(i)}, {"log", json::array({i, -i, 1e9 * i})}});
+    big["texts"].push_back("[仙历第" + std::to_string(i) + "年] 进行了潜心修炼");
+  }
+  std::string good;
+  append_cbor(big, good);
+  std::string not_text = good, keyed = good, open;
+  not_text[not_text.rfind("潜心") + 1] = '\xff';
+  keyed[keyed.rfind("prefab") - 1] = '\x01';
+  {
+    CborWriter w(open);  // open containers, as the snapshot writes its maps
+    w.begin_map();
+    w.text("列");
+    w.bytes("\x9f\x01\x9f\xff\xff");
+    w.text("表");
+    w.value(big["nodes"]);
+    w.end_map();
+  }
+  const std::string cases[] = {good, good.substr(0, good.size() - 5), good + "\x01\x02", not_text, keyed, open,
+                               open.substr(0, open.size() - 1), std::string(300, '\x81') + '\x01'};
+  for (const std::string& bytes : cases) {
+    std::string why_whole;
+    const bool whole = check_cbor(bytes, &why_whole);
+    for (size_t step : {size_t{1}, size_t{5}, size_t{300}}) {
+      auto cuts = cbor_cut_points(bytes, step);
+      if (whole && step < 300) EXPECT_GT(cuts.size(), 20u) << step;
+      CborState state = cbor_start();
+      size_t from = 0;
+      bool parts = true;
+      std::string why_parts;
+      for (size_t i = 0; i <= cuts.size() && parts; ++i) {
+        const size_t stop = i < cuts.size() ? cuts[i].first : bytes.size();
+        parts = check_cbor_part(bytes, from, stop, state, &why_parts);
+        if (parts && i < cuts.size()) EXPECT_EQ(state, cuts[i].second) << step << " at " << stop;
+        from = stop;
+      }
+      EXPECT_EQ(parts, whole) << step;
+      EXPECT_EQ(why_parts, why_whole) << step;
+      if (parts) EXPECT_TRUE(state.empty());
+    }
+  }
+}

@@ -159,16 +159,195 @@ TEST_F(WorldFile, SaveThatRunsOutOfDiskKeepsThePreviousWorldReadable) {
   EXPECT_EQ(entries(data_), std::vector<std::string>{"游戏存档"});
 }
 
-TEST_F(WorldFile, AFileOfTheFirstFormatStillReads) {
+TEST_F(WorldFile, FilesOfTheOlderFormatsStillRead) {
   const json world = sample_world();
   std::string cbor;
   append_cbor(world, cbor);
-  WorldReadResult r = decode_world(framed(cbor, 1));
-  ASSERT_TRUE(r.ok()) << r.message;
-  EXPECT_EQ(r.payload, world);
-  EXPECT_EQ(r.version, 1u);
-  // Written again, it is of this build's format and smaller: the repeats are compressed.
-  const std::string now = encode_world(world);
-  EXPECT_LT(now.size(), framed(cbor, 1).size());
-  EXPECT_EQ(decode_world(now).payload, world);
+  // The second format: the payload's length and the payload compressed whole.
+  std::string compressed(8 + compressBound(cbor.size()), '\0');
+  for (int i = 0; i < 8; ++i) compressed[i] = static_cast<char>((uint64_t{cbor.size()} >> (8 * i)) & 0xff);
+  uLongf room = compressed.size() - 8;
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(compressed.data() + 8), &room,
+                      reinterpret_cast<const Bytef*>(cbor.data()), cbor.size(), 1), Z_OK);
+  compressed.resize(8 + room);
+  for (const auto& [version, file] : {std::pair{1u, framed(cbor, 1)}, std::pair{2u, framed(compressed, 2)}}) {
+    WorldReadResult r = decode_world(file);
+    ASSERT_TRUE(r.ok()) << version << ": " << r.message;
+    EXPECT_EQ(r.payload, world) << version;
+    EXPECT_EQ(r.version, version);
+    // Written again, it is of this build's format and smaller than the first: the repeats are compressed.
+    const std::string now = encode_world(r.payload);
+    EXPECT_LT(now.size(), framed(cbor, 1).size());
+    EXPECT_EQ(decode_world(now).payload, world);
+    EXPECT_EQ(decode_world(now).version, kWorldFormatVersion);
+  }
+}
+
+namespace {
+
+// A chunked file spelled out, to be written as the game writes one or changed first.
+struct ChunkSpec {
+  std::string stored;
+  uint64_t inflated;
+  uint32_t crc;
+  CborState state;
+};
+struct ChunkedFile {
+  uint64_t payload = 0;
+  uint64_t count = 0;  // as the table states it
+  std::vector<ChunkSpec> chunks;
+  std::string after;      // bytes after the chunks
+  size_t dropped = 0;     // bytes cut off the last chunk (the header's length made right)
+  uint32_t crc_flip = 0;  // turned in the header's checksum
+
+  uint32_t crc(std::string_view b) const { return crc32_z(0, reinterpret_cast<const Bytef*>(b.data()), b.size()); }
+  // The payload cut at `cuts` (offsets and their states), each piece compressed.
+  ChunkedFile(std::string_view cbor, const std::vector<std::pair<size_t, CborState>>& cuts) : payload(cbor.size()) {
+    for (size_t i = 0; i < cuts.size(); ++i) {
+      const size_t from = cuts[i].first, to = i + 1 < cuts.size() ? cuts[i + 1].first : cbor.size();
+      uLongf room = compressBound(to - from);
+      std::string z(room, '\0');
+      compress2(reinterpret_cast<Bytef*>(z.data()), &room, reinterpret_cast<const Bytef*>(cbor.data() + from), to - from, 1);
+      z.resize(room);
+      chunks.push_back({z, to - from, crc(z), cuts[i].second});
+    }
+    count = chunks.size();
+  }
+  std::string bytes() const {
+    std::string body;
+    auto le = [&](uint64_t v, int n) {
+      for (int i = 0; i < n; ++i) body.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    le(payload, 8);
+    le(count, 4);
+    for (const ChunkSpec& c : chunks) {
+      le(c.stored.size(), 4), le(c.inflated, 4), le(c.crc, 4), le(c.state.size(), 2);
+      for (const CborFrame& f : c.state) le(f.kind, 1), le(f.left, 8);
+    }
+    const uint32_t table_crc = crc(body) ^ crc_flip;
+    for (const ChunkSpec& c : chunks) body += c.stored;
+    body += after;
+    body.resize(body.size() - dropped);
+    std::string out(kWorldMagic);
+    for (auto [v, n] : {std::pair<uint64_t, int>{3, 4}, {body.size(), 8}, {table_crc, 4}})
+      for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    return out + body;
+  }
+};
+
+}  // namespace
+
+// A chunked file is the payload's check done in pieces: whatever the payload and however it is cut,
+// the file reads exactly when the payload passes the one check, and is refused with its reason.
+TEST_F(WorldFile, ChunksCheckedApartGiveTheAnswerOfTheWholePayload) {
+  std::string good;
+  append_cbor(sample_world(), good);
+  std::string not_text = good, deep = good, keyed = good;
+  not_text[not_text.find("青萍") + 1] = '\xff';
+  keyed[keyed.find("parent") - 1] = '\x01';  // a key's head turned into a number
+  const std::string payloads[] = {good, good.substr(0, good.size() - 3), good + "\x01", not_text, keyed,
+                                  std::string(300, '\x81') + '\x01', "\x9f\x01\x02"};
+  for (const std::string& p : payloads) {
+    std::string whole_why;
+    const bool whole = check_cbor(p, &whole_why);
+    for (size_t step : {size_t{1}, size_t{7}, size_t{64}, size_t{1000}, kWorldChunkBytes}) {
+      const std::string file = frame_world(p, step);
+      const uint32_t chunks = static_cast<unsigned char>(file[kWorldHeaderSize + 8]) |
+                              static_cast<unsigned char>(file[kWorldHeaderSize + 9]) << 8;
+      if (whole && step < 1000) EXPECT_GT(chunks, 10u) << step;
+      WorldReadResult r = decode_world(file);
+      EXPECT_EQ(r.ok(), whole) << step << ": " << r.message;
+      if (whole) EXPECT_EQ(r.payload, json::from_cbor(p)) << step;
+      else EXPECT_NE(r.message.find(whole_why), std::string::npos) << step << ": " << r.message << " / " << whole_why;
+    }
+  }
+}
+
+TEST_F(WorldFile, DamagedOrCraftedChunksAreRefusedWithTheirReason) {
+  std::string cbor;
+  append_cbor(sample_world(), cbor);
+  std::vector<std::pair<size_t, CborState>> cuts = cbor_cut_points(cbor, 300);
+  cuts.insert(cuts.begin(), {0, cbor_start()});
+  ASSERT_GE(cuts.size(), 4u);
+  const ChunkedFile good(cbor, cuts);
+  ASSERT_TRUE(decode_world(good.bytes()).ok()) << decode_world(good.bytes()).message;
+  auto changed = [&](auto change) {
+    ChunkedFile f = good;
+    change(f);
+    return f.bytes();
+  };
+  // Cut where no item begins: the states on either side cannot meet.
+  std::vector<std::pair<size_t, CborState>> mid = cuts;
+  mid[2].first += 1;
+  std::string zeros(100000, '\0');
+  uLongf room = compressBound(zeros.size());
+  std::string bomb(room, '\0');
+  compress2(reinterpret_cast<Bytef*>(bomb.data()), &room, reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(), 9);
+  bomb.resize(room);
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"no chunks", changed([](ChunkedFile& f) { f.count = 0; })},
+      {"more chunks than any file has", changed([](ChunkedFile& f) { f.count = kMaxWorldChunks + 1; })},
+      {"table states more chunks than it holds", changed([](ChunkedFile& f) { f.count += 1; })},
+      {"table states fewer chunks than it holds", changed([](ChunkedFile& f) { f.count -= 1; })},
+      {"table checksum wrong", changed([](ChunkedFile& f) { f.crc_flip = 4; })},
+      {"payload length not the chunks' sum", changed([](ChunkedFile& f) { f.payload += 1; })},
+      {"payload length beyond any world", changed([](ChunkedFile& f) { f.payload = kMaxWorldFileBytes + 1; })},
+      {"a chunk runs past the end", changed([](ChunkedFile& f) { f.dropped = 1; })},
+      {"bytes after the chunks", changed([](ChunkedFile& f) { f.after = "x"; })},
+      {"a chunk's checksum wrong", changed([](ChunkedFile& f) { f.chunks[1].crc ^= 1; })},
+      {"a chunk's bytes damaged", changed([](ChunkedFile& f) {
+         f.chunks[1].stored[3] ^= 0x10;
+         f.chunks[1].crc = f.crc(f.chunks[1].stored);
+       })},
+      {"a chunk that is no zlib stream", changed([](ChunkedFile& f) {
+         f.chunks[2].stored = "not zlib";
+         f.chunks[2].crc = f.crc(f.chunks[2].stored);
+       })},
+      {"bytes after a chunk's stream", changed([](ChunkedFile& f) {
+         f.chunks[1].stored += "xy";
+         f.chunks[1].crc = f.crc(f.chunks[1].stored);
+       })},
+      {"a chunk inflates past its stated size", changed([](ChunkedFile& f) { f.chunks[1].inflated -= 1, f.chunks[2].inflated += 1; })},
+      {"a chunk inflates short of its stated size", changed([](ChunkedFile& f) { f.chunks[1].inflated += 1, f.chunks[2].inflated -= 1; })},
+      {"a chunk states more than its bytes could ever make", changed([](ChunkedFile& f) {
+         const uint64_t more = f.chunks[1].stored.size() * 2000;
+         f.payload += more - f.chunks[1].inflated;
+         f.chunks[1].inflated = more;
+       })},
+      {"a memory bomb of a chunk, stated small", changed([&](ChunkedFile& f) {
+         f.chunks[1].stored = bomb;
+         f.chunks[1].crc = f.crc(bomb);
+       })},
+      {"the first chunk begins inside the payload", changed([](ChunkedFile& f) { f.chunks[0].state.push_back({CborFrame::Array, 1}); })},
+      {"a chunk begins where the one before does not end", changed([](ChunkedFile& f) { f.chunks[2].state.back().left += 1; })},
+      // Each chunk on its own is as written: only the states where they meet tell.
+      {"a chunk left out", changed([](ChunkedFile& f) {
+         f.payload -= f.chunks[2].inflated;
+         f.chunks.erase(f.chunks.begin() + 2);
+         f.count -= 1;
+       })},
+      {"two chunks swapped", changed([](ChunkedFile& f) { std::swap(f.chunks[1], f.chunks[2]); })},
+      {"a chunk begins after the payload's value", changed([](ChunkedFile& f) { f.chunks[2].state.clear(); })},
+      {"a chunk begins nested deeper than any", changed([](ChunkedFile& f) {
+         f.chunks[2].state.assign(kMaxCborDepth + 2, {CborFrame::OpenArray, 0});
+       })},
+      {"a chunk begins in a state of no kind", changed([](ChunkedFile& f) { f.chunks[2].state.back().kind = CborFrame::Kind(9); })},
+      {"chunks cut inside an item", ChunkedFile(cbor, mid).bytes()},
+  };
+  const fs::path p = *user_data_file("游戏存档");
+  for (const Case& c : cases) {
+    put(p, c.bytes);
+    WorldReadResult r = read_world_file(p);
+    EXPECT_EQ(r.status, WorldReadResult::Corrupt) << c.what << ": " << to_string(r.status) << " (" << r.message << ")";
+    EXPECT_TRUE(r.payload.is_null()) << c.what;
+    EXPECT_FALSE(r.message.empty()) << c.what;
+    bool ran = false;
+    EXPECT_EQ(read_world_fields(p, [&](FieldArchive&) { ran = true; }).status, WorldReadResult::Corrupt) << c.what;
+    EXPECT_FALSE(ran) << c.what;
+  }
 }
