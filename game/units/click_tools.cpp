@@ -39,7 +39,7 @@ namespace {
 // The 30 keys the unit info panel reads, built from the unit as it is now.
 面板字典 单位信息参数(const Unit& u) {
   面板图像 头像;
-  if (auto* s = dynamic_cast<const 皮肤精灵*>(u.get_node(u.档案().头像精灵路径))) 头像 = {s->texture, s->图集路径};
+  if (auto* s = dynamic_cast<const 皮肤精灵*>(u.get_node(u.档案().头像精灵路径))) 头像 = {s->texture, std::string(s->图集路径)};
   auto 整 = [](auto v) { return 面板值(static_cast<int64_t>(v)); };
   return 面板字典{
       {"hp", 面板值(u.血量)},

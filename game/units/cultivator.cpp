@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 
 #include "art/sprites.h"
 #include "engine/area.h"
@@ -40,12 +41,26 @@ using eng::Vec2;
 std::function<eng::TextureId(std::string_view)> 皮肤贴图查找;
 std::function<eng::TextureId(std::string_view)> 头顶图标贴图查找;
 
-void 皮肤精灵::设置图集(const std::string& path) {
+void 皮肤精灵::设置图集(std::string_view path) {
   设置图集(path, 皮肤贴图查找 ? std::optional<eng::TextureId>(皮肤贴图查找(path)) : std::nullopt);
 }
 
-void 皮肤精灵::设置图集(const std::string& path, std::optional<eng::TextureId> 贴图) {
-  图集路径 = path;
+namespace {
+// Every sheet path ever worn, each kept once; never shrinks (the packs are a fixed few).
+std::string_view 常驻路径(std::string_view path) {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  static std::unordered_set<std::string, Hash, std::equal_to<>> paths;
+  auto it = paths.find(path);
+  if (it == paths.end()) it = paths.emplace(path).first;
+  return *it;
+}
+}  // namespace
+
+void 皮肤精灵::设置图集(std::string_view path, std::optional<eng::TextureId> 贴图) {
+  if (path != 图集路径) 图集路径 = path.empty() ? std::string_view{} : 常驻路径(path);
   if (贴图) texture = *贴图;
 }
 

@@ -57,10 +57,12 @@ class 皮肤精灵 : public eng::Sprite2D {
  public:
   皮肤精灵(std::string name, 姿势 p) : Sprite2D(std::move(name)), 显示姿势(p) {}
   姿势 显示姿势;
-  std::string 图集路径;  // the sheet on show, "" before the skin is applied
-  void 设置图集(const std::string& path);
+  // The sheet on show, "" before the skin is applied. The paths are kept once for the program (a
+  // handful of packs worn by every unit): the sprite holds a view of the one copy.
+  std::string_view 图集路径;
+  void 设置图集(std::string_view path);
   // The same with the picture already looked up (none: the lookup is not set, the picture stays).
-  void 设置图集(const std::string& path, std::optional<eng::TextureId> 贴图);
+  void 设置图集(std::string_view path, std::optional<eng::TextureId> 贴图);
 };
 // How a sheet path becomes a texture (set by the art side; unset, sprites keep their path only).
 extern std::function<eng::TextureId(std::string_view 图集路径)> 皮肤贴图查找;

@@ -19,6 +19,12 @@ struct 日志行::条目 {
 
 namespace {
 
+// While a load fills its logs, the lines it places are tallied per text of the file and counted on
+// their lines in one pass at the end (or before any line is let go of meanwhile): a line of the file
+// is then touched once, not once per log that holds it.
+bool 读档引用待计 = false;
+void 计入读档引用() noexcept;
+
 size_t 哈希值(std::string_view s) { return std::hash<std::string_view>{}(s); }
 
 // The world's lines by text. Open addressing over (hash, line) slots: finding a line looks at the
@@ -160,6 +166,7 @@ void 日志行::取多行(const std::vector<std::string_view>& 文本, std::vect
 
 void 日志行::放开() noexcept {
   if (!p_) return;
+  if (读档引用待计) 计入读档引用();  // a count may still lie in the load's tally
   if (--p_->引用 == 0) {
     池().取出(p_);
     delete p_;
@@ -288,10 +295,25 @@ struct 读档行表 {
   const eng::SharedTexts* 来源 = nullptr;
   uint32_t 代 = 0;
   std::vector<日志行> 行;
+  std::vector<日志行::条目*> 条目;  // the lines of 行, as the tally counts onto them
+  std::vector<uint32_t> 未计;  // per text: the logs' lines that hold it, not yet on its count
+  std::vector<uint32_t> 有未计;  // the texts whose tally is not 0
 };
 读档行表& 读档缓存() {
   static 读档行表 t;
   return t;
+}
+}  // namespace
+
+namespace {
+void 计入读档引用() noexcept {
+  读档引用待计 = false;
+  读档行表& t = 读档缓存();
+  for (const uint32_t k : t.有未计) {
+    t.条目[k]->引用 += t.未计[k];
+    t.未计[k] = 0;
+  }
+  t.有未计.clear();
 }
 }  // namespace
 
@@ -363,9 +385,13 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   ar.list(键, 序号);
   读档行表& t = 读档缓存();
   if (t.来源 != pool || t.代 != pool->generation) {
+    if (读档引用待计) 计入读档引用();
     t.来源 = pool;
     t.代 = pool->generation;
     日志行::取多行(pool->texts, t.行);
+    t.条目.resize(t.行.size());
+    for (size_t k = 0; k < t.行.size(); ++k) t.条目[k] = t.行[k].p_;
+    t.未计.assign(t.行.size(), 0);
   }
   clear();
   for (const int k : 序号)
@@ -376,13 +402,13 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   // The last 容量_ lines, block by block as 追加 would have laid them out, with no line let go.
   const size_t from = 序号.size() > 容量_ ? 序号.size() - 容量_ : 0, count = 序号.size() - from, n = 块长();
   块_.reserve((count + n - 1) / n);
+  if (count > 0) 读档引用待计 = true;
   for (size_t at = 0; at < count; at += n) {
     日志行* b = new 日志行[n];
     for (size_t j = 0, m = std::min(n, count - at); j < m; ++j) {
-      const size_t i = from + at + j;
-      // The line a few places on is asked for now: a log's lines lie all over the world's memory.
-      if (i + 8 < 序号.size()) __builtin_prefetch(t.行[size_t(序号[i + 8])].p_);
-      b[j] = t.行[size_t(序号[i])];
+      const size_t k = size_t(序号[from + at + j]);
+      b[j].p_ = t.条目[k];
+      if (t.未计[k]++ == 0) t.有未计.push_back(static_cast<uint32_t>(k));
     }
     块_.push_back(b);
   }
@@ -391,6 +417,7 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
 }
 
 void 生平日志::放下读档行表() {
+  if (读档引用待计) 计入读档引用();
   读档缓存() = 读档行表{};
 }
 

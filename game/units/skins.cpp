@@ -32,20 +32,30 @@ std::string 流派档案::皮肤路径(const 皮肤包& p, std::string_view pose
 namespace {
 // Every sheet path a school can wear, and the painted sheet behind it; the textures are made the
 // first time a unit wears them (on the canvas of the time).
+// A path's texture is remembered for the canvas it was made on (a load dresses eight hundred units:
+// each pose of each is one lookup here, not a walk through the art's caches).
 struct 图集来源 {
   art::SkinSet 套;
   size_t 序号;
   art::Clip 姿势;
+  uint64_t 画布 = 0;  // the canvas `贴图` was made for; 0: none yet
+  eng::TextureId 贴图 = eng::kNoTexture;
 };
-std::unordered_map<std::string, 图集来源>& 图集表() {
-  static std::unordered_map<std::string, 图集来源> t;
+struct 路径哈希 {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_map<std::string, 图集来源, 路径哈希, std::equal_to<>>& 图集表() {
+  static std::unordered_map<std::string, 图集来源, 路径哈希, std::equal_to<>> t;
   return t;
 }
 
 eng::TextureId 查找皮肤贴图(std::string_view path) {
-  auto it = 图集表().find(std::string(path));
+  auto it = 图集表().find(path);
   if (it == 图集表().end()) return eng::kNoTexture;
-  const 图集来源& src = it->second;
+  图集来源& src = it->second;
+  const uint64_t canvas = eng::canvas().serial();
+  if (src.画布 == canvas) return src.贴图;
   const auto palettes = art::skin_palettes(src.套);
   if (src.序号 >= palettes.size()) return eng::kNoTexture;
   const art::SkinPack pack = art::skin_pack(palettes[src.序号]);
@@ -53,7 +63,9 @@ eng::TextureId 查找皮肤贴图(std::string_view path) {
                                   : src.姿势 == art::Clip::Walk ? pack.walk
                                                                  : pack.meditate;
   // The shared picture cache knows which canvas holds which texture.
-  return 贴图(sheet->image);
+  src.画布 = canvas;
+  src.贴图 = 贴图(sheet->image);
+  return src.贴图;
 }
 }  // namespace
 

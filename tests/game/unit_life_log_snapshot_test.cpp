@@ -13,6 +13,32 @@ namespace {
 
 using game::生平日志;
 
+// The file a save writes around a payload: its texts listed first, then the payload under `key`.
+std::string 带文本的文件(const eng::SharedTexts& numbered, const std::string& payload, const char* key) {
+  std::string file;
+  eng::CborWriter w(file);
+  w.map(2);
+  w.text("texts");
+  w.array(numbered.texts.size());
+  for (std::string_view t : numbered.texts) w.text(t);
+  w.text(key);
+  w.bytes(payload);
+  return file;
+}
+
+// Two logs in one snapshot, as "a" and "b", finished with their lines numbered into `numbered`.
+std::string 两个日志(生平日志& a, 生平日志& b, eng::SharedTexts& numbered) {
+  std::string bytes;
+  eng::LaterValues later;
+  {
+    eng::CborWriter w(bytes);
+    eng::FieldArchive ar = eng::FieldArchive::snapshot(w, later);
+    a.存档(ar, "a");
+    b.存档(ar, "b");
+  }
+  return eng::finish_cbor(bytes, later, numbered);
+}
+
 // What a save's snapshot holds of one log, and the log read back from the finished bytes.
 struct 快照 {
   std::string bytes;
@@ -25,18 +51,8 @@ struct 快照 {
   std::vector<std::string> 读回(uint32_t generation) const {
     eng::SharedTexts numbered;
     numbered.generation = generation;
-    std::string payload = eng::finish_cbor(bytes, later, numbered);
     // The file lists its texts after the objects; here they go beside the one log.
-    std::string file;
-    {
-      eng::CborWriter w(file);
-      w.map(2);
-      w.text("texts");
-      w.array(numbered.texts.size());
-      for (std::string_view t : numbered.texts) w.text(t);
-      w.text("log");
-      w.bytes(payload);
-    }
+    const std::string file = 带文本的文件(numbered, eng::finish_cbor(bytes, later, numbered), "log");
     EXPECT_TRUE(eng::check_cbor(file));
     eng::SharedTexts texts;
     texts.generation = generation;
@@ -95,17 +111,9 @@ TEST(LifeLogSnapshot, TwoLogsSharingLinesNumberEachLineOnceInAFile) {
     a.添加("仙历第3年", "进行了潜心修炼");
     b.添加("仙历第3年", i % 2 ? "进行了潜心修炼" : "外出游历");
   }
-  std::string bytes;
-  eng::LaterValues later;
-  {
-    eng::CborWriter w(bytes);
-    eng::FieldArchive ar = eng::FieldArchive::snapshot(w, later);
-    a.存档(ar, "a");
-    b.存档(ar, "b");
-  }
   eng::SharedTexts numbered;
   numbered.generation = 77;
-  eng::finish_cbor(bytes, later, numbered);
+  两个日志(a, b, numbered);
   EXPECT_EQ(numbered.texts.size(), 2u);
 }
 
@@ -165,6 +173,49 @@ TEST(LifeLogSnapshot, ACopiedLogWritesOnApartFromItsOriginal) {
   b = a;
   a.clear();
   EXPECT_EQ(b.全部(), 行(100, 200));
+}
+
+// Logs read from one file share its lines; whichever of them goes first, and whether before or after
+// the load lets go of the file's lines, the others read on and the last one to go takes the lines.
+TEST(LifeLogSnapshot, LogsReadFromOneFileKeepTheirLinesHoweverTheLoadEnds) {
+  struct Case {
+    const char* name;
+    bool 先放下;  // the load lets go of the file's lines before the first log goes
+    bool 先清空;  // the first log is cleared (not destroyed) while the load is still on
+  };
+  for (const Case& c : {Case{"log goes while loading", false, false}, Case{"log goes after loading", true, false},
+                        Case{"log cleared while loading", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const size_t before = game::日志行::共享行数();
+    std::string file;
+    {
+      生平日志 a, b;
+      写(a, 0, 70);  // past one block of lines
+      写(b, 40, 100);
+      eng::SharedTexts numbered;
+      numbered.generation = 90;
+      file = 带文本的文件(numbered, 两个日志(a, b, numbered), "logs");
+    }
+    ASSERT_EQ(game::日志行::共享行数(), before);
+    eng::SharedTexts texts;
+    texts.generation = 90;
+    eng::FieldArchive top = eng::FieldArchive::loader(eng::cbor_root(file), &texts);
+    top.list("texts", texts.texts);
+    auto a = std::make_unique<生平日志>();
+    生平日志 b;
+    top.object("logs", [&](eng::FieldArchive& ar) {
+      a->存档(ar, "a");
+      b.存档(ar, "b");
+    });
+    if (c.先放下) 生平日志::放下读档行表();
+    if (c.先清空) a->clear();
+    else a.reset();
+    if (!c.先放下) 生平日志::放下读档行表();
+    EXPECT_EQ(b.全部(), 行(40, 100));
+    EXPECT_EQ(game::日志行::共享行数(), before + 60) << "a's own lines are gone, b's stay";
+    b.clear();
+    EXPECT_EQ(game::日志行::共享行数(), before);
+  }
 }
 
 }  // namespace
