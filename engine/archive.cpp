@@ -27,18 +27,47 @@ bool FieldArchive::later(std::string_view key, LaterValue write) {
   return true;
 }
 
+bool FieldArchive::later_made_last(std::string_view key, LaterValue write) {
+  if (carrier_ != Carrier::CborOut || !tally_->later || tally_->later->made_last != static_cast<size_t>(-1)) return false;
+  tally_->later->made_last = tally_->later->at.size();
+  return later(key, std::move(write));
+}
+
+namespace {
+// bytes[from, to) with the later values [first, last) (those standing in it) written at their places.
+void finish_span(CborWriter& w, std::string_view bytes, size_t from, size_t to, const LaterValues& later, size_t first,
+                 size_t last, SharedTexts& texts) {
+  for (size_t i = first; i < last; ++i) {
+    const auto& [at, write] = later.at[i];
+    w.bytes(bytes.substr(from, at - from));
+    write(w, texts);
+    from = at;
+  }
+  w.bytes(bytes.substr(from, to - from));
+}
+}  // namespace
+
 std::string finish_cbor(std::string_view bytes, const LaterValues& later, SharedTexts& texts) {
   std::string out;
   out.reserve(bytes.size() + later.at.size() * 64);
+  const size_t n = later.at.size(), last = later.made_last;
+  if (last >= n) {
+    CborWriter w(out);
+    finish_span(w, bytes, 0, bytes.size(), later, 0, n, texts);
+    return out;
+  }
+  // What follows the value made last is made first, aside, and put after it.
+  const size_t at = later.at[last].first;
+  std::string rest;
+  {
+    CborWriter w(rest);
+    finish_span(w, bytes, at, bytes.size(), later, last + 1, n, texts);
+  }
   {
     CborWriter w(out);
-    size_t from = 0;
-    for (const auto& [at, write] : later.at) {
-      w.bytes(bytes.substr(from, at - from));
-      write(w, texts);
-      from = at;
-    }
-    w.bytes(bytes.substr(from));
+    finish_span(w, bytes, 0, at, later, 0, last, texts);
+    later.at[last].second(w, texts);
+    w.bytes(rest);
   }
   return out;
 }

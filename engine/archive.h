@@ -95,6 +95,9 @@ struct LaterValues {
       if (auto* p = dynamic_cast<H*>(h.get())) return *p;
     return static_cast<H&>(*holds.emplace_back(std::make_unique<H>()));
   }
+  // The one value (its index in `at`) made after all the others though it stands before some of
+  // them: a table that they fill (the shared texts), placed where a reader wants it first.
+  size_t made_last = static_cast<size_t>(-1);
 };
 
 // The finished CBOR of a snapshot: `bytes` with each later value written at its place, in order, all
@@ -356,6 +359,10 @@ class FieldArchive {
   // finished, otherwise at once. False, with nothing written, on any other archive: the caller
   // writes its value as a plain field instead.
   bool later(std::string_view key, LaterValue write);
+  // The same, but made after every other value of the snapshot, those listed after it included (the
+  // table of the texts that they number, listed before them so that a load reads it first). Only a
+  // snapshot takes it, once: false, with nothing written, on any other archive.
+  bool later_made_last(std::string_view key, LaterValue write);
 
   // Not copied or moved: it may point at its own counter. saver() and loader() return it in place.
   FieldArchive(const FieldArchive&) = delete;

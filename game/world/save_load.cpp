@@ -55,8 +55,8 @@ bool fail(std::string* why, std::string text) {
 
 }  // namespace
 
-// One function lists the whole snapshot, for saving and for loading: the tag, the layers, the parts'
-// state, the objects and, after the objects that numbered them, the shared texts of their life logs.
+// One function lists the whole snapshot, for saving and for loading: the tag, the shared texts of
+// the life logs, the layers, the parts' state and the objects.
 namespace {
 json pack_layers(主场景& scene) {
   json layers = json::object();
@@ -68,6 +68,12 @@ json pack_layers(主场景& scene) {
 void save_world(eng::FieldArchive& ar, 主场景& scene) {
   std::string tag = kWorldGameTag;
   ar.field("game", tag);
+  // The shared texts stand before the objects whose logs number them, as a load reads them, but are
+  // made after them.
+  ar.later_made_last("texts", [](eng::CborWriter& w, eng::SharedTexts& texts) {
+    w.array(texts.texts.size());
+    for (std::string_view t : texts.texts) w.text(t);
+  });
   json layers = pack_layers(scene);
   ar.field("layers", layers);
   ar.object("parts", [&](eng::FieldArchive& parts) {
@@ -75,10 +81,6 @@ void save_world(eng::FieldArchive& ar, 主场景& scene) {
       parts.object(path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n); });
   });
   eng::archive_nodes(ar, scene);
-  ar.later("texts", [](eng::CborWriter& w, eng::SharedTexts& texts) {
-    w.array(texts.texts.size());
-    for (std::string_view t : texts.texts) w.text(t);
-  });
 }
 
 uint32_t next_generation() {

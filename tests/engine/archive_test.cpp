@@ -386,6 +386,67 @@ TEST_F(Archive, DirectWorldSaveLoadSaveIsByteIdenticalAndReadableAsJson) {
   EXPECT_EQ(load(as_json.payload["nodes"][7]).r, world[7]);
 }
 
+// A table made last (the shared texts) stands where it was listed, before the values that fill it,
+// and holds all they numbered; only a snapshot can make one.
+TEST(FieldArchive, AValueMadeLastStandsBeforeTheValuesItWaitsFor) {
+  std::vector<std::string> order;
+  auto fill = [&order](FieldArchive& ar) {
+    int n = 1;
+    ar.field("前", n);
+    const bool taken = ar.later_made_last("表", [&order](CborWriter& w, SharedTexts& texts) {
+      order.push_back("表");
+      w.array(texts.texts.size());
+      for (std::string_view t : texts.texts) w.text(t);
+    });
+    for (auto [key, line] : {std::pair{"甲", "甲行"}, std::pair{"乙", "乙行"}})
+      ar.later(key, [&order, key, line](CborWriter& w, SharedTexts& texts) {
+        order.push_back(key);
+        w.unsigned_integer(texts.add(line));
+      });
+    ar.field("后", n);
+    return taken;
+  };
+  json tree;
+  {
+    FieldArchive ar = FieldArchive::saver(tree);
+    EXPECT_FALSE(fill(ar));
+  }
+  std::string direct;
+  SharedTexts direct_texts;
+  {
+    CborWriter w(direct);
+    FieldArchive ar = FieldArchive::saver(w, &direct_texts);
+    EXPECT_FALSE(fill(ar)) << "written at once, it could not hold what comes after it";
+  }
+  order.clear();
+  std::string snapped;
+  LaterValues later;
+  {
+    CborWriter w(snapped);
+    FieldArchive ar = FieldArchive::snapshot(w, later);
+    EXPECT_TRUE(fill(ar));
+  }
+  SharedTexts texts;
+  const std::string finished = finish_cbor(snapped, later, texts);
+  EXPECT_EQ(order, (std::vector<std::string>{"甲", "乙", "表"}));
+  std::vector<std::string> keys;
+  ASSERT_TRUE(check_cbor(finished));
+  CborItem k;
+  size_t pairs;
+  bool open;
+  ASSERT_TRUE(cbor_root(finished).get_map(k, pairs, open));
+  for (; !k.at_break(); k = k.next().next()) {
+    std::string_view key;
+    ASSERT_TRUE(k.get_text(key));
+    keys.emplace_back(key);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"前", "表", "甲", "乙", "后"}));
+  const json j = *decode_cbor(finished);
+  EXPECT_EQ(j["表"], json::array({"甲行", "乙行"}));
+  EXPECT_EQ(j["甲"], 0);
+  EXPECT_EQ(j["乙"], 1);
+}
+
 // A value left for later lands where it was listed, between the fields around it, and reads back
 // as if it had been written at once.
 TEST(FieldArchive, LaterValuesArePlacedWhereTheyWereListed) {
