@@ -5,9 +5,13 @@
 //                file is on the disk (`written_ms`, the save's background work included), the file's
 //                size, and the resident memory after ten saves against before them (`rss_growth_mb`)
 //   world_load   one press on 读档 until the loaded world has started (read, check, rebuild, start),
-//                with the read (`read_ms`) and the build (`build_ms`) timed alone
+//                with the read (`read_ms`) and the build (`build_ms`) timed alone; then the world is
+//                stepped until the old world it replaced is all freed: the longest time one frame
+//                spent freeing it (`free_slice_ms`, worst of all loads), the frames that took
+//                (`free_frames`, mean) and the whole freeing time (`free_total_ms`, mean)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -85,14 +89,31 @@ void world_load(benchmark::State& state) {
   bench_world::满世界 w(full());
   if (!game::当前主场景()->保存()) state.SkipWithError("save failed");
   game::等待存档写完();
+  double slice = 0, frames = 0, freeing = 0;
+  int loads = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const bool ok = game::当前主场景()->加载();
-    w.tree->flush_end_of_frame();  // the scene change: the old world goes, the saved one starts up
+    w.tree->flush_end_of_frame();  // the scene change: the old world leaves, the saved one starts up
     const auto t1 = std::chrono::steady_clock::now();
     if (!ok) state.SkipWithError("load failed");
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    // What is left of the old world goes over the next frames, beside the loaded world's steps.
+    state.PauseTiming();
+    int n = 0;
+    while (w.tree->parts_to_free() > 0 && n < 100000) {
+      w.tree->step(1.0 / 60);
+      slice = std::max(slice, w.tree->last_free_time() * 1e3);
+      freeing += w.tree->last_free_time() * 1e3;
+      ++n;
+    }
+    frames += n;
+    ++loads;
+    state.ResumeTiming();
   }
+  state.counters["free_slice_ms"] = slice;
+  state.counters["free_frames"] = loads ? frames / loads : 0;
+  state.counters["free_total_ms"] = loads ? freeing / loads : 0;
   // Where a load's time goes, each phase alone (outside the timed loop): reading and checking the
   // file, building the saved world beside the live one; the rest is the scene change (the old world
   // leaving and freed, the saved one entering and starting up).

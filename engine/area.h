@@ -75,6 +75,12 @@ class PhysicsSpace {
   void remove_body(CollisionBody* b);
   void add_area(Area2D* a) { areas_.push_back(a); }
   void remove_area(Area2D* a);
+  // Drops every body and area for which `gone(node)` holds, in one pass (a whole scene leaving).
+  template <class Gone>
+  void remove_all_if(Gone gone) {
+    std::erase_if(bodies_, [&](CollisionBody* b) { return gone(static_cast<const Node*>(b)); });
+    std::erase_if(areas_, [&](Area2D* a) { return gone(static_cast<const Node*>(a)); });
+  }
   void step(class SceneTree& tree);
   size_t body_count() const { return bodies_.size(); }
   // The pointer now stands at this world point (nullopt: over a UI control, or gone): pickable areas

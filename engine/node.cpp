@@ -98,6 +98,9 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() {
   cancel_tasks();
   if (tree_) propagate_exit();
+  // Freed while its scene is still leaving: the tree's lists must not keep it.
+  if (left_with_scene_)
+    if (SceneTree* t = SceneTree::leaving_tree()) t->forget_left(this);
   // Children go first, last child first, so a child never outlives its parent's fields.
   while (!children_.empty()) children_.pop_back();
 }
@@ -193,6 +196,9 @@ bool Node::is_ancestor_of(const Node* n) const {
 }
 
 void Node::propagate_enter(SceneTree* t) {
+  // Taken out of a scene while that scene was leaving, and put back into a tree: it stays alive.
+  if (left_with_scene_)
+    if (SceneTree* leaving = SceneTree::leaving_tree()) leaving->rescue(this);
   tree_ = t;
   for (GroupId g : groups_) t->group_add(this, g);
   if (process_on_) t->process_add(this);
@@ -224,6 +230,27 @@ void Node::propagate_exit() {
   if (process_on_) t->process_remove(this);
   if (input_on_) t->input_remove(this);
   tree_ = nullptr;
+}
+
+size_t Node::exit_with_scene(std::vector<ObjectId>& ids) {
+  cancel_tasks();
+  // The walk touches every node once, and most of its time is waiting for memory: the children's
+  // first lines are asked for together, then the lists of their own children.
+  for (const auto& c : children_) __builtin_prefetch(c.get());
+  for (const auto& c : children_)
+    if (!c->children_.empty()) __builtin_prefetch(c->children_.data());
+  size_t size = 1;
+  for (size_t i = children_.size(); i-- > 0;) size += children_[i]->exit_with_scene(ids);
+  exit_tree();
+  SceneTree* t = tree_;
+  if (kinds_ & kIsControl) t->unregister_control(static_cast<Control*>(this));
+  if (process_on_) t->process_remove(this);
+  if (input_on_) t->input_remove(this);
+  left_with_scene_ = true;
+  tree_ = nullptr;
+  ids.push_back(object_id());
+  free_in_parts_ = size > SceneTree::kFreedWhole;
+  return size;
 }
 
 // --- life --------------------------------------------------------------------------------------

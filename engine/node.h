@@ -139,32 +139,43 @@ class Node : public Object {
   void propagate_enter(SceneTree* t);
   void propagate_ready();
   void propagate_exit();
+  // The exit of a node whose whole scene leaves the tree at once (SceneTree::leave_whole): its
+  // chains of tasks are destroyed, exits run children first as in propagate_exit, and the tree's
+  // group and physics lists drop it in one sweep afterwards. Returns the size of its subtree; the
+  // ids of the nodes are added to `ids`.
+  size_t exit_with_scene(std::vector<ObjectId>& ids);
   void cancel_tasks_recursive();
   void note_marks_below();
 
-  std::string name_;
-  std::string prefab_key_;
-  Node* parent_ = nullptr;
+  // What a walk over a whole subtree reads of each node (a scene leaving the tree, its freeing)
+  // comes first, in the object's first cache line with the vtable pointer and the id.
   std::vector<std::unique_ptr<Node>> children_;
   SceneTree* tree_ = nullptr;
-  std::vector<GroupId> groups_;
-  // One bit per group id modulo 64, set for every group the node is in: a clear bit means "not in".
-  uint64_t group_bits_ = 0;
-  static uint64_t group_bit(GroupId g) { return uint64_t{1} << (static_cast<uint32_t>(g) & 63u); }
-  std::vector<std::pair<std::string, int64_t>> marks_;
   detail::PromiseBase* tasks_ = nullptr;
   bool ready_done_ = false;
   bool process_on_ = false;
   bool input_on_ = false;
   bool queued_free_ = false;
-  bool marks_below_ = false;
-  int process_slot_ = -1;  // place in the tree's processing list
-  int controls_below_ = 0;  // UI controls in this subtree, itself included (pointer dispatch skips the rest)
-  int input_slot_ = -1;
-  bool is_2d_ = false;
+  // Left the tree with its whole scene: the tree's lists still hold it until their sweep.
+  bool left_with_scene_ = false;
+  // Left with its scene and heads a large subtree: freed child by child, over several frames.
+  bool free_in_parts_ = false;
   // Which of the tree's own lists (controls, bodies, areas) the node belongs in, set by those
   // classes' constructors: entering and leaving the tree ask no cast.
   uint8_t kinds_ = 0;
+  bool marks_below_ = false;
+  Node* parent_ = nullptr;
+  bool is_2d_ = false;
+  int process_slot_ = -1;  // place in the tree's processing list
+  int controls_below_ = 0;  // UI controls in this subtree, itself included (pointer dispatch skips the rest)
+  int input_slot_ = -1;
+  // One bit per group id modulo 64, set for every group the node is in: a clear bit means "not in".
+  uint64_t group_bits_ = 0;
+  static uint64_t group_bit(GroupId g) { return uint64_t{1} << (static_cast<uint32_t>(g) & 63u); }
+  std::vector<GroupId> groups_;
+  std::string name_;
+  std::string prefab_key_;
+  std::vector<std::pair<std::string, int64_t>> marks_;
 };
 
 // Anything drawn: visibility and tint pass down to children.

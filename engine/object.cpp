@@ -39,12 +39,25 @@ Object::Object() {
   ++g_live;
 }
 
+namespace {
+void free_slot(Slot& slot, uint32_t index) {
+  slot.ptr = nullptr;
+  ++slot.gen;
+  free_slots().push_back(index);
+}
+}  // namespace
+
 Object::~Object() {
-  auto& s = slots();
-  s[id_.index].ptr = nullptr;
-  ++s[id_.index].gen;
-  free_slots().push_back(id_.index);
+  // A retired object's slot was let go already (and may hold another object by now).
+  Slot& slot = slots()[id_.index];
+  if (slot.gen == id_.gen) free_slot(slot, id_.index);
   --g_live;
+}
+
+void Object::retire(const std::vector<ObjectId>& ids) {
+  auto& s = slots();
+  for (ObjectId id : ids)
+    if (id.index != 0 && id.index < s.size() && s[id.index].gen == id.gen) free_slot(s[id.index], id.index);
 }
 
 size_t Object::live_count() { return g_live; }

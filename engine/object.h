@@ -44,7 +44,12 @@ class Object {
     const detail::ObjectSlot& slot = v.data[id.index];
     return slot.gen == id.gen ? slot.ptr : nullptr;
   }
+  // Objects in existence, retired ones (below) included until they are destroyed.
   static size_t live_count();
+  // Makes every lookup of these ids find nothing from now on, as if the objects were gone, though
+  // they are destroyed later (a scene that has left the tree and is freed over the next frames).
+  // Their slots may serve new objects at once; an id whose object is already gone is passed over.
+  static void retire(const std::vector<ObjectId>& ids);
 
  private:
   ObjectId id_;

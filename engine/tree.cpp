@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
+#include <limits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/area.h"
 #include "engine/control.h"
@@ -14,10 +20,18 @@ SceneTree*& current_tree() {
   return t;
 }
 const std::vector<Node*> kNoMembers;
+SceneTree* g_leaving = nullptr;
 
 }  // namespace
 
 SceneTree::SceneTree() : physics_(std::make_unique<PhysicsSpace>()) {
+#ifdef __GLIBC__
+  // A left scene is freed a little every frame. glibc keeps small freed blocks apart in its fast
+  // bins and merges them all in one go when a large block is freed later: a world's worth of them
+  // made single frames 5-20 ms long. Without fast bins small blocks are merged as they are freed.
+  static const bool no_fast_bins = mallopt(M_MXFAST, 0) != 0;
+  (void)no_fast_bins;
+#endif
   prev_ = current_tree();
   current_tree() = this;
   root_ = std::make_unique<Node>("root");
@@ -26,6 +40,8 @@ SceneTree::SceneTree() : physics_(std::make_unique<PhysicsSpace>()) {
 }
 
 SceneTree::~SceneTree() {
+  // Scenes that left go first, as they would have in the coming frames, while the singletons live.
+  finish_freeing();
   // Take the world apart while every object is still whole: exits first, then destruction.
   while (root_->child_count()) {
     Node* last = root_->child(root_->child_count() - 1);
@@ -159,6 +175,69 @@ void SceneTree::free_now(Node* n) {
   if (Node* p = n->parent()) p->remove_child(n).reset();
 }
 
+SceneTree* SceneTree::leaving_tree() { return g_leaving; }
+
+void SceneTree::leave_whole(Node* scene) {
+  g_leaving = this;
+  std::vector<ObjectId> ids;
+  scene->exit_with_scene(ids);
+  // The lists drop the whole scene in one pass each, in place of a search per node and list.
+  auto left = [](const Node* n) { return n->left_with_scene_; };
+  for (auto& members : groups_) std::erase_if(members, left);
+  physics_->remove_all_if(left);
+  g_leaving = nullptr;
+  if (!rescued_.empty()) {
+    std::erase_if(ids, [&](ObjectId id) { return std::find(rescued_.begin(), rescued_.end(), id) != rescued_.end(); });
+    rescued_.clear();
+  }
+  Object::retire(ids);
+  if (scene == scene_) scene_ = nullptr;
+  if (Node* p = scene->parent()) to_free_.push_back(p->remove_child(scene));
+}
+
+void SceneTree::forget_left(Node* n) {
+  for (GroupId g : n->groups_) group_remove(n, g);
+  if (n->kinds_ & Node::kIsBody) physics_->remove_body(static_cast<CollisionBody*>(n));
+  if (n->kinds_ & Node::kIsArea) physics_->remove_area(static_cast<Area2D*>(n));
+}
+
+void SceneTree::rescue(Node* n) {
+  forget_left(n);
+  n->left_with_scene_ = false;
+  rescued_.push_back(n->object_id());
+}
+
+void SceneTree::free_some() {
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
+  while (!to_free_.empty()) {
+    Node* n = to_free_.back().get();
+    if (n->free_in_parts_ && !n->children_.empty()) {
+      // Its children go first, last child first; it stays below them and goes after them.
+      n->free_in_parts_ = false;
+      std::vector<std::unique_ptr<Node>> children = std::move(n->children_);
+      n->children_.clear();
+      for (auto& c : children) {
+        c->parent_ = nullptr;
+        to_free_.push_back(std::move(c));
+      }
+      continue;
+    }
+    std::unique_ptr<Node> part = std::move(to_free_.back());
+    to_free_.pop_back();
+    part.reset();
+    if (std::chrono::duration<double>(Clock::now() - t0).count() >= free_budget_) break;
+  }
+  last_free_time_ = std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void SceneTree::finish_freeing() {
+  const double budget = free_budget_;
+  free_budget_ = std::numeric_limits<double>::infinity();
+  free_some();
+  free_budget_ = budget;
+}
+
 void SceneTree::flush_end_of_frame() {
   // Deferred calls, in the order they were made; calls made meanwhile run in this same flush.
   for (size_t i = 0; i < deferred_.size(); ++i) {
@@ -175,10 +254,15 @@ void SceneTree::flush_end_of_frame() {
   if (pending_scene_) {
     auto make = std::move(pending_scene_);
     pending_scene_ = nullptr;
-    if (scene_) free_now(scene_);
+    if (scene_) leave_whole(scene_);
     deferred_.clear();
     free_queue_.clear();
     set_scene(make());
+    last_free_time_ = 0;  // the change's frame frees nothing more
+  } else if (!to_free_.empty()) {
+    free_some();
+  } else {
+    last_free_time_ = 0;
   }
 }
 

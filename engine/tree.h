@@ -4,8 +4,17 @@
 // One step of the world, in order: queued input (world handlers, then UI controls), timers, tasks,
 // per-frame processing, animation players and tweens (they are processing nodes), overlap areas,
 // then the end of the frame: deferred calls (FIFO; calls to freed targets dropped), frees, and a
-// pending scene change, which frees the whole old scene without any death path and keeps the
+// pending scene change, which takes the whole old scene out without any death path and keeps the
 // singletons.
+//
+// A scene change takes the old scene out of the tree at once: its tasks are destroyed, its exits
+// run, it leaves every group, processing and input list, the controls and the physics lists, and
+// every id of it is retired (Refs, timers, signal connections, deferred calls and the world's own
+// id-keyed tables find nothing of it). Its destruction, which is most of a large world's change,
+// goes on over the following frames: each end of frame frees parts of it for a small budget of
+// time. Parts are whole subtrees of at most kFreedWhole nodes (a unit is freed whole, in the order
+// its own destruction takes); larger subtrees are freed child by child, last child first, and
+// their head after them.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -42,6 +51,17 @@ class SceneTree {
   // Replaces the scene at the end of this frame.
   void change_scene(std::function<std::unique_ptr<Node>()> make);
   bool scene_change_pending() const { return bool(pending_scene_); }
+
+  // --- the freeing of scenes that have left
+  static constexpr size_t kFreedWhole = 256;
+  // Parts of left scenes still to free (0: all freed).
+  size_t parts_to_free() const { return to_free_.size(); }
+  // Time each end of frame may spend freeing (at least one part is freed); 0 frees one part a frame.
+  void set_free_budget(double seconds) { free_budget_ = seconds; }
+  // Time the last end of frame spent freeing left scenes, in seconds.
+  double last_free_time() const { return last_free_time_; }
+  // Frees what is left of left scenes now.
+  void finish_freeing();
 
   // --- the frame
   void step(double dt);
@@ -104,6 +124,14 @@ class SceneTree {
   void input_add(Node* n);
   void input_remove(Node* n);
   void free_now(Node* n);
+  // The scene goes out of the tree as a whole; its destruction waits in to_free_.
+  void leave_whole(Node* scene);
+  void free_some();
+  // The tree whose scene is leaving right now, if any; a node freed or entering meanwhile is
+  // dropped from that tree's lists at once (forget_left), an entering one is not retired (rescue).
+  static SceneTree* leaving_tree();
+  void forget_left(Node* n);
+  void rescue(Node* n);
   void dispatch_ui(InputEvent& ev);
 
   std::unique_ptr<Node> root_;
@@ -130,6 +158,10 @@ class SceneTree {
   TaskScheduler tasks_;
   InputActions actions_;
   std::unique_ptr<PhysicsSpace> physics_;
+  std::vector<std::unique_ptr<Node>> to_free_;  // freed from the back
+  std::vector<ObjectId> rescued_;
+  double free_budget_ = 0.0015;
+  double last_free_time_ = 0;
   SceneTree* prev_ = nullptr;
 };
 

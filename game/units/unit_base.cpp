@@ -86,7 +86,8 @@ UnitBase* UnitBase::按编号(eng::ObjectId id) {
   auto& reg = 单位登记();
   if (id.index >= reg.size()) return nullptr;
   UnitBase* u = reg[id.index];
-  return u && u->object_id() == id ? u : nullptr;
+  // The id's own object, alive: a retired id (its world has left) finds nothing.
+  return u && eng::Object::lookup(id) == u ? u : nullptr;
 }
 
 void UnitBase::saved_fields(eng::FieldArchive& ar) {
@@ -103,9 +104,15 @@ void UnitBase::enter_tree() {
     if (!q2) break;
     祖先链_.push_back(q2);
   }
+  // Back in a tree after its start-up: in the way again where it stands (the start-up lists it first).
+  if (is_ready()) 登记矩形();
 }
 
-void UnitBase::exit_tree() { 祖先链_.clear(); }
+void UnitBase::exit_tree() {
+  祖先链_.clear();
+  // Out of the tree it stands in nobody's way (its world may go on without it while it is freed).
+  注销矩形();
+}
 
 Vec2 UnitBase::世界位置(const Node2D* n) {
   if (auto* u = 按编号(n->object_id())) return u->世界位置();

@@ -222,3 +222,157 @@ TEST(Ref, TestsForAFreedObjectEvenWhenItsSlotIsReused) {
   EXPECT_NE(base.as<Node2D>(), nullptr);
   EXPECT_EQ(Ref<Node>(scene).as<Node2D>(), nullptr);
 }
+
+namespace {
+// A node of a world that is replaced: it shows any sign of life (a frame, an input, its timer's
+// end, its task's end, a call from a signal that outlives its world) and counts its instances.
+struct Lively : Node2D {
+  Lively(std::string n, int* signs, int* alive, Signal<>* outside)
+      : Node2D(std::move(n)), signs(signs), alive(alive), outside(outside) {
+    ++*alive;
+  }
+  ~Lively() override { --*alive; }
+  void ready() override {
+    set_process(true);
+    set_process_input(true);
+    add_to_group("lively");
+    make_child<Timer>("timer", 0.5, false, true)->timeout.connect(this, [this] { ++*signs; });
+    outside->connect(this, [this] { ++*signs; });
+    wake_later();
+  }
+  Task<> wake_later() {
+    co_await wait(0.5);
+    ++*signs;
+  }
+  void process(double) override { ++*signs; }
+  void input(InputEvent&) override { ++*signs; }
+  int* signs;
+  int* alive;
+  Signal<>* outside;
+};
+
+struct Outside : Node {
+  using Node::Node;
+  Signal<> ping;
+};
+
+// A world of `groups` containers of `each` lively nodes, with a body, an area and a control.
+std::unique_ptr<Node> lively_world(const char* name, int groups, int each, int* signs, int* alive, Signal<>* outside) {
+  auto world = std::make_unique<Node2D>(name);
+  for (int g = 0; g < groups; ++g) {
+    auto* box = world->make_child<Node2D>("box" + std::to_string(g));
+    for (int i = 0; i < each; ++i) box->make_child<Lively>("n" + std::to_string(i), signs, alive, outside);
+  }
+  world->make_child<HurtableBody>("body");
+  world->make_child<Area2D>("area");
+  world->make_child<NamedButton>("button");
+  return world;
+}
+}  // namespace
+
+// The old scene is out of reach from the frame of the change on, though most of it is freed over
+// the frames after; the new one runs meanwhile, and in the end every object of the old is gone.
+TEST(SceneChange, TheOldSceneIsOutOfReachAtOnceAndFreedOverTheNextFrames) {
+  SceneTree tree;
+  tree.set_free_budget(0);  // one part a frame, whatever the machine
+  auto* outside = static_cast<Outside*>(tree.add_singleton(std::make_unique<Outside>("Lan")));
+  int old_signs = 0, old_alive = 0, new_signs = 0, new_alive = 0;
+  const size_t objects_before = Object::live_count();
+  tree.set_scene(lively_world("old", 2, 300, &old_signs, &old_alive, &outside->ping));
+  Ref<Node> old_node(tree.current_scene()->get_node("box1/n7"));
+  ASSERT_TRUE(old_node);
+  ASSERT_EQ(tree.members("lively").size(), 600u);
+
+  tree.change_scene([&] { return lively_world("new", 1, 3, &new_signs, &new_alive, &outside->ping); });
+  tree.step(1.0 / 60);
+  ASSERT_EQ(tree.current_scene()->name(), "new");
+  EXPECT_GT(old_alive, 0) << "freed over the coming frames";
+  EXPECT_FALSE(old_node.alive()) << "but its ids find nothing already";
+  EXPECT_EQ(tree.members("lively").size(), 3u);
+  EXPECT_EQ(tree.physics().body_count(), 1u);
+  ASSERT_EQ(tree.controls().size(), 1u);
+  EXPECT_TRUE(tree.current_scene()->is_ancestor_of(tree.controls()[0]));
+  EXPECT_EQ(tree.root()->child_count(), 2u) << "the singleton and the new scene alone";
+
+  old_signs = 0;
+  InputEvent key;
+  key.type = InputEvent::Type::Key;
+  int frames = 0;
+  for (; tree.parts_to_free() > 0 && frames < 10000; ++frames) {
+    tree.push_input(key);
+    outside->ping.emit();
+    tree.step(1.0 / 60);
+  }
+  EXPECT_GT(frames, 30) << "one part a frame";
+  EXPECT_EQ(old_signs, 0) << "no frame, input, timer, task or signal reached the old scene";
+  EXPECT_GT(new_signs, 3 * frames) << "the new scene ran all along, its timers and tasks too";
+  EXPECT_EQ(old_alive, 0);
+  // What is left: "new", its box, its lively nodes and their timers, its body, area and control.
+  EXPECT_EQ(Object::live_count(), objects_before + 2 + 3 * 2 + 3);
+}
+
+// A change while the last left scene is still being freed, or the tree's end, frees everything.
+TEST(SceneChange, EveryLeftSceneIsFreedThoughAnotherChangeOrTheEndComesFirst) {
+  struct Case {
+    const char* what;
+    bool second_change;
+    bool end_tree;
+  };
+  for (const Case& c : {Case{"second change", true, false}, Case{"end of the tree", false, true},
+                        Case{"both", true, true}}) {
+    SCOPED_TRACE(c.what);
+    int signs = 0, alive = 0;
+    Signal<> outside;
+    const size_t objects_before = Object::live_count();
+    {
+      SceneTree tree;
+      tree.set_free_budget(0);
+      tree.set_scene(lively_world("first", 2, 200, &signs, &alive, &outside));
+      tree.change_scene([&] { return lively_world("second", 2, 200, &signs, &alive, &outside); });
+      tree.step(1.0 / 60);
+      tree.step(1.0 / 60);
+      ASSERT_GT(tree.parts_to_free(), 0u);
+      if (c.second_change) {
+        tree.change_scene([&] { return lively_world("third", 1, 1, &signs, &alive, &outside); });
+        tree.step(1.0 / 60);
+      }
+      if (!c.end_tree) {
+        for (int i = 0; tree.parts_to_free() > 0 && i < 10000; ++i) tree.step(1.0 / 60);
+        EXPECT_EQ(tree.parts_to_free(), 0u);
+        EXPECT_EQ(alive, c.second_change ? 1 : 400);
+      }
+    }
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(Object::live_count(), objects_before);
+  }
+}
+
+namespace {
+struct Logged : Node {
+  Logged(std::string n, std::vector<std::string>* log) : Node(std::move(n)), log(log) {}
+  ~Logged() override { log->push_back(name()); }
+  std::vector<std::string>* log;
+};
+}  // namespace
+
+// A subtree small enough is freed whole, in its own order (the head, then its children, last
+// first); a larger one child by child, last child first, and its head after them.
+TEST(SceneChange, PartsAreFreedLastChildFirstSmallSubtreesWhole) {
+  std::vector<std::string> log;
+  SceneTree tree;
+  auto old = std::make_unique<Logged>("old", &log);
+  auto* big = old->make_child<Logged>("big", &log);
+  for (size_t i = 0; i < SceneTree::kFreedWhole + 1; ++i) big->make_child<Logged>("c" + std::to_string(i), &log);
+  auto* small = old->make_child<Logged>("small", &log);
+  small->make_child<Logged>("s0", &log);
+  small->make_child<Logged>("s1", &log);
+  tree.set_scene(std::move(old));
+  tree.change_scene([] { return std::make_unique<Node>("new"); });
+  tree.step(1.0 / 60);
+  tree.finish_freeing();
+  std::vector<std::string> want{"small", "s1", "s0"};
+  for (size_t i = SceneTree::kFreedWhole + 1; i-- > 0;) want.push_back("c" + std::to_string(i));
+  want.push_back("big");
+  want.push_back("old");
+  EXPECT_EQ(log, want);
+}

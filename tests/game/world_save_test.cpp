@@ -198,6 +198,38 @@ TEST_F(SaveLoadTest, TheCounterFollowsTheLivingThroughLoadsWithDeaths) {
   EXPECT_GE(lan().当前全局单位数量, 0);
 }
 
+// The world a load replaces is freed over the frames after the load, and from the load on nothing
+// of it is found: not by id, not among the neighbours, not in anyone's way. It stands exactly where
+// the loaded world stands, so a walker of the old world left in the lists would be met at once.
+TEST_F(SaveLoadTest, TheReplacedWorldIsOutOfReachWhileItIsFreed) {
+  run_seconds(1.0);
+  std::vector<eng::ObjectId> old_ids;
+  for (game::怪物单位* m : monsters(tree())) old_ids.push_back(m->object_id());
+  ASSERT_EQ(old_ids.size(), 10u);
+  ASSERT_TRUE(main()->保存());
+  tree().set_free_budget(0);  // one part a frame: the old world is long in going
+  for (int loads = 1; loads <= 2; ++loads) {
+    SCOPED_TRACE(loads == 1 ? "one load" : "a second load while the first's world is still being freed");
+    for (int i = 0; i < loads; ++i) ASSERT_TRUE(load());
+    ASSERT_GT(tree().parts_to_free(), 0u);
+    for (eng::ObjectId id : old_ids) EXPECT_EQ(game::UnitBase::按编号(id), nullptr);
+    const auto now = monsters(tree());
+    ASSERT_EQ(now.size(), 10u);
+    for (game::怪物单位* m : now) {
+      ASSERT_TRUE(m->inside_tree());
+      for (eng::Node2D* n : lan().spatial_grid.get_nearby_units(m->世界位置(), 400)) EXPECT_TRUE(n->inside_tree());
+      for (game::UnitBase* u : m->check_future_collisions()) EXPECT_TRUE(u->inside_tree());
+    }
+    // The loaded world runs on while the old one goes.
+    for (int frames = 0; tree().parts_to_free() > 0 && frames < 100000; ++frames) step();
+    EXPECT_EQ(tree().parts_to_free(), 0u);
+    EXPECT_EQ(lan().当前全局单位数量, static_cast<int>(monsters(tree()).size()));
+    old_ids.clear();
+    for (game::怪物单位* m : monsters(tree())) old_ids.push_back(m->object_id());
+    ASSERT_TRUE(main()->保存());
+  }
+}
+
 TEST_F(SaveLoadTest, LoadWithNoSaveDoesNothing) {
   main()->播放提示词("");
   game::主场景* before = main();
