@@ -259,6 +259,18 @@ void 生平日志::添加(std::string_view 年份, std::string_view 内容) {
 void 生平日志::添加原文(std::string_view 行) { 追加(日志行(行)); }
 
 void 生平日志::clear() {
+  // A log mostly goes whole, with its unit: its lines' counts lie all over the world's memory, so
+  // each is asked for a few lines before it is let go of.
+  if (托管().在读 == 0 && 数_ > 0) {
+    constexpr size_t k先取 = 8;
+    const size_t n = 块长();
+    for (size_t i = 0, b = 首_ / n, s = 首_ % n; i < 数_; ++i) {
+      if (i + k先取 < 数_)
+        if (const 日志行& ahead = 槽(i + k先取); ahead.p_) __builtin_prefetch(&ahead.p_->引用);
+      块_[b][s].放开();
+      if (++s == n) s = 0, ++b;
+    }
+  }
   for (日志行* b : 块_) 放块(b);
   块_.clear();
   块_.shrink_to_fit();
