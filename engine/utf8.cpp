@@ -1,5 +1,7 @@
 #include "engine/utf8.h"
 
+#include <bit>
+
 #include <cstdint>
 #include <cstring>
 
@@ -43,6 +45,14 @@ char32_t decode(std::string_view s, size_t& i) {
   return cp;
 }
 
+namespace {
+// Four bytes as loaded on a little-endian machine: the first in the lowest bits.
+inline uint32_t le32(uint32_t w) {
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
+  return w;
+}
+}  // namespace
+
 // The same rules as decode (no stray bytes, overlong forms, surrogates or values past U+10FFFF), in
 // one pass with no code points made: a save's megabytes of text are checked at every load.
 bool valid(std::string_view s) {
@@ -56,6 +66,15 @@ bool valid(std::string_view s) {
       std::memcpy(&w, p, 8);
       if (w & 0x8080808080808080ull) break;
       p += 8;
+    }
+    // Runs of three-byte characters (most of Chinese), one four-byte load each: a lead of 1110xxxx
+    // and two continuations; E0 and ED (overlong forms, surrogates) go the long way.
+    while (end - p >= 4) {
+      uint32_t w;
+      std::memcpy(&w, p, 4);
+      w = le32(w);
+      if ((w & 0x00C0C0F0u) != 0x008080E0u || (w & 0xFFu) == 0xE0u || (w & 0xFFu) == 0xEDu) break;
+      p += 3;
     }
     if (p == end) break;
     const unsigned char c = *p;

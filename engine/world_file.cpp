@@ -112,7 +112,7 @@ std::string compress_framed(std::string_view payload, size_t chunk_bytes) {
 // A compressed body's payload, whole and of the length it states, checked as CBOR, or false. The
 // payload is inflated on a helper thread while this one checks what has come out so far, so a load
 // waits for the longer of the two instead of both; the call returns when both are done.
-bool inflate_and_check(std::string_view body, std::string& out, std::string& why) {
+bool inflate_and_check(std::string_view body, WorldPayload& out, std::string& why) {
   if (body.size() < 8) {
     why = "compressed payload without its length";
     return false;
@@ -122,11 +122,12 @@ bool inflate_and_check(std::string_view body, std::string& out, std::string& why
     why = "payload of " + std::to_string(n) + " bytes is beyond any world";
     return false;
   }
-  out.resize(static_cast<size_t>(n));
+  out.make(static_cast<size_t>(n));
   std::atomic<size_t> ready{0};
   bool inflated = false;
   {
     std::jthread inflater([&] {
+      size_t made = 0;
       z_stream z{};
       if (inflateInit(&z) == Z_OK) {
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data() + 8));
@@ -141,14 +142,17 @@ bool inflate_and_check(std::string_view body, std::string& out, std::string& why
           ready.notify_one();
         } while (rc == Z_OK);
         inflated = rc == Z_STREAM_END && static_cast<uint64_t>(z.total_out) == n;
+        made = static_cast<size_t>(z.total_out);
         inflateEnd(&z);
       }
-      // Whatever happened, the checker may read to the end (a failure is refused whatever it finds).
+      // Whatever happened, the checker may read to the end (a failure is refused whatever it finds),
+      // and reads no byte that nothing wrote.
+      if (made < n) std::memset(out.data() + made, 0, static_cast<size_t>(n) - made);
       ready.store(static_cast<size_t>(n), std::memory_order_release);
       ready.notify_one();
     });
     std::string check_why;
-    const bool checked = check_cbor_as_written(out, ready, &check_why);
+    const bool checked = check_cbor_as_written(out.view(), ready, &check_why);
     inflater.join();
     if (!inflated) {
       why = "compressed payload is damaged";
@@ -235,12 +239,12 @@ bool read_chunk_table(std::string_view body, uint32_t table_crc, uint64_t& paylo
 // the reason of the first chunk that fails (in the file's order). Each chunk's CBOR is checked from
 // the state its table states, and each state must be the one the chunk before it ends in: so the
 // chunks pass together exactly when the whole payload passes the one check.
-bool inflate_chunks(std::string_view body, uint32_t table_crc, std::string& out, std::string& why) {
+bool inflate_chunks(std::string_view body, uint32_t table_crc, WorldPayload& out, std::string& why) {
   uint64_t n = 0;
   std::vector<Chunk> chunks;
   if (!read_chunk_table(body, table_crc, n, chunks, why)) return false;
   if (n == 0) return why = "payload is not readable: no CBOR data", false;
-  out.resize(static_cast<size_t>(n));
+  out.make(static_cast<size_t>(n));
   struct Outcome {
     bool ok = false;
     std::string why;
@@ -279,7 +283,7 @@ bool inflate_chunks(std::string_view body, uint32_t table_crc, std::string& out,
         return;
       }
       o.end = c.state;
-      o.ok = check_cbor_part(out, c.inflated_at, c.inflated_at + c.inflated, o.end, &o.why);
+      o.ok = check_cbor_part(out.view(), c.inflated_at, c.inflated_at + c.inflated, o.end, &o.why);
       if (!o.ok) o.why = "payload is not readable: " + o.why;
     } catch (const std::exception& e) {
       o.ok = false;
@@ -297,7 +301,7 @@ bool inflate_chunks(std::string_view body, uint32_t table_crc, std::string& out,
 
 // Every check of the container and its CBOR; on Ok `body` is the payload (inside `bytes`, or inside
 // `inflated` for a compressed one).
-WorldReadResult check_world(std::string_view bytes, std::string_view& body, std::string& inflated) {
+WorldReadResult check_world(std::string_view bytes, std::string_view& body, WorldPayload& inflated) {
   using R = WorldReadResult;
   // A file cut short inside the magic still began like a world, so it counts as truncated.
   if (bytes.size() < kWorldMagic.size()) {
@@ -349,7 +353,7 @@ WorldReadResult check_world(std::string_view bytes, std::string_view& body, std:
 
 // Reads and checks a world file; on Ok `body` views the payload (inside `bytes` or `inflated`).
 WorldReadResult read_checked(const std::filesystem::path& path, std::string& bytes, std::string_view& body,
-                             std::string& inflated) {
+                             WorldPayload& inflated) {
   FileReadResult f = read_file(path, kMaxWorldFileBytes);
   if (f.status == FileReadResult::Missing) return refuse(WorldReadResult::Missing, std::move(f.message));
   if (!f.ok()) return refuse(WorldReadResult::Unreadable, std::move(f.message));
@@ -380,13 +384,13 @@ std::string encode_world(const json& payload) {
 
 std::string frame_world(std::string_view cbor_payload, size_t chunk_bytes) { return compress_framed(cbor_payload, chunk_bytes); }
 
-WorldReadResult check_world_bytes(std::string_view bytes, std::string& payload) {
+WorldReadResult check_world_bytes(std::string_view bytes, WorldPayload& payload) {
   std::string_view body;
-  std::string inflated;
+  WorldPayload inflated;
   WorldReadResult r;
   try {
     r = check_world(bytes, body, inflated);
-    if (r.ok()) payload = inflated.empty() && !body.empty() ? std::string(body) : std::move(inflated);
+    if (r.ok()) payload = inflated.empty() && !body.empty() ? WorldPayload(body) : std::move(inflated);
   } catch (const std::exception& e) {  // no memory for a huge payload: refused like any bad save
     return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + e.what());
   }
@@ -394,7 +398,7 @@ WorldReadResult check_world_bytes(std::string_view bytes, std::string& payload) 
 }
 
 WorldReadResult decode_world(std::string_view bytes) {
-  std::string payload;
+  WorldPayload payload;
   WorldReadResult r = check_world_bytes(bytes, payload);
   if (!r.ok()) return r;
   try {
@@ -417,7 +421,8 @@ WriteResult write_world_file(const std::filesystem::path& path, const json& payl
 
 WorldReadResult read_world_file(const std::filesystem::path& path) {
   try {
-    std::string bytes, inflated;
+    std::string bytes;
+    WorldPayload inflated;
     std::string_view body;
     WorldReadResult r = read_checked(path, bytes, body, inflated);
     if (!r.ok()) return r;
@@ -449,7 +454,8 @@ WriteResult write_world_fields(const std::filesystem::path& path, const std::fun
 }
 
 WorldReadResult read_world_fields(const std::filesystem::path& path, const std::function<void(FieldArchive&)>& fill) {
-  std::string bytes, inflated;
+  std::string bytes;
+  WorldPayload inflated;
   std::string_view body;
   WorldReadResult r;
   try {

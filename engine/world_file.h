@@ -20,7 +20,9 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -66,6 +68,31 @@ struct WorldReadResult {
 
 const char* to_string(WorldReadResult::Status s);
 
+// A payload's bytes, made without being cleared first: the threads that inflate a load's chunks
+// are the first to touch their pages, side by side.
+class WorldPayload {
+ public:
+  WorldPayload() = default;
+  explicit WorldPayload(std::string_view bytes) {
+    make(bytes.size());
+    if (!bytes.empty()) std::memcpy(data(), bytes.data(), bytes.size());
+  }
+  // `n` bytes of no particular value, in place of what it held.
+  void make(size_t n) {
+    bytes_ = n ? std::make_unique_for_overwrite<char[]>(n) : nullptr;
+    size_ = n;
+  }
+  char* data() { return bytes_.get(); }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  operator std::string_view() const { return view(); }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+};
+
 // The bytes of a world file for `payload`, and the check of such bytes; the file functions below are
 // these plus read_file / atomic_write.
 std::string encode_world(const json& payload);
@@ -75,7 +102,7 @@ std::string encode_world(const json& payload);
 std::string frame_world(std::string_view cbor_payload, size_t chunk_bytes = kWorldChunkBytes);
 // The whole check of a world file's bytes; on Ok `payload` holds the CBOR payload, checked item by
 // item, ready for FieldArchive::loader(cbor_root(payload)).
-WorldReadResult check_world_bytes(std::string_view bytes, std::string& payload);
+WorldReadResult check_world_bytes(std::string_view bytes, WorldPayload& payload);
 WorldReadResult decode_world(std::string_view bytes);
 
 WriteResult write_world_file(const std::filesystem::path& path, const json& payload);

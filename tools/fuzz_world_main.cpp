@@ -175,11 +175,12 @@ int main(int argc, char** argv) {
   const auto path = *eng::user_data_file(game::kWorldSaveFile);
   const std::string original = eng::read_file(path, eng::kMaxWorldFileBytes).bytes;
   const json decoded = eng::decode_world(original).payload;
-  std::string body;  // the CBOR payload, mutated and then framed again (in chunks of every size)
-  if (!eng::check_world_bytes(original, body).ok()) {
+  eng::WorldPayload payload;  // the CBOR payload, mutated and then framed again (in chunks of every size)
+  if (!eng::check_world_bytes(original, payload).ok()) {
     std::fprintf(stderr, "qingping-fuzz-world: the first save does not read back\n");
     return 1;
   }
+  const std::string body(payload.view());
 
   eng::Random rng;
   rng.seed(seed * 7919 + 17);

@@ -68,7 +68,7 @@ struct 读档结果 {
   enum Status { 可用, 无存档, 无法读取 };
   Status status = 无存档;
   std::string why;
-  std::string 数据;  // the CBOR payload when 可用
+  eng::WorldPayload 数据;  // the CBOR payload when 可用
   nlohmann::json json() const;  // the payload as a tree (null unless 可用)
 };
 读档结果 读取世界存档();

@@ -86,12 +86,13 @@ bool valid_by_decode(std::string_view s) {
 
 // The checker of a save's text against decode, over every sequence of one to three bytes from a lead
 // byte up and every four-byte lead with telling tails; each alone, after a long ASCII run (the
-// eight-at-a-time path) and cut short at the end.
+// eight-at-a-time path), among three-byte characters (the path that takes those in runs) and cut
+// short at the end.
 TEST(Utf8, ValidAgreesWithDecodeOnEverySequence) {
   const std::string pad = "abcdefghij";
   int mismatches = 0;
   auto check = [&](const std::string& seq) {
-    for (const std::string& s : {seq, pad + seq, pad + seq + "k", seq.substr(0, seq.size() - 1)})
+    for (const std::string& s : {seq, pad + seq, pad + seq + "k", "张" + seq + "张", seq.substr(0, seq.size() - 1)})
       if (utf8::valid(s) != valid_by_decode(s) && ++mismatches <= 5) ADD_FAILURE() << "differs on bytes of " << s;
   };
   for (int a = 0; a < 256; ++a) {
