@@ -206,16 +206,62 @@ void AnimationPlayer::add_animation(Animation a) {
   add_animation(std::make_shared<const Animation>(std::move(a)));
 }
 
+namespace {
+std::shared_ptr<const Animation> sorted_clip(std::shared_ptr<const Animation> a) {
+  if (sorted(*a)) return a;
+  Animation copy = *a;
+  sort_keys(copy);
+  return std::make_shared<const Animation>(std::move(copy));
+}
+}  // namespace
+
+std::shared_ptr<const AnimationLibrary> AnimationLibrary::make(Clips clips) {
+  std::shared_ptr<AnimationLibrary> lib(new AnimationLibrary());
+  for (auto& a : clips) {
+    if (!a) continue;
+    a = sorted_clip(std::move(a));
+    auto same = std::find_if(lib->clips_.begin(), lib->clips_.end(), [&](auto& c) { return c->name == a->name; });
+    if (same != lib->clips_.end()) *same = std::move(a);
+    else lib->clips_.push_back(std::move(a));
+  }
+  return lib;
+}
+
+const AnimationLibrary::Clips& AnimationPlayer::clips() const {
+  static const AnimationLibrary::Clips kNoClips;
+  return lib_ ? lib_->clips_ : kNoClips;
+}
+
+AnimationLibrary::Clips& AnimationPlayer::own_clips() {
+  if (!lib_own_) {
+    std::shared_ptr<AnimationLibrary> own(new AnimationLibrary());
+    own->clips_ = clips();
+    lib_ = std::move(own);
+    lib_own_ = true;
+  }
+  // Made by this player and never handed out: changing it in place is changing only its own.
+  return const_cast<AnimationLibrary&>(*lib_).clips_;
+}
+
+void AnimationPlayer::use_library(std::shared_ptr<const AnimationLibrary> lib) {
+  if (current_ >= 0) {
+    catch_up_looks();
+    playing_ = false;
+    position_ = 0;
+    bound_.clear();
+    ++play_serial_;
+  }
+  current_ = -1;
+  lib_ = std::move(lib);
+  lib_own_ = false;
+}
+
 void AnimationPlayer::add_animation(std::shared_ptr<const Animation> a) {
   if (!a) return;
-  if (!sorted(*a)) {
-    Animation copy = *a;
-    sort_keys(copy);
-    a = std::make_shared<const Animation>(std::move(copy));
-  }
+  a = sorted_clip(std::move(a));
   const int i = index_of(a->name);
   if (i < 0) {
-    clips_.push_back(std::move(a));
+    own_clips().push_back(std::move(a));
     return;
   }
   if (i == current_) {
@@ -225,12 +271,13 @@ void AnimationPlayer::add_animation(std::shared_ptr<const Animation> a) {
     bound_.clear();
     ++play_serial_;
   }
-  clips_[static_cast<size_t>(i)] = std::move(a);
+  own_clips()[static_cast<size_t>(i)] = std::move(a);
 }
 
 int AnimationPlayer::index_of(std::string_view name) const {
-  for (size_t i = 0; i < clips_.size(); ++i)
-    if (clips_[i]->name == name) return static_cast<int>(i);
+  const auto& c = clips();
+  for (size_t i = 0; i < c.size(); ++i)
+    if (c[i]->name == name) return static_cast<int>(i);
   return -1;
 }
 
@@ -238,17 +285,17 @@ bool AnimationPlayer::has_animation(std::string_view name) const { return index_
 
 const Animation* AnimationPlayer::get_animation(std::string_view name) const {
   const int i = index_of(name);
-  return i < 0 ? nullptr : clips_[static_cast<size_t>(i)].get();
+  return i < 0 ? nullptr : clips()[static_cast<size_t>(i)].get();
 }
 
 std::vector<std::string> AnimationPlayer::animation_names() const {
   std::vector<std::string> out;
-  for (auto& c : clips_) out.push_back(c->name);
+  for (auto& c : clips()) out.push_back(c->name);
   return out;
 }
 
 const Animation* AnimationPlayer::current() const {
-  return current_ < 0 ? nullptr : clips_[static_cast<size_t>(current_)].get();
+  return current_ < 0 ? nullptr : clips()[static_cast<size_t>(current_)].get();
 }
 
 const std::string& AnimationPlayer::current_animation() const {
@@ -287,7 +334,7 @@ void AnimationPlayer::apply_values(double time, bool steps_too) {
     Node* n = b.target.get();
     if (!n || !t.value_at(time, v)) continue;
     if (runs_code(t)) {
-      const std::shared_ptr<const Animation> hold = clips_[static_cast<size_t>(current_)];
+      const std::shared_ptr<const Animation> hold = clips()[static_cast<size_t>(current_)];
       apply(t, *n, v);
       if (play_serial_ != serial) return;
     } else {
@@ -297,7 +344,7 @@ void AnimationPlayer::apply_values(double time, bool steps_too) {
 }
 
 void AnimationPlayer::pass(double from, double to, bool from_start) {
-  const Animation& a = *clips_[static_cast<size_t>(current_)];
+  const Animation& a = *clips()[static_cast<size_t>(current_)];
   // A call that starts, stops or replaces clips ends the pass.
   const uint32_t serial = play_serial_;
   for (size_t i = 0; i < a.tracks.size() && i < bound_.size(); ++i) {
@@ -308,7 +355,7 @@ void AnimationPlayer::pass(double from, double to, bool from_start) {
         if (!in_range(c.time, from, to, from_start)) continue;
         Node* n = b.target.get();
         if (!n || !c.fn) continue;
-        const std::shared_ptr<const Animation> hold = clips_[static_cast<size_t>(current_)];
+        const std::shared_ptr<const Animation> hold = clips()[static_cast<size_t>(current_)];
         c.fn(*n);
         if (play_serial_ != serial) return;
       }
@@ -322,7 +369,7 @@ void AnimationPlayer::pass(double from, double to, bool from_start) {
     Node* n = b.target.get();
     if (!n) continue;
     if (runs_code(t)) {
-      const std::shared_ptr<const Animation> hold = clips_[static_cast<size_t>(current_)];
+      const std::shared_ptr<const Animation> hold = clips()[static_cast<size_t>(current_)];
       apply(t, *n, last->value);
       if (play_serial_ != serial) return;
     } else {
@@ -420,7 +467,7 @@ void AnimationPlayer::catch_up_looks() {
   looks_pending_ = false;
   const Animation* a = current();
   if (!a) return;
-  const std::shared_ptr<const Animation> hold = clips_[static_cast<size_t>(current_)];
+  const std::shared_ptr<const Animation> hold = clips()[static_cast<size_t>(current_)];
   const uint32_t serial = play_serial_;
   TrackValue v;
   for (size_t i = 0; i < a->tracks.size() && i < bound_.size(); ++i) {
@@ -519,7 +566,7 @@ void AnimationPlayer::process(double dt) {
   if (!playing_) return;  // catching up ran a look setter that stopped the clip
   // The clip stays alive through the frame: only the code of a setter or a call could replace it,
   // and those hold it themselves; a change of clip ends the frame's work (the serial tells).
-  const Animation& a = *clips_[static_cast<size_t>(current_)];
+  const Animation& a = *clips()[static_cast<size_t>(current_)];
   const uint32_t serial = play_serial_;
   const double from = position_;
   double to = from + dt * speed;
@@ -559,7 +606,7 @@ void AnimationPlayer::process(double dt) {
     if (play_serial_ != serial) return;
     playing_ = false;
     set_process(false);
-    const std::shared_ptr<const Animation> hold = clips_[static_cast<size_t>(current_)];
+    const std::shared_ptr<const Animation> hold = clips()[static_cast<size_t>(current_)];
     animation_finished.emit(hold->name);
   }
 }

@@ -120,9 +120,27 @@ struct Animation {
   std::vector<Track> tracks;
 };
 
+// Clips made once and shared whole by many players (every unit of a kind plays the same ones): a
+// player given the list holds it as it is, and copies it only if a clip is added to it later.
+class AnimationLibrary {
+ public:
+  using Clips = std::vector<std::shared_ptr<const Animation>>;
+  // The clips in order, each with its keys sorted; of two of one name the later one stays.
+  static std::shared_ptr<const AnimationLibrary> make(Clips clips);
+  const Clips& clips() const { return clips_; }
+
+ private:
+  AnimationLibrary() = default;
+  friend class AnimationPlayer;
+  Clips clips_;
+};
+
 class AnimationPlayer : public Node {
  public:
   explicit AnimationPlayer(std::string name = "AnimationPlayer");
+
+  // Takes a shared list of clips in place of the clips it holds (a running clip stops).
+  void use_library(std::shared_ptr<const AnimationLibrary> lib);
 
   // Adds a clip, replacing one of the same name (a running one stops). A shared clip may serve many
   // players: its tracks name their targets by path and its calls get their target passed in.
@@ -187,7 +205,11 @@ class AnimationPlayer : public Node {
   void hold_looks_from(double from, bool from_start);
   void catch_up_looks();
 
-  std::vector<std::shared_ptr<const Animation>> clips_;
+  // The clips: a shared list, or one of the player's own once a clip was added to it.
+  const AnimationLibrary::Clips& clips() const;
+  AnimationLibrary::Clips& own_clips();
+  std::shared_ptr<const AnimationLibrary> lib_;
+  bool lib_own_ = false;  // lib_ was made by this player alone, for its own clips
   int current_ = -1;
   double position_ = 0;
   bool playing_ = false;

@@ -80,8 +80,13 @@ Clip 空片段(std::string name, double length) {
   return std::make_shared<const Animation>(std::move(a));
 }
 
-struct 怪物动画库 {
+struct 怪物片段表 {
   std::vector<Clip> 角色动画, 武器动画, 单位突破动画, 单位死亡动画, 角色点击动画, 单位提升修为动画, 角色走路动画;
+};
+// Each player's clips as one list that every monster of the look shares.
+using 片段库 = std::shared_ptr<const eng::AnimationLibrary>;
+struct 怪物动画库 {
+  片段库 角色动画, 武器动画, 单位突破动画, 单位死亡动画, 角色点击动画, 单位提升修为动画, 角色走路动画;
 };
 
 // `怪物攻击` names the bat's attack sprite (the others: `攻击时`); a bat's clips leave its sets to its
@@ -90,7 +95,7 @@ const 怪物动画库& 动画库(art::Monster look, bool bat) {
   static std::map<std::pair<int, bool>, 怪物动画库> cache;
   auto key = std::make_pair(int(look), bat);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  怪物动画库 l;
+  怪物片段表 l;
   const auto& walk = art::monster_sheet(look, art::MonsterClip::Walk);
   const auto& idle = art::monster_sheet(look, art::MonsterClip::Idle);
   const auto& hit = art::monster_sheet(look, art::MonsterClip::Attack);
@@ -139,14 +144,17 @@ const 怪物动画库& 动画库(art::Monster look, bool bat) {
   l.角色点击动画 = {空片段("角色点击", 0.3)};
   l.单位提升修为动画 = {效果片段("放置单位", pack + "单位提升修为图包", pack + "单位提升修为图包/放置",
                                  art::effect(art::Effect::Placement))};
-  return cache.emplace(key, std::move(l)).first->second;
+  auto 库 = [](std::vector<Clip>& clips) { return eng::AnimationLibrary::make(std::move(clips)); };
+  怪物动画库 libs{库(l.角色动画),     库(l.武器动画),         库(l.单位突破动画), 库(l.单位死亡动画),
+                  库(l.角色点击动画), 库(l.单位提升修为动画), 库(l.角色走路动画)};
+  return cache.emplace(key, std::move(libs)).first->second;
 }
 
 // The clips' looks wait while the unit stands off screen: no routine reads what they set, and every
 // clip still keeps its time, its calls and its end.
-AnimationPlayer* 加播放器(Node& parent, const char* name, const std::vector<Clip>& clips) {
+AnimationPlayer* 加播放器(Node& parent, const char* name, const 片段库& clips) {
   auto* p = parent.make_child<AnimationPlayer>(name);
-  for (const Clip& c : clips) p->add_animation(c);
+  p->use_library(clips);
   p->set_hold_looks_offscreen(true);
   return p;
 }
@@ -254,15 +262,16 @@ void 怪物单位::搭建场景() {
   部件.单位死亡动画 = 节点.单位死亡动画;
   部件.星标 = 节点.星标;
 
-  auto timer = [this](const 计时器设定& s, void (怪物单位::*handler)()) {
+  // Each handler a lambda of `this` alone: small enough to live inside its connection.
+  auto timer = [this](const 计时器设定& s, std::function<void()> handler) {
     auto* t = make_child<eng::Timer>(s.name, s.period, s.one_shot, true);
-    t->timeout.connect(this, [this, handler] { (this->*handler)(); });
+    t->timeout.connect(this, std::move(handler));
     return t;
   };
-  节点.确认组 = timer(k确认组, &怪物单位::_on_确认组_timeout);
-  节点.随机行为 = timer(k随机行为, &怪物单位::_on_随机行为_timeout);
-  节点.寿命消耗 = timer(k寿命消耗, &怪物单位::_on_寿命消耗_timeout);
-  节点.初始化属性 = timer(k初始化属性, &怪物单位::_on_初始化属性_timeout);
+  节点.确认组 = timer(k确认组, [this] { _on_确认组_timeout(); });
+  节点.随机行为 = timer(k随机行为, [this] { _on_随机行为_timeout(); });
+  节点.寿命消耗 = timer(k寿命消耗, [this] { _on_寿命消耗_timeout(); });
+  节点.初始化属性 = timer(k初始化属性, [this] { _on_初始化属性_timeout(); });
 }
 
 std::string_view 怪物单位::按朝向(std::string_view 右, std::string_view 左, int 朝向) {

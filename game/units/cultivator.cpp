@@ -135,14 +135,20 @@ Clip 淡出动画(std::string name, double length, std::string target) {
   return std::make_shared<const Animation>(std::move(a));
 }
 
-struct 动画库 {
+struct 片段表 {
   std::vector<Clip> 角色动画, 角色走路动画, 武器动画, 单位死亡动画, 单位提升修为动画, 单位突破动画, 渡劫动画,
       表情系统动画, 角色点击动画;
+};
+// Each player's clips as one list that every cultivator's player of that name shares.
+using 片段库 = std::shared_ptr<const eng::AnimationLibrary>;
+struct 动画库 {
+  片段库 角色动画, 角色走路动画, 武器动画, 单位死亡动画, 单位提升修为动画, 单位突破动画, 渡劫动画, 表情系统动画,
+      角色点击动画;
 };
 
 const 动画库& 修士动画() {
   static const 动画库 lib = [] {
-    动画库 l;
+    片段表 l;
     const std::string pack = "../角色图包/";
     // Each pose is drawn by the first of its sprites; the others wear the same sheet (see 搭建场景).
     const std::vector<std::string> idle = {pack + "待机时/待机1"};
@@ -193,16 +199,18 @@ const 动画库& 修士动画() {
     l.表情系统动画 = {显示动画("显示表情动画", 1.5, pack + "表情包"),
                       显示动画("头顶图标动画", 1.5, pack + "单位头顶图标")};
     l.角色点击动画 = {空动画("角色点击", 0.3, false)};
-    return l;
+    auto 库 = [](std::vector<Clip>& clips) { return eng::AnimationLibrary::make(std::move(clips)); };
+    return 动画库{库(l.角色动画),     库(l.角色走路动画), 库(l.武器动画),     库(l.单位死亡动画), 库(l.单位提升修为动画),
+                  库(l.单位突破动画), 库(l.渡劫动画),     库(l.表情系统动画), 库(l.角色点击动画)};
   }();
   return lib;
 }
 
 // The clips' looks wait while the unit stands off screen: no routine reads what they set, and every
 // clip still keeps its time, its calls and its end.
-AnimationPlayer* 加播放器(Node& parent, const char* name, const std::vector<Clip>& clips) {
+AnimationPlayer* 加播放器(Node& parent, const char* name, const 片段库& clips) {
   auto* p = parent.make_child<AnimationPlayer>(name);
-  for (const Clip& c : clips) p->add_animation(c);
+  p->use_library(clips);
   p->set_hold_looks_offscreen(true);
   return p;
 }
@@ -347,17 +355,18 @@ void Unit::搭建场景() {
   部件.单位死亡动画 = 节点.单位死亡动画;
   部件.星标 = 节点.星标;
 
-  auto timer = [this](const 计时器设定& s, void (Unit::*handler)()) {
+  // Each handler a lambda of `this` alone: small enough to live inside its connection.
+  auto timer = [this](const 计时器设定& s, std::function<void()> handler) {
     auto* t = make_child<eng::Timer>(s.name, s.period, s.one_shot, true);
-    t->timeout.connect(this, [this, handler] { (this->*handler)(); });
+    t->timeout.connect(this, std::move(handler));
     return t;
   };
-  节点.确认组 = timer(k确认组, &Unit::_on_确认组_timeout);
-  节点.随机行为 = timer(k随机行为, &Unit::_on_随机行为_timeout);
-  节点.元婴化神攻击逻辑 = timer(k元婴化神攻击逻辑, &Unit::_on_元婴化神攻击逻辑_timeout);
-  节点.寿命消耗 = timer(k寿命消耗, &Unit::_on_寿命消耗_timeout);
-  节点.初始化属性 = timer(k初始化属性, &Unit::_on_初始化属性_timeout);
-  节点.扩大检测敌人范围 = timer(k扩大检测敌人范围, &Unit::_on_扩大检测敌人范围_timeout);
+  节点.确认组 = timer(k确认组, [this] { _on_确认组_timeout(); });
+  节点.随机行为 = timer(k随机行为, [this] { _on_随机行为_timeout(); });
+  节点.元婴化神攻击逻辑 = timer(k元婴化神攻击逻辑, [this] { _on_元婴化神攻击逻辑_timeout(); });
+  节点.寿命消耗 = timer(k寿命消耗, [this] { _on_寿命消耗_timeout(); });
+  节点.初始化属性 = timer(k初始化属性, [this] { _on_初始化属性_timeout(); });
+  节点.扩大检测敌人范围 = timer(k扩大检测敌人范围, [this] { _on_扩大检测敌人范围_timeout(); });
 
   节点.武器动画->animation_finished.connect(this, [this](std::string n) { _on_武器动画_animation_finished(n); });
   节点.渡劫动画->animation_finished.connect(this, [this](std::string n) { _on_渡劫动画_animation_finished(n); });
@@ -431,6 +440,7 @@ eng::Task<> Unit::启动流程() {
   下次路径更新时间 = t->rng().randf() * 路径更新间隔;
 
   表情列表.clear();
+  表情列表.reserve(节点.表情包->child_count());
   for (auto& c : 节点.表情包->children())
     if (auto* ci = dynamic_cast<eng::CanvasItem*>(c.get())) 表情列表.push_back(ci);
   for (eng::CanvasItem* n : {节点.表情包, 节点.单位祥云, 节点.星标, 节点.单位提升修为图包, 节点.单位突破图包,

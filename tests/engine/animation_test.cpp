@@ -256,6 +256,38 @@ TEST_F(Clips, AnAnimationFinishedHandlerMayStartTheNextClip) {
   EXPECT_EQ(finished, (std::vector<std::string>{"攻击", "待机"}));
 }
 
+// Two units play one shared list of clips, each its own clip at its own time; a clip added to one
+// player later is that player's alone. The list sorts its keys and keeps the later of two names.
+TEST_F(Clips, PlayersSharingOneListOfClipsPlayApartAndAddToTheirOwnCopy) {
+  Node2D* other = scene->make_child<Node2D>("other");
+  Node2D* other_banner = other->make_child<Node2D>("banner");
+  AnimationPlayer* other_player = other->make_child<AnimationPlayer>("player");
+  Animation show{"显示", 1.0, false, {}};
+  show.tracks.push_back(Track::visible("banner", {{1.0, false}, {0.0, true}}));  // keys out of order
+  Animation old_hide{"隐藏", 0.5, false, {}};
+  Animation hide{"隐藏", 0.5, false, {}};
+  hide.tracks.push_back(Track::visible("banner", {{0.0, false}}));
+  auto lib = AnimationLibrary::make({std::make_shared<const Animation>(show), std::make_shared<const Animation>(old_hide),
+                                     std::make_shared<const Animation>(hide)});
+  ASSERT_EQ(lib->clips().size(), 2u);
+  player->use_library(lib);
+  other_player->use_library(lib);
+  player->play("显示");
+  frames(30);
+  other_player->play("隐藏");
+  frames(1);
+  EXPECT_TRUE(banner->visible);
+  EXPECT_FALSE(other_banner->visible) << "the later 隐藏 is the one kept";
+  frames(29);
+  EXPECT_EQ(finished, (std::vector<std::string>{"显示"}));
+  EXPECT_FALSE(banner->visible) << "the sorted keys hide it at the end";
+  add_showing("显示大事");
+  EXPECT_TRUE(player->has_animation("显示大事"));
+  EXPECT_FALSE(other_player->has_animation("显示大事")) << "added to the first player's own copy";
+  EXPECT_EQ(lib->clips().size(), 2u);
+  EXPECT_EQ(other_player->animation_names(), (std::vector<std::string>{"显示", "隐藏"}));
+}
+
 // --- animated sprites --------------------------------------------------------------------------
 
 struct SpriteClips : SceneFixture {
