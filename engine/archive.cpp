@@ -18,6 +18,7 @@ void FieldArchive::field(std::string_view key, std::vector<int>& v) { io(key, v)
 void FieldArchive::field(std::string_view key, std::vector<float>& v) { io(key, v); }
 void FieldArchive::field(std::string_view key, std::vector<Vec2>& v) { io(key, v); }
 void FieldArchive::field(std::string_view key, json& v) { io(key, v); }
+void FieldArchive::field(std::string_view key, std::string_view& v) { io(key, v); }
 
 bool FieldArchive::later(std::string_view key, LaterValue write) {
   if (carrier_ != Carrier::CborOut || (!tally_->later && !tally_->texts)) return false;

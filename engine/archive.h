@@ -143,7 +143,7 @@ struct JsonSlotOut {
   struct Map {
     json::object_t& o;
     LoadTally* ctx;
-    JsonSlotOut entry(const std::string& k) { return {o.emplace_hint(o.end(), k, json())->second, ctx}; }
+    JsonSlotOut entry(std::string_view k) { return {o.emplace_hint(o.end(), std::string(k), json())->second, ctx}; }
   };
   Map map(size_t) {
     j = json::object();
@@ -174,7 +174,7 @@ struct CborSlotOut {
   struct Map {
     CborWriter& w;
     LoadTally* ctx;
-    CborSlotOut entry(const std::string& k) {
+    CborSlotOut entry(std::string_view k) {
       w.text(k);
       return {w, ctx};
     }
@@ -411,6 +411,9 @@ class FieldArchive {
   void field(std::string_view key, std::vector<Vec2>& v);
   // Any json value, kept as it is (a missing key still leaves `v` alone).
   void field(std::string_view key, json& v);
+  // A text written from a view (no copy to make); on load a view into the archive's input, which
+  // must outlive it.
+  void field(std::string_view key, std::string_view& v);
 
   // An enum, saved as its number; on load only a number from `lowest` to `highest` is taken.
   template <class E>
@@ -444,6 +447,20 @@ class FieldArchive {
   // A map from text to any value that can be a field.
   template <Archivable T>
   void map(std::string_view key, std::map<std::string, T>& m) { io(key, m); }
+  // Saving only: the same map written from `count` entries that are elsewhere, in key order, without
+  // a copy of them: entry(i) gives the i-th as std::pair<std::string_view, T*>.
+  template <Archivable T, class F>
+    requires std::invocable<F&, size_t>
+  void map_entries(std::string_view key, size_t count, F&& entry) {
+    if (!saving()) return;
+    visit_out(key, [&](auto out) {
+      auto o = out.map(count);
+      for (size_t i = 0; i < count; ++i) {
+        const std::pair<std::string_view, T*> e = entry(i);
+        FieldCodec<T>::save(*e.second, o.entry(e.first));
+      }
+    });
+  }
 
  private:
   friend struct JsonSlotOut;

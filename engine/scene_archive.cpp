@@ -106,7 +106,13 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
     collect(scene, std::string(), mark, listed);
     ar.objects("nodes", listed.size(), [&](size_t i, FieldArchive& e) {
       Listed& l = listed[i];
-      std::string prefab = l.node->prefab_key(), name = l.node->name();
+      // Reading a thousand large objects spread over memory waits on the memory more than it works:
+      // the next node's memory is asked for while this one is written.
+      if (i + 1 < listed.size()) {
+        const char* next = reinterpret_cast<const char*>(listed[i + 1].node);
+        for (size_t b = 0; b < 4096; b += 64) __builtin_prefetch(next + b);
+      }
+      std::string_view prefab = l.node->prefab_key(), name = l.node->name();
       int64_t index = static_cast<int64_t>(l.index);
       e.field("prefab", prefab);
       e.field("parent", l.parent);

@@ -23,6 +23,7 @@ void 天骄榜数据::报告(std::string_view name, std::string_view sect, doubl
   if (it == entries_.end()) {
     it = entries_.emplace(std::string(name), 排行条目{std::string(sect), power}).first;
     order_.insert(&*it);
+    by_name_.insert(&*it);
     return;
   }
   排行条目& e = it->second;
@@ -48,8 +49,15 @@ std::vector<天骄榜数据::名次> 天骄榜数据::前列(size_t n) const {
 
 std::map<std::string, 排行条目> 天骄榜数据::导出() const {
   std::map<std::string, 排行条目> m;
-  for (const auto& [k, v] : entries_) m.emplace(k, v);
+  for (const Map::value_type* e : by_name_) m.emplace_hint(m.end(), e->first, e->second);
   return m;
+}
+
+std::vector<std::pair<std::string_view, 排行条目*>> 天骄榜数据::按名() const {
+  std::vector<std::pair<std::string_view, 排行条目*>> out;
+  out.reserve(by_name_.size());
+  for (Map::value_type* e : by_name_) out.emplace_back(e->first, &e->second);
+  return out;
 }
 
 void 天骄榜数据::导入(const std::map<std::string, 排行条目>& all) {
@@ -59,6 +67,7 @@ void 天骄榜数据::导入(const std::map<std::string, 排行条目>& all) {
 
 void 天骄榜数据::clear() {
   order_.clear();
+  by_name_.clear();
   entries_.clear();
 }
 

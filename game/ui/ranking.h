@@ -45,6 +45,9 @@ class 天骄榜数据 {
 
   // The whole record, for the save (a map keyed by name).
   std::map<std::string, 排行条目> 导出() const;
+  // The same entries in the same order, where they are (the save writes them from here): valid until
+  // the next report or clear.
+  std::vector<std::pair<std::string_view, 排行条目*>> 按名() const;
   // Replaces everything with a saved record.
   void 导入(const std::map<std::string, 排行条目>& 全部);
   void clear();
@@ -64,8 +67,12 @@ class 天骄榜数据 {
       return 排在前(a->second.战斗力, a->first, b->second.战斗力, b->first);
     }
   };
+  struct ByName {
+    bool operator()(const Map::value_type* a, const Map::value_type* b) const { return a->first < b->first; }
+  };
   Map entries_;
   std::set<const Map::value_type*, ByRank> order_;  // points into entries_ (its nodes never move)
+  std::set<Map::value_type*, ByName> by_name_;      // the same, by name
 };
 
 }  // namespace game

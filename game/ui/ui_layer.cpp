@@ -805,10 +805,14 @@ void IU::wire_hover(eng::Node& n) {
 void IU::saved_fields(eng::FieldArchive& ar) {
   ar.field("已初始化", 已初始化);
   ar.field("储存年份", 储存年份);
-  std::map<std::string, 排行条目> all;
-  if (ar.saving()) all = 所有单位数据.导出();
-  ar.map("所有单位数据", all);
-  if (ar.loading()) 所有单位数据.导入(all);
+  if (ar.saving()) {
+    const auto all = 所有单位数据.按名();  // written where it is, in the order a map of it has
+    ar.map_entries<排行条目>("所有单位数据", all.size(), [&](size_t i) { return all[i]; });
+  } else {
+    std::map<std::string, 排行条目> all;
+    ar.map("所有单位数据", all);
+    所有单位数据.导入(all);
+  }
 
   std::vector<std::string> sects, names;
   if (ar.saving())

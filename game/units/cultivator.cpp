@@ -488,8 +488,11 @@ void Unit::皮肤记录::fields(eng::FieldArchive& ar) {
 void Unit::saved_fields(eng::FieldArchive& ar) {
   UnitBase::saved_fields(ar);
   if (ar.saving()) {
-    存档分组.clear();
-    for (eng::GroupId g : groups()) 存档分组.push_back(eng::group_name(g));
+    // Kept from the last save: nearly always the same names, rewritten only where they differ.
+    const auto& gs = groups();
+    存档分组.resize(gs.size());
+    for (size_t i = 0; i < gs.size(); ++i)
+      if (const std::string& n = eng::group_name(gs[i]); 存档分组[i] != n) 存档分组[i] = n;
   }
   // record
   ar.field("血量", 血量);

@@ -118,6 +118,18 @@ TEST(RankingOrderTest, KeepsOrderThroughManyChangingReports) {
     EXPECT_EQ(top[i].条目->战斗力, all[i].first);
   }
   EXPECT_EQ(r.size(), truth.size());
+  // What the save writes: every name once, in name order, with its last report.
+  const auto by_name = r.按名();
+  ASSERT_EQ(by_name.size(), truth.size());
+  auto t = truth.begin();
+  for (const auto& [n, e] : by_name) {
+    EXPECT_EQ(n, t->first);
+    EXPECT_EQ(e->战斗力, t->second);
+    ++t;
+  }
+  r.clear();
+  r.报告("n1", "s", 1);
+  EXPECT_EQ(r.按名().size(), 1u);
 }
 
 TEST_F(UiTest, TheLayersSavedFieldsRoundTrip) {
