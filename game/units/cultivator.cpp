@@ -53,9 +53,13 @@ std::string_view 常驻路径(std::string_view path) {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   static std::unordered_set<std::string, Hash, std::equal_to<>> paths;
+  // The sprites of a pose are dressed one after another with the same kept path.
+  static std::string_view last;
+  if (path.data() == last.data() && path.size() == last.size()) return last;
   auto it = paths.find(path);
   if (it == paths.end()) it = paths.emplace(path).first;
-  return *it;
+  last = *it;
+  return last;
 }
 }  // namespace
 

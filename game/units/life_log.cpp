@@ -404,6 +404,8 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
     t.条目.resize(t.行.size());
     for (size_t k = 0; k < t.行.size(); ++k) t.条目[k] = t.行[k].p_;
     t.未计.assign(t.行.size(), 0);
+    t.有未计.clear();
+    t.有未计.reserve(t.行.size());
   }
   clear();
   for (const int k : 序号)
@@ -429,8 +431,16 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
 }
 
 void 生平日志::放下读档行表() {
-  if (读档引用待计) 计入读档引用();
-  读档缓存() = 读档行表{};
+  读档行表& t = 读档缓存();
+  读档引用待计 = false;
+  // One pass over the file's lines: each takes its tally as the table lets go of its own hold.
+  const size_t n = t.条目.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (k + 8 < n) __builtin_prefetch(t.条目[k + 8]);
+    t.条目[k]->引用 += t.未计[k];
+    t.行[k].放开();
+  }
+  t = 读档行表{};
 }
 
 }  // namespace game

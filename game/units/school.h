@@ -353,6 +353,8 @@ struct 流派档案 {
   bool 武器有爆破() const;
   // The sheet path of a pack's pose ("待机", "走路" or "打坐").
   std::string 皮肤路径(const 皮肤包& 包, std::string_view 姿势文件夹) const;
+  // Whether `path` is that path (compared piece by piece, nothing made).
+  bool 是皮肤路径(std::string_view path, const 皮肤包& 包, std::string_view 姿势文件夹) const;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Skin packs: one pack drawn at birth and worn for life. The save keeps the pack itself (its three
 // sheet paths), not its place in the school's list, so a reloaded unit wears what it wore.
 
+#include <array>
 #include <unordered_map>
 
 #include "art/sprites.h"
@@ -11,22 +12,30 @@
 
 namespace game {
 
-std::string 流派档案::皮肤路径(const 皮肤包& p, std::string_view pose_folder) const {
-  std::string_view file = 皮肤文件;
+namespace {
+// A sheet's path in its pieces: root, figure, "/", colour, "/", pose folder, "/", file.
+std::array<std::string_view, 8> 路径各段(const 流派档案& a, const 皮肤包& p, std::string_view pose_folder) {
+  std::string_view file = a.皮肤文件;
   if (pose_folder == "待机" && !p.待机文件.empty()) file = p.待机文件;
   else if (pose_folder == "走路" && !p.移动文件.empty()) file = p.移动文件;
   else if (pose_folder == "打坐" && !p.打坐文件.empty()) file = p.打坐文件;
+  return {a.皮肤根, p.身体, "/", p.颜色, "/", pose_folder, "/", file};
+}
+}  // namespace
+
+std::string 流派档案::皮肤路径(const 皮肤包& p, std::string_view pose_folder) const {
   std::string s;
   s.reserve(96);
-  s += 皮肤根;
-  s += p.身体;
-  s += '/';
-  s += p.颜色;
-  s += '/';
-  s += pose_folder;
-  s += '/';
-  s += file;
+  for (std::string_view part : 路径各段(*this, p, pose_folder)) s += part;
   return s;
+}
+
+bool 流派档案::是皮肤路径(std::string_view path, const 皮肤包& p, std::string_view pose_folder) const {
+  for (std::string_view part : 路径各段(*this, p, pose_folder)) {
+    if (!path.starts_with(part)) return false;
+    path.remove_prefix(part.size());
+  }
+  return path.empty();
 }
 
 namespace {
@@ -94,8 +103,8 @@ void Unit::重新应用皮肤() {
   if (选择的皮肤包.为空()) return;
   const 流派档案& a = 档案();
   for (const 皮肤包& p : a.皮肤包表) {
-    if (选择的皮肤包.待机 == a.皮肤路径(p, "待机") && 选择的皮肤包.移动 == a.皮肤路径(p, "走路") &&
-        选择的皮肤包.打坐 == a.皮肤路径(p, "打坐")) {
+    if (a.是皮肤路径(选择的皮肤包.待机, p, "待机") && a.是皮肤路径(选择的皮肤包.移动, p, "走路") &&
+        a.是皮肤路径(选择的皮肤包.打坐, p, "打坐")) {
       应用皮肤(选择的皮肤包);
       return;
     }
@@ -108,8 +117,12 @@ void Unit::应用皮肤(const 皮肤记录& 包) {
   auto dress = [](auto& sprites, const std::string& path) {
     const std::optional<eng::TextureId> tex =
         皮肤贴图查找 ? std::optional<eng::TextureId>(皮肤贴图查找(path)) : std::nullopt;
+    std::string_view kept = path;  // after the first sprite: the path as the sprites keep it
     for (皮肤精灵* s : sprites)
-      if (s) s->设置图集(path, tex);
+      if (s) {
+        s->设置图集(kept, tex);
+        kept = s->图集路径;
+      }
   };
   dress(待机时皮肤, 包.待机);
   dress(角色移动时皮肤, 包.移动);

@@ -66,6 +66,15 @@ TEST_F(SwordWorld, TheBackupMembersPacksNameTheirOwnFiles) {
   EXPECT_EQ(a.皮肤路径(a.皮肤包表[1], "打坐"), "单位图包/01人物/01人物（黄色）/淡紫色/打坐/npc 2-Sheet.png");
   EXPECT_EQ(a.皮肤路径(a.皮肤包表[3], "待机"), "单位图包/01人物/01人物（黄色）/粉色/待机/npc4-Sheet.png");
   EXPECT_EQ(a.皮肤路径(a.皮肤包表[0], "待机"), "单位图包/01人物/01人物（黄色）/黄色原皮01/待机/npc 2-Sheet.png");
+  // A saved record's path is one of a pack's only when it is that path exactly.
+  const std::string own = "单位图包/01人物/01人物（黄色）/淡紫色/走路/Znpc4-Sheetz4.png";
+  struct Case {
+    std::string path;
+    bool is;
+  };
+  for (const Case& c : {Case{own, true}, Case{own + "x", false}, Case{own.substr(0, own.size() - 1), false},
+                        Case{"单位图包/01人物/01人物（黄色）/淡紫色/走路/npc 2-Sheet.png", false}, Case{"", false}})
+    EXPECT_EQ(a.是皮肤路径(c.path, a.皮肤包表[1], "走路"), c.is) << c.path;
 }
 
 TEST_F(SwordWorld, SpawnKeyZeroPlacesTheBackupMemberAndSwordSectsRecruitAllThree) {
