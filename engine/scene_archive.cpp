@@ -107,10 +107,17 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
     ar.objects("nodes", listed.size(), [&](size_t i, FieldArchive& e) {
       Listed& l = listed[i];
       // Reading a thousand large objects spread over memory waits on the memory more than it works:
-      // the next node's memory is asked for while this one is written.
+      // while this node is written, the memory of the one after the next is asked for, and what the
+      // next one's texts and marks point at (its own memory is at hand by now).
+      if (i + 2 < listed.size()) {
+        const char* ahead = reinterpret_cast<const char*>(listed[i + 2].node);
+        for (size_t b = 0; b < 4096; b += 64) __builtin_prefetch(ahead + b);
+      }
       if (i + 1 < listed.size()) {
-        const char* next = reinterpret_cast<const char*>(listed[i + 1].node);
-        for (size_t b = 0; b < 4096; b += 64) __builtin_prefetch(next + b);
+        const Node* next = listed[i + 1].node;
+        __builtin_prefetch(next->prefab_key().data());
+        __builtin_prefetch(next->name().data());
+        __builtin_prefetch(next->marks().data());
       }
       std::string_view prefab = l.node->prefab_key(), name = l.node->name();
       int64_t index = static_cast<int64_t>(l.index);

@@ -492,6 +492,9 @@ void Unit::皮肤记录::fields(eng::FieldArchive& ar) {
 void Unit::saved_fields(eng::FieldArchive& ar) {
   UnitBase::saved_fields(ar);
   if (ar.saving()) {
+    // What lies outside the unit is asked for now, to be at hand when its field comes.
+    日志记录数组.预取();
+    for (const std::string* t : {&选择的皮肤包.待机, &选择的皮肤包.移动, &选择的皮肤包.打坐}) __builtin_prefetch(t->data());
     // Kept from the last save: nearly always the same names, rewritten only where they differ.
     const auto& gs = groups();
     存档分组.resize(gs.size());

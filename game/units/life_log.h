@@ -145,6 +145,8 @@ class 生平日志 {
   friend bool operator==(const 生平日志& a, const std::vector<std::string>& b);
   friend bool operator==(const 生平日志& a, const 生平日志& b);
 
+  // Asks for the memory a save reads of the log first (its list of blocks), ahead of the save.
+  void 预取() const { __builtin_prefetch(块_.data()); }
   // Heap bytes the log itself holds (its blocks, not the shared lines).
   size_t 自身字节() const;
 
