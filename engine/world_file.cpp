@@ -14,8 +14,8 @@ namespace {
 
 // Deflate makes at most about 1032 bytes of one.
 constexpr uint64_t kMostInflation = 1032;
-// A load inflates and checks the chunks on this many threads at most.
-constexpr size_t kMaxLoadThreads = 8;
+// A load inflates and checks the chunks on every core, up to this many (the game waits for it).
+constexpr size_t kMaxLoadThreads = 16;
 
 uint32_t crc_of(std::string_view bytes) {
   return static_cast<uint32_t>(
@@ -50,7 +50,10 @@ void on_threads(size_t n, size_t threads, F work) {
     for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) work(i);
   };
   std::vector<std::jthread> helpers;
-  for (size_t t = 1; t < std::min(n, threads); ++t) helpers.emplace_back(run);
+  try {
+    for (size_t t = 1; t < std::min(n, threads); ++t) helpers.emplace_back(run);
+  } catch (const std::exception&) {  // no more threads to be had: those there are do it all
+  }
   run();
 }
 

@@ -46,7 +46,7 @@ inline constexpr size_t kWorldHeaderSize = 24;
 // A world file larger than this is refused unread: no world the game makes comes near it.
 inline constexpr size_t kMaxWorldFileBytes = size_t{1} << 30;
 // About how much of the payload goes in one chunk, and the most chunks a file may have.
-inline constexpr size_t kWorldChunkBytes = size_t{512} << 10;
+inline constexpr size_t kWorldChunkBytes = size_t{256} << 10;
 inline constexpr size_t kMaxWorldChunks = size_t{1} << 16;
 
 struct WorldReadResult {
