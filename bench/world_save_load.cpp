@@ -5,7 +5,9 @@
 //                file is on the disk (`written_ms`, the save's background work included), the file's
 //                size, and the resident memory after ten saves against before them (`rss_growth_mb`)
 //   world_load   one press on 读档 until the loaded world has started (read, check, rebuild, start),
-//                with the read (`read_ms`) and the build (`build_ms`) timed alone; then the world is
+//                with the read (`read_ms`) and the build (`build_ms`) timed alone, and the scene
+//                change at the end of that frame (`change_ms`: the old world out, the saved one in
+//                and started), timed within each load; then the world is
 //                stepped until the old world it replaced is all freed: the longest time one frame
 //                spent freeing it (`free_slice_ms`, worst of all loads), the frames that took
 //                (`free_frames`, mean) and the whole freeing time (`free_total_ms`, mean)
@@ -89,13 +91,15 @@ void world_load(benchmark::State& state) {
   bench_world::满世界 w(full());
   if (!game::当前主场景()->保存()) state.SkipWithError("save failed");
   game::等待存档写完();
-  double slice = 0, frames = 0, freeing = 0;
+  double slice = 0, frames = 0, freeing = 0, change = 0;
   int loads = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const bool ok = game::当前主场景()->加载();
+    const auto pressed = std::chrono::steady_clock::now();
     w.tree->flush_end_of_frame();  // the scene change: the old world leaves, the saved one starts up
     const auto t1 = std::chrono::steady_clock::now();
+    change += std::chrono::duration<double, std::milli>(t1 - pressed).count();
     if (!ok) state.SkipWithError("load failed");
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     // What is left of the old world goes over the next frames, beside the loaded world's steps.
@@ -111,6 +115,7 @@ void world_load(benchmark::State& state) {
     ++loads;
     state.ResumeTiming();
   }
+  state.counters["change_ms"] = loads ? change / loads : 0;
   state.counters["free_slice_ms"] = slice;
   state.counters["free_frames"] = loads ? frames / loads : 0;
   state.counters["free_total_ms"] = loads ? freeing / loads : 0;
