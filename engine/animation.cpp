@@ -199,7 +199,7 @@ bool Track::value_at(double time, TrackValue& out) const {
 
 // --- the player --------------------------------------------------------------------------------
 // A player processes only while a clip runs: a world of idle units costs nothing here.
-AnimationPlayer::AnimationPlayer(std::string name) : Node(std::move(name)) {}
+AnimationPlayer::AnimationPlayer(NodeName name) : Node(std::move(name)) {}
 
 void AnimationPlayer::add_animation(Animation a) {
   sort_keys(a);

@@ -137,7 +137,7 @@ class AnimationLibrary {
 
 class AnimationPlayer : public Node {
  public:
-  explicit AnimationPlayer(std::string name = "AnimationPlayer");
+  explicit AnimationPlayer(NodeName name = "AnimationPlayer");
 
   // Takes a shared list of clips in place of the clips it holds (a running clip stops).
   void use_library(std::shared_ptr<const AnimationLibrary> lib);

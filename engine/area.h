@@ -27,7 +27,7 @@ struct Shape2D {
 
 class CollisionBody : public Node2D {
  public:
-  explicit CollisionBody(std::string name = "Node") : Node2D(std::move(name)) { mark_kind(kIsBody); }
+  explicit CollisionBody(NodeName name = "Node") : Node2D(std::move(name)) { mark_kind(kIsBody); }
   Shape2D shape;
   uint32_t layer = 1;
   bool enabled = true;
@@ -35,7 +35,7 @@ class CollisionBody : public Node2D {
 
 class Area2D : public Node2D {
  public:
-  explicit Area2D(std::string name = "Node") : Node2D(std::move(name)) { mark_kind(kIsArea); }
+  explicit Area2D(NodeName name = "Node") : Node2D(std::move(name)) { mark_kind(kIsArea); }
   Shape2D shape;
   uint32_t mask = 0xFFFFFFFFu;
   bool monitoring = true;

@@ -19,7 +19,7 @@ Vec2 slide_motion(Vec2 from, Vec2 motion, const PointBlocked& blocked);
 
 class MovingBody : public Node2D {
  public:
-  explicit MovingBody(std::string name = "MovingBody") : Node2D(std::move(name)) {}
+  explicit MovingBody(NodeName name = "MovingBody") : Node2D(std::move(name)) {}
 
   Vec2 velocity;          // world units per second
   PointBlocked blocked;   // empty: nothing blocks

@@ -8,7 +8,7 @@ namespace eng {
 
 class Camera2D : public Node2D {
  public:
-  explicit Camera2D(std::string name = "Camera2D") : Node2D(std::move(name)) {}
+  explicit Camera2D(NodeName name = "Camera2D") : Node2D(std::move(name)) {}
   ~Camera2D() override;
 
   float zoom = 1;  // screen pixels per world unit; never taken below kMinZoom

@@ -9,7 +9,7 @@ namespace eng {
 
 class Control : public CanvasItem {
  public:
-  explicit Control(std::string name = "Node") : CanvasItem(std::move(name)) { mark_kind(kIsControl); }
+  explicit Control(NodeName name = "Node") : CanvasItem(std::move(name)) { mark_kind(kIsControl); }
   enum class MouseFilter : uint8_t { Stop, Pass, Ignore };
 
   Rect2 rect;  // position relative to the parent control (or the screen), and size

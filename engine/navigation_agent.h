@@ -16,7 +16,7 @@ namespace eng {
 
 class NavigationAgent : public Node {
  public:
-  explicit NavigationAgent(std::string name = "NavigationAgent2D") : Node(std::move(name)) {}
+  explicit NavigationAgent(NodeName name = "NavigationAgent2D") : Node(std::move(name)) {}
 
   NavigationMap* map = nullptr;
   float path_desired_distance = 4;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/area.h"
 #include "engine/control.h"
@@ -46,6 +48,46 @@ std::optional<GroupId> find_group(std::string_view name) {
 }
 
 const std::string& group_name(GroupId id) { return group_names().names.at(static_cast<size_t>(id)); }
+
+// --- node names ------------------------------------------------------------------------------
+namespace {
+// Every name kept for the program. The set's nodes never move, so a kept name's address holds.
+struct KeptNames {
+  std::mutex lock;
+  std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+};
+KeptNames& kept_names() {
+  static KeptNames k;
+  return k;
+}
+
+const std::string& keep_name(std::string_view s) {
+  // Most names come from a few literals: each thread remembers by the text's address where its
+  // kept copy is. The text is compared all the same, so a C string that is not a literal (a buffer
+  // written again) never gets another's name.
+  struct Seen {
+    const char* text = nullptr;
+    const std::string* kept = nullptr;
+  };
+  constexpr size_t kSeen = 256;
+  thread_local Seen seen[kSeen];
+  const auto addr = reinterpret_cast<uintptr_t>(s.data());
+  Seen& slot = seen[(addr ^ (addr >> 9)) % kSeen];
+  if (slot.text == s.data() && *slot.kept == s) return *slot.kept;
+  KeptNames& k = kept_names();
+  std::lock_guard<std::mutex> hold(k.lock);
+  auto it = k.names.find(s);
+  if (it == k.names.end()) it = k.names.emplace(s).first;
+  slot = {s.data(), &*it};
+  return *it;
+}
+}  // namespace
+
+NodeName::NodeName(const char* s) {
+  std::string_view v(s);
+  if (v.size() <= own_.capacity()) own_.assign(v);  // fits the small buffer: nothing to allocate
+  else shared_ = &keep_name(v);
+}
 
 // --- tasks of a node ---------------------------------------------------------------------------
 namespace detail {
@@ -93,7 +135,7 @@ void Node::cancel_tasks_recursive() {
 }
 
 // --- structure ---------------------------------------------------------------------------------
-Node::Node(std::string name) : name_(std::move(name)) {}
+Node::Node(NodeName name) : name_(std::move(name.own_)), shared_name_(name.shared_) {}
 
 Node::~Node() {
   cancel_tasks();
@@ -152,7 +194,7 @@ Node* Node::get_node(std::string_view path) const {
     // "/root/..." names the root itself first.
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    if (first != cur->name_) return nullptr;
+    if (first != cur->name()) return nullptr;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }
   while (!path.empty() && cur) {
@@ -166,7 +208,7 @@ Node* Node::get_node(std::string_view path) const {
     }
     const Node* next = nullptr;
     for (auto& ch : cur->children_)
-      if (ch->name_ == part) {
+      if (ch->name() == part) {
         next = ch.get();
         break;
       }
@@ -177,7 +219,7 @@ Node* Node::get_node(std::string_view path) const {
 
 Node* Node::find_child(std::string_view name, bool recursive) const {
   for (auto& c : children_)
-    if (c->name_ == name) return c.get();
+    if (c->name() == name) return c.get();
   if (recursive)
     for (auto& c : children_)
       if (Node* f = c->find_child(name, true)) return f;
@@ -185,8 +227,8 @@ Node* Node::find_child(std::string_view name, bool recursive) const {
 }
 
 std::string Node::path() const {
-  if (!parent_) return "/" + name_;
-  return parent_->path() + "/" + name_;
+  if (!parent_) return "/" + name();
+  return parent_->path() + "/" + name();
 }
 
 bool Node::is_ancestor_of(const Node* n) const {

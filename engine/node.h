@@ -28,14 +28,33 @@ GroupId intern_group(std::string_view name);
 std::optional<GroupId> find_group(std::string_view name);
 const std::string& group_name(GroupId id);
 
+// A node's name as its maker gives it. Text given as a C string (a literal in the code, as the fixed
+// parts of a scene are named) that is longer than the small-string buffer is kept once for the program
+// and shared by every node of that name, so such a node costs no allocation for its name. A
+// `std::string` (a name made at run time, a saved one) stays the node's own.
+class NodeName {
+ public:
+  NodeName(const char* s);
+  NodeName(std::string s) : own_(std::move(s)) {}
+  NodeName(std::string_view s) : own_(s) {}
+
+ private:
+  friend class Node;
+  std::string own_;
+  const std::string* shared_ = nullptr;
+};
+
 class Node : public Object {
  public:
-  explicit Node(std::string name = "Node");
+  explicit Node(NodeName name = "Node");
   ~Node() override;
 
   // --- identity
-  const std::string& name() const { return name_; }
-  void set_name(std::string n) { name_ = std::move(n); }
+  const std::string& name() const { return shared_name_ ? *shared_name_ : name_; }
+  void set_name(std::string n) {
+    name_ = std::move(n);
+    shared_name_ = nullptr;
+  }
   // The prefab this node was made from, "" for nodes that are part of a prefab.
   const std::string& prefab_key() const { return prefab_key_; }
   void set_prefab_key(std::string k) { prefab_key_ = std::move(k); }
@@ -174,6 +193,7 @@ class Node : public Object {
   static uint64_t group_bit(GroupId g) { return uint64_t{1} << (static_cast<uint32_t>(g) & 63u); }
   std::vector<GroupId> groups_;
   std::string name_;
+  const std::string* shared_name_ = nullptr;  // a name kept for the program, in place of name_
   std::string prefab_key_;
   std::vector<std::pair<std::string, int64_t>> marks_;
 };
@@ -197,7 +217,7 @@ class CanvasItem : public Node {
 // A node placed in the 2D world; transforms compose through Node2D parents.
 class Node2D : public CanvasItem {
  public:
-  explicit Node2D(std::string name = "Node") : CanvasItem(std::move(name)) { mark_2d(); }
+  explicit Node2D(NodeName name = "Node") : CanvasItem(std::move(name)) { mark_2d(); }
   Vec2 position;
   float rotation = 0;
   Vec2 scale{1, 1};

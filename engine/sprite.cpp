@@ -91,7 +91,7 @@ const SpriteFrames::Clip* SpriteFrames::find(std::string_view name) const {
 }
 
 // --- AnimatedSprite2D --------------------------------------------------------------------------
-AnimatedSprite2D::AnimatedSprite2D(std::string name) : Node2D(std::move(name)) { set_process(true); }
+AnimatedSprite2D::AnimatedSprite2D(NodeName name) : Node2D(std::move(name)) { set_process(true); }
 
 const std::string& AnimatedSprite2D::animation() const { return clip_name_; }
 

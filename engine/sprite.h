@@ -19,7 +19,7 @@ namespace eng {
 
 class Sprite2D : public Node2D, public DrawBounds {
  public:
-  explicit Sprite2D(std::string name = "Sprite2D") : Node2D(std::move(name)) {}
+  explicit Sprite2D(NodeName name = "Sprite2D") : Node2D(std::move(name)) {}
 
   TextureId texture = kNoTexture;
   bool region_enabled = false;
@@ -67,7 +67,7 @@ struct SpriteFrames {
 
 class AnimatedSprite2D : public Node2D, public DrawBounds {
  public:
-  explicit AnimatedSprite2D(std::string name = "AnimatedSprite2D");
+  explicit AnimatedSprite2D(NodeName name = "AnimatedSprite2D");
 
   std::shared_ptr<const SpriteFrames> frames;
   bool centered = true;

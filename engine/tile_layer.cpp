@@ -61,7 +61,7 @@ bool read_rect(const json& j, Rect2i& r) {
 }
 }  // namespace
 
-TileMapLayer::TileMapLayer(std::string name, int cell_size, Rect2i dense_cells)
+TileMapLayer::TileMapLayer(NodeName name, int cell_size, Rect2i dense_cells)
     : Node2D(std::move(name)), grid(cell_size, dense_cells) {}
 
 void TileMapLayer::set_source_texture(int source, TextureId t, int variants) {

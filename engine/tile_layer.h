@@ -35,7 +35,7 @@ struct TileSourceArt {
 
 class TileMapLayer : public Node2D, public DrawBounds, public StableDrawing {
  public:
-  explicit TileMapLayer(std::string name = "TileMapLayer", int cell_size = 16, Rect2i dense_cells = {});
+  explicit TileMapLayer(NodeName name = "TileMapLayer", int cell_size = 16, Rect2i dense_cells = {});
 
   TileGrid grid;
   // The on-switch: an off layer keeps its cells but is not drawn, and whoever builds collision or

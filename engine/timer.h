@@ -11,7 +11,7 @@ namespace eng {
 
 class Timer : public Node {
  public:
-  explicit Timer(std::string name = "Timer", double wait_time = 1.0, bool one_shot = false, bool autostart = false)
+  explicit Timer(NodeName name = "Timer", double wait_time = 1.0, bool one_shot = false, bool autostart = false)
       : Node(std::move(name)), wait_time(wait_time), one_shot(one_shot), autostart(autostart) {}
   ~Timer() override;
 

@@ -4,7 +4,7 @@
 
 namespace eng {
 
-BaseButton::BaseButton(std::string name) : Control(std::move(name)) {
+BaseButton::BaseButton(NodeName name) : Control(std::move(name)) {
   // Connected first, so the toggle state is already flipped when the owner's handlers run.
   pressed.connect([this] {
     if (toggle_mode) set_pressed(!button_pressed_);
@@ -26,7 +26,7 @@ BaseButton::DrawMode BaseButton::draw_mode() const {
 }
 
 // --- Button ------------------------------------------------------------------------------------
-Button::Button(std::string name, std::string t) : BaseButton(std::move(name)), text(std::move(t)) {}
+Button::Button(NodeName name, std::string t) : BaseButton(std::move(name)), text(std::move(t)) {}
 
 void Button::draw(DrawContext& dc) {
   Canvas& canvas = dc.canvas;
@@ -80,7 +80,7 @@ void Button::draw(DrawContext& dc) {
 }
 
 // --- TextureButton -----------------------------------------------------------------------------
-TextureButton::TextureButton(std::string name) : BaseButton(std::move(name)) {}
+TextureButton::TextureButton(NodeName name) : BaseButton(std::move(name)) {}
 
 const TextureRegion& TextureButton::current_texture() const {
   const TextureRegion& hover_or_normal = texture_hover.valid() ? texture_hover : texture_normal;

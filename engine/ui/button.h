@@ -12,7 +12,7 @@ namespace eng {
 
 class BaseButton : public Control {
  public:
-  explicit BaseButton(std::string name = "BaseButton");
+  explicit BaseButton(NodeName name = "BaseButton");
 
   bool toggle_mode = false;
   Signal<bool> toggled;
@@ -33,7 +33,7 @@ class BaseButton : public Control {
 // A button with a text (and an optional icon) on a box.
 class Button : public BaseButton {
  public:
-  explicit Button(std::string name = "Button", std::string text = {});
+  explicit Button(NodeName name = "Button", std::string text = {});
 
   std::string text;
   int font_size = 16;
@@ -66,7 +66,7 @@ class Button : public BaseButton {
 // normal one; a missing pressed picture to the hover one.
 class TextureButton : public BaseButton {
  public:
-  explicit TextureButton(std::string name = "TextureButton");
+  explicit TextureButton(NodeName name = "TextureButton");
 
   TextureRegion texture_normal, texture_hover, texture_pressed, texture_disabled;
   // true: the picture fills the rectangle; false: drawn at its own size, centred in it.

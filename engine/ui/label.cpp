@@ -8,7 +8,7 @@
 
 namespace eng {
 
-Label::Label(std::string name, std::string t) : Control(std::move(name)), text(std::move(t)) {
+Label::Label(NodeName name, std::string t) : Control(std::move(name)), text(std::move(t)) {
   mouse_filter = MouseFilter::Ignore;
 }
 

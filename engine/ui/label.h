@@ -13,7 +13,7 @@ namespace eng {
 
 class Label : public Control {
  public:
-  explicit Label(std::string name = "Label", std::string text = {});
+  explicit Label(NodeName name = "Label", std::string text = {});
 
   std::string text;
   int font_size = 16;

@@ -11,7 +11,7 @@ namespace eng {
 
 std::function<void(bool on, Rect2 where)> LineEdit::text_input_hook;
 
-LineEdit::LineEdit(std::string name) : Control(std::move(name)) {
+LineEdit::LineEdit(NodeName name) : Control(std::move(name)) {
   focusable = true;
   focus_entered.connect([this] {
     if (text_input_hook) text_input_hook(true, global_rect());

@@ -26,7 +26,7 @@ namespace eng {
 
 class LineEdit : public Control {
  public:
-  explicit LineEdit(std::string name = "LineEdit");
+  explicit LineEdit(NodeName name = "LineEdit");
 
   static std::function<void(bool on, Rect2 where)> text_input_hook;
 

@@ -13,7 +13,7 @@ void ColorRect::draw(DrawContext& dc) {
   if (color.a > 0) dc.canvas.draw_rect(global_rect(), color * dc.tint, true);
 }
 
-TextureRect::TextureRect(std::string name) : Control(std::move(name)) { mouse_filter = MouseFilter::Ignore; }
+TextureRect::TextureRect(NodeName name) : Control(std::move(name)) { mouse_filter = MouseFilter::Ignore; }
 
 Rect2 TextureRect::draw_rect(const Canvas& canvas) const {
   const Rect2 r = global_rect();

@@ -12,21 +12,21 @@ namespace eng {
 
 class Panel : public Control {
  public:
-  explicit Panel(std::string name = "Panel") : Control(std::move(name)) {}
+  explicit Panel(NodeName name = "Panel") : Control(std::move(name)) {}
   BoxStyle style = BoxStyle::filled(Color::rgba8(24, 28, 36, 220), Color::rgba8(90, 100, 120));
   void draw(DrawContext& dc) override;
 };
 
 class ColorRect : public Control {
  public:
-  explicit ColorRect(std::string name = "ColorRect", Color c = {1, 1, 1, 1}) : Control(std::move(name)), color(c) {}
+  explicit ColorRect(NodeName name = "ColorRect", Color c = {1, 1, 1, 1}) : Control(std::move(name)), color(c) {}
   Color color;
   void draw(DrawContext& dc) override;
 };
 
 class TextureRect : public Control {
  public:
-  explicit TextureRect(std::string name = "TextureRect");
+  explicit TextureRect(NodeName name = "TextureRect");
   enum class Stretch : uint8_t {
     Scale,               // fills the rectangle
     Keep,                // own size, at the top-left corner

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-RichTextLabel::RichTextLabel(std::string name) : Control(std::move(name)) {
+RichTextLabel::RichTextLabel(NodeName name) : Control(std::move(name)) {
   row_h_ = float(font_size) + line_spacing;
 }
 

@@ -20,7 +20,7 @@ namespace eng {
 
 class RichTextLabel : public Control {
  public:
-  explicit RichTextLabel(std::string name = "RichTextLabel");
+  explicit RichTextLabel(NodeName name = "RichTextLabel");
 
   int font_size = 16;
   Color default_color{1, 1, 1, 1};

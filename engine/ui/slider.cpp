@@ -7,7 +7,7 @@
 
 namespace eng {
 
-HSlider::HSlider(std::string name) : Control(std::move(name)) { focusable = true; }
+HSlider::HSlider(NodeName name) : Control(std::move(name)) { focusable = true; }
 
 double HSlider::snap(double v) const {
   const double lo = std::min(min_value, max_value), hi = std::max(min_value, max_value);

@@ -13,7 +13,7 @@ namespace eng {
 
 class HSlider : public Control {
  public:
-  explicit HSlider(std::string name = "HSlider");
+  explicit HSlider(NodeName name = "HSlider");
 
   double min_value = 0, max_value = 100;
   double step = 1;  // 0: any value

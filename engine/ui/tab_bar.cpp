@@ -6,7 +6,7 @@
 
 namespace eng {
 
-TabBar::TabBar(std::string name) : Control(std::move(name)) {
+TabBar::TabBar(NodeName name) : Control(std::move(name)) {
   focusable = true;
   mouse_exited.connect([this] { set_hovered(-1); });
 }
@@ -117,7 +117,7 @@ void TabBar::draw(DrawContext& dc) {
 }
 
 // --- TabContainer ------------------------------------------------------------------------------
-TabContainer::TabContainer(std::string name) : Control(std::move(name)) {
+TabContainer::TabContainer(NodeName name) : Control(std::move(name)) {
   bar_ = make_child<TabBar>("TabBar");
   bar_->tab_changed.connect([this](int i) {
     sync();

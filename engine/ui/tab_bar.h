@@ -14,7 +14,7 @@ namespace eng {
 
 class TabBar : public Control {
  public:
-  explicit TabBar(std::string name = "TabBar");
+  explicit TabBar(NodeName name = "TabBar");
 
   struct Tab {
     std::string title;
@@ -66,7 +66,7 @@ class TabBar : public Control {
 
 class TabContainer : public Control {
  public:
-  explicit TabContainer(std::string name = "TabContainer");
+  explicit TabContainer(NodeName name = "TabContainer");
 
   float tab_height = 28;
   bool fit_pages = true;  // pages are laid out to fill the space below the bar

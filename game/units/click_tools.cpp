@@ -17,7 +17,7 @@ namespace game {
 
 // ---- the click area ------------------------------------------------------------------------------------
 
-点击框::点击框(std::string name) : Node2D(std::move(name)) { set_process_input(true); }
+点击框::点击框(eng::NodeName name) : Node2D(std::move(name)) { set_process_input(true); }
 
 void 点击框::input(eng::InputEvent& ev) {
   if (ev.type != eng::InputEvent::Type::MouseButton || !ev.pressed || ev.button != eng::MouseButton::Left) return;

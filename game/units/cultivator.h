@@ -55,7 +55,7 @@ enum class 姿势 : uint8_t { 待机, 移动, 打坐 };
 // itself is looked up through 皮肤贴图查找 once the art is there.
 class 皮肤精灵 : public eng::Sprite2D {
  public:
-  皮肤精灵(std::string name, 姿势 p) : Sprite2D(std::move(name)), 显示姿势(p) {}
+  皮肤精灵(eng::NodeName name, 姿势 p) : Sprite2D(std::move(name)), 显示姿势(p) {}
   姿势 显示姿势;
   // The sheet on show, "" before the skin is applied. The paths are kept once for the program (a
   // handful of packs worn by every unit): the sprite holds a view of the one copy.
@@ -86,7 +86,7 @@ float 头顶图标缩放(std::string_view 图标名);
 // included), Backspace, and Enter to submit.
 class 改名输入框 : public eng::Node2D {
  public:
-  explicit 改名输入框(std::string name = "输入框");
+  explicit 改名输入框(eng::NodeName name = "输入框");
   static constexpr size_t 最大字数 = 12;  // a name longer than this is cut
   std::string text;
   eng::Signal<const std::string&> text_submitted;
@@ -107,7 +107,7 @@ class 改名输入框 : public eng::Node2D {
 // is a press on the unit.
 class 点击框 : public eng::Node2D {
  public:
-  explicit 点击框(std::string name = "角色点击框");
+  explicit 点击框(eng::NodeName name = "角色点击框");
   eng::Rect2 区域{-12, -30, 24, 34};  // around the unit's feet, in its own units
   eng::Signal<> button_down;
   void input(eng::InputEvent& ev) override;

@@ -135,7 +135,7 @@ eng::Ref<改名输入框>& 焦点框() {
 }
 }  // namespace
 
-改名输入框::改名输入框(std::string name) : Node2D(std::move(name)) { set_process_input(true); }
+改名输入框::改名输入框(eng::NodeName name) : Node2D(std::move(name)) { set_process_input(true); }
 
 void 改名输入框::获得焦点() {
   if (改名输入框* old = 焦点框().get(); old && old != this) old->有焦点 = false;

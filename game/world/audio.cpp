@@ -14,7 +14,7 @@ namespace game {
 
 // ---- the sound player --------------------------------------------------------------------------
 
-音频播放器::音频播放器(std::string name, eng::SoundRef clip, eng::Bus bus)
+音频播放器::音频播放器(eng::NodeName name, eng::SoundRef clip, eng::Bus bus)
     : eng::Node(std::move(name)), 音频(std::move(clip)), 总线(bus) {}
 
 void 音频播放器::play() {

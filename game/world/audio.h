@@ -12,7 +12,7 @@ namespace game {
 // Plays one clip on one bus. A looping clip plays until stopped; leaving the tree stops it.
 class 音频播放器 : public eng::Node {
  public:
-  explicit 音频播放器(std::string name = "音频播放器", eng::SoundRef clip = nullptr, eng::Bus bus = eng::Bus::Effects);
+  explicit 音频播放器(eng::NodeName name = "音频播放器", eng::SoundRef clip = nullptr, eng::Bus bus = eng::Bus::Effects);
   eng::SoundRef 音频;
   eng::Bus 总线 = eng::Bus::Effects;
   float 音量分贝 = 0;

@@ -14,7 +14,7 @@ namespace game {
 using eng::InputEvent;
 using eng::Vec2;
 
-相机::相机(std::string name) : eng::Camera2D(std::move(name)) {
+相机::相机(eng::NodeName name) : eng::Camera2D(std::move(name)) {
   zoom = 起始缩放;
 }
 

@@ -25,7 +25,7 @@ namespace game {
 
 class 相机 : public eng::Camera2D {
  public:
-  explicit 相机(std::string name = "相机");
+  explicit 相机(eng::NodeName name = "相机");
 
   // ---- zoom
   float 缩放比例 = 3;  // the zoom the camera moves toward

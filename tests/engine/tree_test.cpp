@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,41 @@ TEST(SceneTree, PathLookupAndTransforms) {
   EXPECT_EQ(unit->global_position(), (Vec2{120, 60}));
   unit->set_global_position({0, 0});
   EXPECT_EQ(unit->global_position(), (Vec2{0, 0}));
+}
+
+// A long name given as C text is kept once and shared; every other way of naming stays the node's own.
+// A buffer written again between two nodes must not hand the first node's name to the second.
+TEST(SceneTree, NodesKeepTheNamesTheyWereGivenHoweverTheNameCame) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%s", "单位提升修为图包甲");
+  Node a(buffer);
+  std::snprintf(buffer, sizeof buffer, "%s", "单位提升修为图包乙");
+  Node b(buffer);
+  std::snprintf(buffer, sizeof buffer, "%s", "短名");
+  Node c(buffer);
+  const std::string made = std::string("角色移动") + std::to_string(12345678);
+  Node d(made);
+  Node e(std::string_view("单位突破图包").substr(0, 6));
+  Node f("单位提升修为图包甲");
+  Node g;
+  EXPECT_EQ(a.name(), "单位提升修为图包甲");
+  EXPECT_EQ(b.name(), "单位提升修为图包乙");
+  EXPECT_EQ(c.name(), "短名");
+  EXPECT_EQ(d.name(), made);
+  EXPECT_EQ(e.name(), "单位");
+  EXPECT_EQ(f.name(), a.name());
+  EXPECT_EQ(g.name(), "Node");
+  // Renaming a node with a shared name changes that node alone.
+  a.set_name("换了");
+  EXPECT_EQ(a.name(), "换了");
+  EXPECT_EQ(f.name(), "单位提升修为图包甲");
+  // Paths and lookups go by the name, however it is held.
+  auto root = std::make_unique<Node>("单位提升修为图包甲");
+  auto* kid = root->make_child<Node>(buffer);
+  auto* grandchild = kid->make_child<Node2D>(std::string("单位突破图包"));
+  EXPECT_EQ(root->get_node("短名/单位突破图包"), grandchild);
+  EXPECT_EQ(root->find_child("单位突破图包"), grandchild);
+  EXPECT_EQ(grandchild->path(), "/单位提升修为图包甲/短名/单位突破图包");
 }
 
 TEST(SceneTree, GroupsKeepJoiningOrderAndUnknownNamesCreateNothing) {
