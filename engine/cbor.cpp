@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -48,6 +49,9 @@ bool read_head(const uint8_t* p, const uint8_t* end, Head& h) {
 }
 
 constexpr uint8_t kBreak = 0xFF;
+// The bytes after a head of this info (its low five bits) that hold its argument: 0 below 24.
+constexpr uint8_t kArgBytes[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 0, 0, 0, 0};
 
 double half_to_double(uint16_t half) {
   const int exp = (half >> 10) & 0x1F;
@@ -220,14 +224,12 @@ const uint8_t* skip(const uint8_t* p, const uint8_t* end) {
       }
       todo = 1;  // one more item of the open container
     }
-    // A run of whole numbers (a life log's line numbers) passes by their heads in a tight loop.
+    // A run of whole numbers (a life log's line numbers) passes by their heads in a tight loop, the
+    // length of each from a table: numbers of two sizes mixed would mislead a branch on every one.
     while (todo > 1 && end - p >= 9) {
       const uint8_t b = *p;
-      if (b < 0x18) p += 1;
-      else if (b == 0x18) p += 2;
-      else if (b == 0x19) p += 3;
-      else if (b == 0x1a) p += 5;
-      else break;
+      if (b >= 0x1c) break;
+      p += 1 + kArgBytes[b];
       --todo;
     }
     --todo;
@@ -442,6 +444,21 @@ std::optional<bool> CborItem::get_ints(std::vector<int>& out) const {
   out.resize(static_cast<size_t>(h.arg));
   constexpr uint64_t kIntMax = static_cast<uint64_t>(std::numeric_limits<int>::max());
   for (int& x : out) {
+    if (end_ - p >= 9) {
+      // The argument from the eight bytes after the head at once, whatever its size: no branch on
+      // the size, which changes from one number to the next.
+      const unsigned major = *p >> 5, info = *p & 31;
+      if (major > 1 || info > 27) return false;
+      const unsigned n = kArgBytes[info];
+      uint64_t v;
+      std::memcpy(&v, p + 1, 8);
+      if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+      const uint64_t a = n == 0 ? info : v >> (64 - 8 * n);
+      p += 1 + n;
+      if (a > kIntMax) return false;
+      x = major == 0 ? static_cast<int>(a) : static_cast<int>(-1 - static_cast<int64_t>(a));
+      continue;
+    }
     if (p >= end_) return false;
     const unsigned major = *p >> 5, info = *p & 31;
     if (major > 1 || info > 27) return false;

@@ -309,7 +309,8 @@ struct 读档行表 {
   std::vector<日志行> 行;
   std::vector<日志行::条目*> 条目;  // the lines of 行, as the tally counts onto them
   std::vector<uint32_t> 未计;  // per text: the logs' lines that hold it, not yet on its count
-  std::vector<uint32_t> 有未计;  // the texts whose tally is not 0
+  std::vector<uint32_t> 有未计;  // its first 有未计数: the texts whose tally is not 0 (room for all, and one)
+  size_t 有未计数 = 0;
 };
 读档行表& 读档缓存() {
   static 读档行表 t;
@@ -321,11 +322,12 @@ namespace {
 void 计入读档引用() noexcept {
   读档引用待计 = false;
   读档行表& t = 读档缓存();
-  for (const uint32_t k : t.有未计) {
+  for (size_t i = 0; i < t.有未计数; ++i) {
+    const uint32_t k = t.有未计[i];
     t.条目[k]->引用 += t.未计[k];
     t.未计[k] = 0;
   }
-  t.有未计.clear();
+  t.有未计数 = 0;
 }
 }  // namespace
 
@@ -404,8 +406,8 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
     t.条目.resize(t.行.size());
     for (size_t k = 0; k < t.行.size(); ++k) t.条目[k] = t.行[k].p_;
     t.未计.assign(t.行.size(), 0);
-    t.有未计.clear();
-    t.有未计.reserve(t.行.size());
+    t.有未计.assign(t.行.size() + 1, 0);  // one over: each line writes its text there, listed or not
+    t.有未计数 = 0;
   }
   clear();
   for (const int k : 序号)
@@ -417,15 +419,22 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   const size_t from = 序号.size() > 容量_ ? 序号.size() - 容量_ : 0, count = 序号.size() - from, n = 块长();
   块_.reserve((count + n - 1) / n);
   if (count > 0) 读档引用待计 = true;
+  日志行::条目* const* 条目 = t.条目.data();
+  uint32_t* 未计 = t.未计.data();
+  uint32_t* 有未计 = t.有未计.data();
+  size_t 有未计数 = t.有未计数;
   for (size_t at = 0; at < count; at += n) {
     日志行* b = new 日志行[n];
     for (size_t j = 0, m = std::min(n, count - at); j < m; ++j) {
-      const size_t k = size_t(序号[from + at + j]);
-      b[j].p_ = t.条目[k];
-      if (t.未计[k]++ == 0) t.有未计.push_back(static_cast<uint32_t>(k));
+      const uint32_t k = static_cast<uint32_t>(序号[from + at + j]);
+      b[j].p_ = 条目[k];
+      // Listed without a branch: whether a text is met first here is as good as random.
+      有未计[有未计数] = k;
+      有未计数 += 未计[k]++ == 0;
     }
     块_.push_back(b);
   }
+  t.有未计数 = 有未计数;
   首_ = 0;
   数_ = count;
 }
@@ -435,10 +444,16 @@ void 生平日志::放下读档行表() {
   读档引用待计 = false;
   // One pass over the file's lines: each takes its tally as the table lets go of its own hold.
   const size_t n = t.条目.size();
+  constexpr size_t k先取 = 24;
   for (size_t k = 0; k < n; ++k) {
-    if (k + 8 < n) __builtin_prefetch(t.条目[k + 8]);
-    t.条目[k]->引用 += t.未计[k];
-    t.行[k].放开();
+    if (k + k先取 < n) __builtin_prefetch(t.条目[k + k先取], 1);
+    日志行::条目* e = t.条目[k];
+    e->引用 += t.未计[k];
+    t.行[k].p_ = nullptr;
+    if (--e->引用 == 0) {  // no log of the file held it
+      池().取出(e);
+      delete e;
+    }
   }
   t = 读档行表{};
 }

@@ -202,3 +202,41 @@ TEST(Cbor, CheckingInPartsGivesTheWholeBytesAnswer) {
     }
   }
 }
+
+// A list of whole numbers is read straight from the bytes, and so is passed over: every size of
+// number, mixed, each list both last in the bytes and with more after it (where a number is read
+// eight bytes at a time).
+TEST(Cbor, ListsOfWholeNumbersOfEverySizeReadAndPassAsTheyWereWritten) {
+  const int64_t big = std::numeric_limits<int>::max();
+  struct Case {
+    json list;
+    bool taken;  // false: a number past an int's range, or not a whole number, refuses the list
+  };
+  const Case cases[] = {
+      {json::array({0, 23, 24, 255, 256, 65535, 65536, 161000, big, -1, -24, -25, -256, -257, -65537, -big - 1}), true},
+      {json::array({70000, 3, 300, 70001, 5, 65536, 1, 2}), true},
+      {json::array(), true},
+      {json::array({1, big + 1}), false},
+      {json::array({int64_t{1} << 40, 1}), false},
+      {json::array({-big - 2}), false},
+      {json::array({1, "2", 3}), false},
+      {json::array({1, 2.0}), false},
+  };
+  for (const Case& c : cases)
+    for (const bool more_after : {false, true}) {
+      std::string bytes;
+      append_cbor(more_after ? json::array({c.list, "after"}) : c.list, bytes);
+      CborItem list = cbor_root(bytes);
+      size_t n = 0;
+      if (more_after) ASSERT_TRUE(cbor_root(bytes).get_array(list, n));
+      std::vector<int> got;
+      const std::optional<bool> read = list.get_ints(got);
+      ASSERT_TRUE(read.has_value()) << c.list.dump();
+      EXPECT_EQ(*read, c.taken) << c.list.dump() << " more after: " << more_after;
+      if (c.taken) EXPECT_EQ(json(got), c.list) << more_after;
+      if (more_after) {
+        std::string_view after;
+        EXPECT_TRUE(list.next().get_text(after) && after == "after") << c.list.dump();
+      }
+    }
+}
