@@ -398,10 +398,11 @@ eng::Task<> Unit::启动流程() {
   // A unit that finished its start-up was born, whatever an older save says about its birth.
   if (已初始化) 已出生 = true;
   const bool 重载 = 已出生;
+  const bool 已穿存档皮肤 = std::exchange(皮肤已按存档穿上, false);
   const 立场层& 立场 = 档案().立场形式();
 
   if (重载 && 离世 != 离世状态::在世) {
-    co_await 完成离世();
+    co_await 完成离世(已穿存档皮肤);
     co_return;
   }
   if (重载) {
@@ -413,7 +414,7 @@ eng::Task<> Unit::启动流程() {
     }
     存档分组.clear();
     modulate = Color{1, 1, 1, 1};  // no hit tint carried over from the moment of the save
-    重新应用皮肤();
+    if (!已穿存档皮肤) 重新应用皮肤();
     恢复武器();
   } else {
     随机皮肤();
@@ -467,7 +468,7 @@ eng::Task<> Unit::启动流程() {
   已初始化 = true;
 }
 
-eng::Task<> Unit::完成离世() {
+eng::Task<> Unit::完成离世(bool 已穿存档皮肤) {
   // A unit saved on its way out goes on out: it is not listed in the grid again and not counted out
   // again; a unit that died without a blow, or was ascending, keeps its groups until it is gone, and so
   // does one killed by a blow in a school that keeps them then.
@@ -475,7 +476,7 @@ eng::Task<> Unit::完成离世() {
     for (const std::string& g : 存档分组) add_to_group(g);
   存档分组.clear();
   已计出 = true;
-  重新应用皮肤();
+  if (!已穿存档皮肤) 重新应用皮肤();
   if (离世 == 离世状态::渡劫) co_await 播放并等待(节点.渡劫动画, "渡劫成功");
   else co_await 等待死亡动画();
   queue_free();
@@ -622,6 +623,10 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
     血量百分比 = std::clamp(血量百分比, 0, 100);
     宣战分组有效_ = false;
     校验读档记录();
+    // The saved pack is put on now, while the unit's sprites, just made, are still at hand; the
+    // start-up then has nothing to dress.
+    重新应用皮肤();
+    皮肤已按存档穿上 = true;
   }
 }
 

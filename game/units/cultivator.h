@@ -175,6 +175,7 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
     void fields(eng::FieldArchive& ar);
   };
   皮肤记录 选择的皮肤包;              // saved; empty until the first draw
+  bool 皮肤已按存档穿上 = false;       // the load put the saved pack on; the start-up leaves it
   std::array<皮肤精灵*, 3> 待机时皮肤{};
   std::array<皮肤精灵*, 4> 角色移动时皮肤{};
   std::array<皮肤精灵*, 3> 打坐时皮肤{};
@@ -446,7 +447,7 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
 
  private:
   eng::Task<> 启动流程();
-  eng::Task<> 完成离世();
+  eng::Task<> 完成离世(bool 已穿存档皮肤);
   eng::Task<bool> 被击杀();
   void 搭建场景();
   void 装配图画();  // the pictures of the parts every school shows
