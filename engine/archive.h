@@ -253,6 +253,7 @@ struct JsonSlotIn {
 
 struct CborSlotIn {
   CborItem it;
+  CborItem* after = nullptr;  // where a value read in one pass says the item after it starts
   bool get_bool(bool& v) const {
     switch (it.kind()) {
       case CborItem::Kind::False: v = false; return true;
@@ -530,7 +531,14 @@ class FieldArchive {
       if (const json* j = find_json(key))
         if (!in(JsonSlotIn{*j})) ++tally_->refused;
     } else if (CborItem c = find_cbor(key); c.valid()) {
-      if (!in(CborSlotIn{c})) ++tally_->refused;
+      CborItem after;
+      if (!in(CborSlotIn{c, &after})) ++tally_->refused;
+      else if (after.valid() && pending_ && pending_value_.begin() == c.begin()) {
+        // The value was read to its end (a long list of numbers): the next field starts there, and
+        // finding it does not pass over the value again.
+        next_key_ = after;
+        pending_ = false;
+      }
     }
   }
   template <class T>
@@ -811,7 +819,7 @@ struct FieldCodec<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Vec2> && !
     if constexpr (std::is_same_v<In, CborSlotIn> && std::is_same_v<T, int>) {
       // Whole numbers straight from the bytes (a world's life logs are eight hundred thousand).
       std::vector<int> ints;
-      if (const std::optional<bool> got = in.it.get_ints(ints)) {
+      if (const std::optional<bool> got = in.it.get_ints(ints, in.after)) {
         if (*got) v = std::move(ints);
         return *got;
       }

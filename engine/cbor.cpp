@@ -436,7 +436,7 @@ bool CborItem::get_array(CborItem& first, size_t& count) const {
   return true;
 }
 
-std::optional<bool> CborItem::get_ints(std::vector<int>& out) const {
+std::optional<bool> CborItem::get_ints(std::vector<int>& out, CborItem* after) const {
   Head h;
   if (!valid() || (*p_ >> 5) != 4 || !read_head(p_, end_, h) || h.indefinite) return std::nullopt;
   const uint8_t* p = h.body;
@@ -474,6 +474,7 @@ std::optional<bool> CborItem::get_ints(std::vector<int>& out) const {
     if (a > kIntMax) return false;  // -1 - a stays within int exactly as far as a does
     x = major == 0 ? static_cast<int>(a) : static_cast<int>(-1 - static_cast<int64_t>(a));
   }
+  if (after) *after = CborItem(p, end_);
   return true;
 }
 

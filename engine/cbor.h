@@ -111,8 +111,8 @@ class CborItem {
   bool at_break() const { return valid() && *p_ == 0xFF; }
   // A definite array of whole numbers that each fit an int, in one pass (a life log's line numbers):
   // true and `out` filled, or false for any other element; nothing for an item that is no definite
-  // array (the general reading decides those).
-  std::optional<bool> get_ints(std::vector<int>& out) const;
+  // array (the general reading decides those). When filled, `after` (if given) is the item after it.
+  std::optional<bool> get_ints(std::vector<int>& out, CborItem* after = nullptr) const;
   // The item after this one.
   CborItem next() const;
   // This item (and all inside it) as json.

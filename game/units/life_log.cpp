@@ -129,7 +129,10 @@ void 日志行::取多行(const std::vector<std::string_view>& 文本, std::vect
   std::vector<size_t> 哈希(n);
   for (size_t i = 0; i < n; ++i) 哈希[i] = 哈希值(文本[i]);
   行池& pool = 池();
-  pool.预留(pool.size() + n);  // no growing midway: the slots asked for ahead stay where they are
+  // Room for the file's lines, not for them beside all the world holds: a load mostly finds its lines
+  // held already (the world it replaces), and a table twice as big costs more to look into than a
+  // growth midway (which only leaves the slots asked for ahead stale) costs once.
+  pool.预留(n);
   out.clear();
   out.resize(n);
   // Three steps ahead of the line at hand: its slot is asked for, then the line that slot holds.
