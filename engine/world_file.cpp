@@ -1,5 +1,7 @@
 #include "engine/world_file.h"
 
+#include "engine/workers.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -42,23 +44,6 @@ WorldReadResult refuse(WorldReadResult::Status s, std::string why, uint32_t vers
   return r;
 }
 
-// Runs work(i) for every i below n, on up to `threads` threads (this one among them).
-template <class F>
-void on_threads(size_t n, size_t threads, F work) {
-  std::atomic<size_t> next{0};
-  auto run = [&] {
-    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) work(i);
-  };
-  std::vector<std::jthread> helpers;
-  try {
-    for (size_t t = 1; t < std::min(n, threads); ++t) helpers.emplace_back(run);
-  } catch (const std::exception&) {  // no more threads to be had: those there are do it all
-  }
-  run();
-}
-
-size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
-
 // The header and then the chunk table and the chunks: the payload cut between two of its items
 // every chunk_bytes or so, each piece compressed alone (on several threads).
 std::string compress_framed(std::string_view payload, size_t chunk_bytes) {
@@ -77,7 +62,7 @@ std::string compress_framed(std::string_view payload, size_t chunk_bytes) {
   }
   std::vector<char> failed(n, 0);
   // Half the cores at most: the game goes on running while a save is compressed.
-  on_threads(n, std::clamp<size_t>(cores() / 2, 1, 4), [&](size_t i) {
+  run_on_workers(n, std::clamp<size_t>(cores() / 2, 1, 4), [&](size_t i) {
     const std::string_view piece = payload.substr(cuts[i].first, end_of(i) - cuts[i].first);
     // The fastest level: the life logs' repeats are found by any, and a save should not wait on it.
     failed[i] = compress2(reinterpret_cast<Bytef*>(stored[i].data()), &length[i],
@@ -254,7 +239,7 @@ bool inflate_chunks(std::string_view body, uint32_t table_crc, WorldPayload& out
     CborState end;
   };
   std::vector<Outcome> outcomes(chunks.size());
-  on_threads(chunks.size(), std::min<size_t>(cores(), kMaxLoadThreads), [&](size_t i) {
+  run_on_workers(chunks.size(), std::min<size_t>(cores(), kMaxLoadThreads), [&](size_t i) {
     const Chunk& c = chunks[i];
     Outcome& o = outcomes[i];
     try {
