@@ -109,6 +109,19 @@ class Checker {
       while (sp_ > 0 && st_[sp_ - 1].kind <= CborFrame::Map && st_[sp_ - 1].left == 0) --sp_;
       if (p >= stop) break;
       if (sp_ == 0) return fail(std::to_string(end_ - p) + " bytes after the value");
+      if constexpr (!kStreamed && !kCuts) {
+        // A run of whole numbers in a list (a life log's line numbers) passes by each one's head in
+        // a tight loop, its length from a table: such a number is always sound when its head is.
+        CborFrame& a = st_[sp_ - 1];
+        if (a.kind == CborFrame::Array && a.left > 1) {
+          uint64_t left = a.left;
+          while (left > 0 && stop - p >= 9 && *p < 0x1c) p += 1 + kArgBytes[*p], --left;
+          if (left != a.left) {
+            a.left = left;
+            continue;
+          }
+        }
+      }
       if constexpr (kCuts) {
         if (static_cast<size_t>(p - last_cut) >= cut_step) {
           cuts->emplace_back(static_cast<size_t>(p - begin_), state());

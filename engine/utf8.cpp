@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace eng::utf8 {
 
 size_t sequence_length(unsigned char lead) {
@@ -53,9 +57,81 @@ inline uint32_t le32(uint32_t w) {
 }
 }  // namespace
 
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen bytes at a time, each byte judged by the three before it: what may follow the byte before
+// (by its high and its low four bits) against what this byte is (by its high four bits), each a
+// table lookup of sixteen bytes at once; then the third and fourth bytes of longer characters,
+// which must be continuations and are the only continuations allowed after a continuation. Each
+// bit of the tables is one way to go wrong; a byte is wrong when a bit survives all three.
+namespace {
+namespace simd {
+constexpr char kTooShort = 1 << 0;   // a lead, then no continuation
+constexpr char kTooLong = 1 << 1;    // a continuation after no lead
+constexpr char kOverlong3 = 1 << 2;  // E0, then 80-9F
+constexpr char kTooLarge = 1 << 3;   // F4 then 90-BF, or F5-FF then a continuation
+constexpr char kSurrogate = 1 << 4;  // ED, then A0-BF
+constexpr char kOverlong2 = 1 << 5;  // C0 or C1, then a continuation
+constexpr char kTooLarge1000 = 1 << 6;  // F5-FF, then 80-8F
+constexpr char kOverlong4 = 1 << 6;     // F0, then 80-8F
+constexpr char kTwoConts = char(1 << 7);  // a continuation after a continuation
+constexpr char kCarry = kTooShort | kTooLong | kTwoConts;
+
+__attribute__((target("ssse3"))) inline __m128i errors(__m128i in, __m128i before) {
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i prev1 = _mm_alignr_epi8(in, before, 15);
+  const __m128i by_high1 = _mm_shuffle_epi8(
+      _mm_setr_epi8(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+                    kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+                    kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4),
+      _mm_and_si128(_mm_srli_epi16(prev1, 4), nibble));
+  constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
+  const __m128i by_low1 = _mm_shuffle_epi8(
+      _mm_setr_epi8(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
+                    kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
+                    kLarge | kSurrogate, kLarge, kLarge),
+      _mm_and_si128(prev1, nibble));
+  constexpr char kCont = kTooLong | kOverlong2 | kTwoConts;
+  const __m128i by_high2 = _mm_shuffle_epi8(
+      _mm_setr_epi8(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+                    kCont | kOverlong3 | kTooLarge1000 | kOverlong4, kCont | kOverlong3 | kTooLarge,
+                    kCont | kSurrogate | kTooLarge, kCont | kSurrogate | kTooLarge, kTooShort, kTooShort,
+                    kTooShort, kTooShort),
+      _mm_and_si128(_mm_srli_epi16(in, 4), nibble));
+  const __m128i special = _mm_and_si128(_mm_and_si128(by_high1, by_low1), by_high2);
+  // Two or three bytes after a lead of three or four: there a continuation must stand.
+  const __m128i third = _mm_subs_epu8(_mm_alignr_epi8(in, before, 14), _mm_set1_epi8(char(0xE0 - 0x80)));
+  const __m128i fourth = _mm_subs_epu8(_mm_alignr_epi8(in, before, 13), _mm_set1_epi8(char(0xF0 - 0x80)));
+  const __m128i must = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(kTwoConts));
+  return _mm_xor_si128(must, special);
+}
+
+// The text before it counts as ASCII, and so do the bytes after it (a character cut short at the
+// end is then a lead with no continuation).
+__attribute__((target("ssse3"))) bool valid(const unsigned char* p, size_t n) {
+  __m128i before = _mm_setzero_si128(), wrong = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    wrong = _mm_or_si128(wrong, errors(in, before));
+    before = in;
+  }
+  alignas(16) unsigned char last[16] = {};
+  std::memcpy(last, p + i, n - i);
+  wrong = _mm_or_si128(wrong, errors(_mm_load_si128(reinterpret_cast<const __m128i*>(last)), before));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(wrong, _mm_setzero_si128())) == 0xFFFF;
+}
+
+const bool kHave = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+}  // namespace simd
+}  // namespace
+#endif
+
 // The same rules as decode (no stray bytes, overlong forms, surrogates or values past U+10FFFF), in
 // one pass with no code points made: a save's megabytes of text are checked at every load.
 bool valid(std::string_view s) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (s.size() >= 16 && simd::kHave) return simd::valid(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+#endif
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* const end = p + s.size();
   auto cont = [](unsigned char b) { return (b & 0xC0) == 0x80; };

@@ -239,7 +239,14 @@ bool inflate_chunks(std::string_view body, uint32_t table_crc, WorldPayload& out
     CborState end;
   };
   std::vector<Outcome> outcomes(chunks.size());
-  run_on_workers(chunks.size(), std::min<size_t>(cores(), kMaxLoadThreads), [&](size_t i) {
+  // The chunks that cost the most first, so that the last to be taken are short and the threads end
+  // together: a chunk's stored size is its cost near enough (the less it shrank, the more there is
+  // to inflate, and the more items to check: a life log's numbers shrink less than its texts).
+  std::vector<uint32_t> order(chunks.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return chunks[a].stored > chunks[b].stored; });
+  run_on_workers(chunks.size(), std::min<size_t>(cores(), kMaxLoadThreads), [&](size_t k) {
+    const size_t i = order[k];
     const Chunk& c = chunks[i];
     Outcome& o = outcomes[i];
     try {

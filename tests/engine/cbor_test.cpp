@@ -240,3 +240,43 @@ TEST(Cbor, ListsOfWholeNumbersOfEverySizeReadAndPassAsTheyWereWritten) {
       }
     }
 }
+
+// Runs of whole numbers in a list, checked as any other items are: every size of number, and a fault
+// at any place in a run, found with its reason whole and in parts cut between any two items.
+TEST(Cbor, RunsOfWholeNumbersAreCheckedAsEveryOtherItem) {
+  std::string run;  // 40 numbers of every head size
+  for (int i = 0; i < 8; ++i) run += std::string("\x05\x18\xc8\x19\x01\x2c\x1a\x00\x01\x86\xa0\x1b\x00\x00\x00\x01\x00\x00\x00\x00", 20);
+  auto list = [](size_t n, const std::string& items) { return std::string(1, '\x98') + char(n) + items; };
+  struct Case {
+    std::string bytes, why;  // why: empty when taken
+  } cases[] = {
+      {list(40, run), ""},
+      {list(41, run + "\x63\xe5\x90\x8d"), ""},
+      {list(40, run.substr(0, 20) + "\x1c" + run.substr(21)), "reserved item form"},
+      {list(40, run.substr(0, 20) + "\x1f" + run.substr(21)), "malformed integer"},
+      {list(40, run.substr(0, 20) + "\xff" + run.substr(21)), "break outside a container"},
+      {list(40, run.substr(0, 20) + "\x3b\xff\xff\xff\xff\xff\xff\xff\xff" + run.substr(29)), "negative integer out of range"},
+      {list(41, run), "data ends inside an item"},
+      {list(40, run.substr(0, run.size() - 3)), "data ends inside an item"},
+      {list(39, run), "9 bytes after the value"},
+      {"\x82" + list(40, run) + "\x01", ""},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(check_cbor(c.bytes, &why), c.why.empty()) << c.why;
+    EXPECT_EQ(why, c.why);
+    if (!c.why.empty()) continue;
+    for (size_t step : {size_t{1}, size_t{3}, size_t{50}}) {
+      CborState state = cbor_start();
+      size_t from = 0;
+      auto cuts = cbor_cut_points(c.bytes, step);
+      for (size_t i = 0; i <= cuts.size(); ++i) {
+        const size_t stop = i < cuts.size() ? cuts[i].first : c.bytes.size();
+        ASSERT_TRUE(check_cbor_part(c.bytes, from, stop, state, &why)) << why << " step " << step;
+        if (i < cuts.size()) ASSERT_EQ(state, cuts[i].second) << step << " at " << stop;
+        from = stop;
+      }
+      EXPECT_TRUE(state.empty());
+    }
+  }
+}

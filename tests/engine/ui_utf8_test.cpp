@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "engine/utf8.h"
@@ -86,13 +87,18 @@ bool valid_by_decode(std::string_view s) {
 
 // The checker of a save's text against decode, over every sequence of one to three bytes from a lead
 // byte up and every four-byte lead with telling tails; each alone, after a long ASCII run (the
-// eight-at-a-time path), among three-byte characters (the path that takes those in runs) and cut
-// short at the end.
+// eight-at-a-time path), among three-byte characters (the path that takes those in runs), cut
+// short at the end, and in texts long enough to be taken sixteen bytes at a time: across the
+// boundary of two such blocks, and last in a text whose length is a multiple of sixteen.
 TEST(Utf8, ValidAgreesWithDecodeOnEverySequence) {
   const std::string pad = "abcdefghij";
+  const std::string block = "张张张abcdefg";   // 16 bytes
+  const std::string across = "张张张abcd";    // 13 bytes: what follows crosses into the next block
   int mismatches = 0;
   auto check = [&](const std::string& seq) {
-    for (const std::string& s : {seq, pad + seq, pad + seq + "k", "张" + seq + "张", seq.substr(0, seq.size() - 1)})
+    const std::string to16 = block + "张张" + std::string(10 - seq.size(), 'x') + seq;  // ends at byte 32
+    for (const std::string& s : {seq, pad + seq, pad + seq + "k", "张" + seq + "张", seq.substr(0, seq.size() - 1),
+                                 across + seq + "张张张", block + across + seq, to16})
       if (utf8::valid(s) != valid_by_decode(s) && ++mismatches <= 5) ADD_FAILURE() << "differs on bytes of " << s;
   };
   for (int a = 0; a < 256; ++a) {
@@ -109,5 +115,26 @@ TEST(Utf8, ValidAgreesWithDecodeOnEverySequence) {
   }
   EXPECT_EQ(mismatches, 0);
   EXPECT_TRUE(utf8::valid("仙历第12年 进行了潜心修炼 \xEF\xBF\xBD \xF0\x9F\x98\x80"));
+  EXPECT_FALSE(utf8::valid("仙历第12年 进行了潜心修炼\xE4\xBB"));  // cut short, taken in blocks
   EXPECT_FALSE(utf8::valid("仙历第12年\xE4\xBB"));  // cut inside its last character
+}
+
+// Long texts of every kind of character, some with one byte changed anywhere, against decode: a
+// fault of the sixteen-at-a-time path at any place in a block, or carried from one block to the next.
+TEST(Utf8, ValidAgreesWithDecodeOnLongMixedTexts) {
+  std::mt19937 rng(25);
+  const std::string pieces[] = {"a", "0", " ", "\x7F", "\xC2\x80", "\xDF\xBF", "张", "\xE0\xA0\x80", "\xED\x9F\xBF",
+                                "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "仙历第12年"};
+  int mismatches = 0, refused = 0;
+  for (int round = 0; round < 40000; ++round) {
+    std::string s;
+    const size_t n = rng() % 120;
+    while (s.size() < n) s += pieces[rng() % std::size(pieces)];
+    if (round % 2 == 1 && !s.empty()) s[rng() % s.size()] = static_cast<char>(rng() % 256);
+    const bool want = valid_by_decode(s);
+    refused += !want;
+    if (utf8::valid(s) != want && ++mismatches <= 5) ADD_FAILURE() << "differs on bytes of " << s;
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(refused, 5000);  // the changed bytes do make bad texts
 }
