@@ -3,8 +3,10 @@
 #include "game/units/life_log.h"
 
 #include "engine/archive.h"
+#include "engine/workers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 namespace game {
@@ -126,8 +128,6 @@ const std::string k空行;
 
 void 日志行::取多行(const std::vector<std::string_view>& 文本, std::vector<日志行>& out) {
   const size_t n = 文本.size();
-  std::vector<size_t> 哈希(n);
-  for (size_t i = 0; i < n; ++i) 哈希[i] = 哈希值(文本[i]);
   行池& pool = 池();
   // Room for the file's lines, not for them beside all the world holds: a load mostly finds its lines
   // held already (the world it replaces), and a table twice as big costs more to look into than a
@@ -135,11 +135,32 @@ void 日志行::取多行(const std::vector<std::string_view>& 文本, std::vect
   pool.预留(n);
   out.clear();
   out.resize(n);
-  // Three steps ahead of the line at hand: its slot is asked for, then the line that slot holds.
-  constexpr size_t k槽距 = 16, k行距 = 8;
-  for (size_t i = 0; i < n; ++i) {
-    if (i + k槽距 < n) pool.预取槽(哈希[i + k槽距]);
-    if (i + k行距 < n) pool.预取行(哈希[i + k行距]);
+  std::vector<size_t> 哈希(n);
+  // Finding a line only reads the pool, so the texts are hashed and looked up on several threads, a
+  // stretch of the file each, and each line found is counted there (a file that lists a text twice
+  // counts it twice, from two threads maybe). Each lookup asks for its slot, and then for the line
+  // that slot holds, some lookups ahead.
+  constexpr size_t k段 = 2048, k槽距 = 16, k行距 = 8;
+  eng::run_on_workers((n + k段 - 1) / k段, eng::cores(), [&](size_t 段) {
+    const size_t from = 段 * k段, to = std::min(n, from + k段);
+    for (size_t i = from; i < to; ++i) 哈希[i] = 哈希值(文本[i]);
+    for (size_t i = from; i < to; ++i) {
+      if (i + k槽距 < to) pool.预取槽(哈希[i + k槽距]);
+      if (i + k行距 < to) pool.预取行(哈希[i + k行距]);
+      if (条目* e = pool.找(文本[i], 哈希[i])) {
+        std::atomic_ref<uint32_t>(e->引用).fetch_add(1, std::memory_order_relaxed);
+        out[i].p_ = e;
+      }
+    }
+  });
+  // The lines the world did not hold are made here, in the file's order, so that the pool ends as
+  // one lookup after the other would leave it (a text listed twice is found the second time).
+  std::vector<uint32_t> 新;
+  for (size_t i = 0; i < n; ++i)
+    if (!out[i].p_) 新.push_back(static_cast<uint32_t>(i));
+  for (size_t j = 0; j < 新.size(); ++j) {
+    if (j + k槽距 < 新.size()) pool.预取槽(哈希[新[j + k槽距]]);
+    const size_t i = 新[j];
     out[i].p_ = 取条目(文本[i], 哈希[i]);
     ++out[i].p_->引用;
   }

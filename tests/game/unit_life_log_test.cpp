@@ -34,7 +34,8 @@ TEST(LifeLogLines, EachTextIsKeptOnceWhileOthersComeAndGo) {
   // A load's lines taken at once: the held ones shared, the others made, each text once.
   std::vector<std::string> texts;
   for (int i = 0; i < n; ++i) texts.push_back(第(i));
-  texts.push_back(第(7));  // a text the file would never repeat still makes no second copy
+  texts.push_back(第(7));  // a text the file would never repeat still makes no second copy,
+  texts.push_back(第(9));  // whether the world held it or not (found once made)
   const std::vector<std::string_view> views(texts.begin(), texts.end());
   std::vector<日志行> batch;
   日志行::取多行(views, batch);
@@ -44,8 +45,11 @@ TEST(LifeLogLines, EachTextIsKeptOnceWhileOthersComeAndGo) {
     EXPECT_EQ(batch[size_t(i)].文本(), texts[size_t(i)]);
     if (i % 3) EXPECT_EQ(&batch[size_t(i)].文本(), &held[size_t(i)].文本()) << i;
   }
-  EXPECT_EQ(&batch.back().文本(), &batch[7].文本());
+  EXPECT_EQ(&batch[size_t(n)].文本(), &batch[7].文本());
+  EXPECT_EQ(&batch.back().文本(), &batch[9].文本());
+  // Each line counted once per hold: the batch gone, the lines only it held go with it, and no other.
   batch.clear();
+  EXPECT_EQ(日志行::共享行数(), before + kept);
   held.clear();
   EXPECT_EQ(日志行::共享行数(), before);
 }
