@@ -153,10 +153,7 @@ Node* Node::add_child_node(std::unique_ptr<Node> c) {
   raw->parent_ = this;
   children_.push_back(std::move(c));
   if (!raw->marks_.empty() || raw->marks_below_) raw->note_marks_below();
-  if (tree_) {
-    raw->propagate_enter(tree_);
-    raw->propagate_ready();
-  }
+  if (tree_) raw->enter_and_ready(tree_);
   return raw;
 }
 
@@ -237,10 +234,20 @@ bool Node::is_ancestor_of(const Node* n) const {
   return false;
 }
 
+void Node::enter_and_ready(SceneTree* t) {
+  std::vector<EnteredNode>& order = t->entered_;
+  const size_t from = order.size();
+  propagate_enter(t);
+  ReadyAhead ahead{order, from, order.size()};
+  propagate_ready(ahead);
+  order.resize(from);
+}
+
 void Node::propagate_enter(SceneTree* t) {
   // Taken out of a scene while that scene was leaving, and put back into a tree: it stays alive.
   if (left_with_scene_)
     if (SceneTree* leaving = SceneTree::leaving_tree()) leaving->rescue(this);
+  t->entered_.push_back({this, children_.data()});
   tree_ = t;
   for (GroupId g : groups_) t->group_add(this, g);
   if (process_on_) t->process_add(this);
@@ -249,12 +256,35 @@ void Node::propagate_enter(SceneTree* t) {
   if (kinds_ & kIsBody) t->physics().add_body(static_cast<CollisionBody*>(this));
   if (kinds_ & kIsArea) t->physics().add_area(static_cast<Area2D*>(this));
   enter_tree();
+  // The children's lines are asked for together; then, while one child's subtree is walked, the
+  // next child's lists.
+  for (const auto& c : children_) {
+    __builtin_prefetch(c.get());
+    __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 64);
+  }
   // A child's enter may add or remove siblings; walk by index.
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_enter(t);
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (i + 1 < children_.size()) {
+      const Node* next = children_[i + 1].get();
+      next->prefetch_children();
+      if (!next->groups_.empty()) __builtin_prefetch(next->groups_.data());
+    }
+    children_[i]->propagate_enter(t);
+  }
 }
 
-void Node::propagate_ready() {
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_ready();
+void Node::propagate_ready(ReadyAhead& ahead) {
+  // Only addresses are asked for: a node further on may be gone by the time the walk gets there.
+  constexpr size_t kFar = 16, kNear = 8;
+  const size_t at = ahead.next++;
+  if (at + kFar < ahead.end) {
+    const Node* far = ahead.order[at + kFar].node;
+    __builtin_prefetch(far);
+    __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
+  }
+  if (at + kNear < ahead.end)
+    if (const void* list = ahead.order[at + kNear].children) __builtin_prefetch(list);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_ready(ahead);
   if (!ready_done_ && tree_) {
     ready_done_ = true;
     ready();
@@ -277,12 +307,15 @@ void Node::propagate_exit() {
 size_t Node::exit_with_scene(std::vector<ObjectId>& ids) {
   cancel_tasks();
   // The walk touches every node once, and most of its time is waiting for memory: the children's
-  // first lines are asked for together, then the lists of their own children.
+  // first lines are asked for together, then, while one child's subtree is walked, the list of the
+  // child that goes next.
   for (const auto& c : children_) __builtin_prefetch(c.get());
-  for (const auto& c : children_)
-    if (!c->children_.empty()) __builtin_prefetch(c->children_.data());
+  if (!children_.empty()) children_.back()->prefetch_children();
   size_t size = 1;
-  for (size_t i = children_.size(); i-- > 0;) size += children_[i]->exit_with_scene(ids);
+  for (size_t i = children_.size(); i-- > 0;) {
+    if (i > 0 && i - 1 < children_.size()) children_[i - 1]->prefetch_children();
+    size += children_[i]->exit_with_scene(ids);
+  }
   exit_tree();
   SceneTree* t = tree_;
   if (kinds_ & kIsControl) t->unregister_control(static_cast<Control*>(this));

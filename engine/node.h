@@ -28,6 +28,14 @@ GroupId intern_group(std::string_view name);
 std::optional<GroupId> find_group(std::string_view name);
 const std::string& group_name(GroupId id);
 
+// A node as the walk of a subtree entering the tree met it, with where its list of children was
+// then: what the start-up walk asks for ahead of it (only addresses, never read through).
+class Node;
+struct EnteredNode {
+  const Node* node;
+  const void* children;
+};
+
 // A node's name as its maker gives it. Text given as a C string (a literal in the code, as the fixed
 // parts of a scene are named) that is longer than the small-string buffer is kept once for the program
 // and shared by every node of that name, so such a node costs no allocation for its name. A
@@ -155,8 +163,17 @@ class Node : public Object {
   friend class SceneTree;
   friend void detail::link_task(Node*, detail::PromiseBase*);
   friend void detail::unlink_task(detail::PromiseBase*);
+  // A subtree entering the tree: every node enters (parents first), then every node's start-up
+  // runs (children first). Both walks wait on memory more than they work: the enter walk lists the
+  // nodes in the order it meets them, and the ready walk, which meets them in that same order
+  // (unless a start-up moves nodes about), asks for the nodes a few places ahead of it.
+  void enter_and_ready(SceneTree* t);
+  struct ReadyAhead {
+    const std::vector<EnteredNode>& order;
+    size_t next, end;
+  };
   void propagate_enter(SceneTree* t);
-  void propagate_ready();
+  void propagate_ready(ReadyAhead& ahead);
   void propagate_exit();
   // The exit of a node whose whole scene leaves the tree at once (SceneTree::leave_whole): its
   // chains of tasks are destroyed, exits run children first as in propagate_exit, and the tree's
@@ -164,6 +181,9 @@ class Node : public Object {
   // ids of the nodes are added to `ids`.
   size_t exit_with_scene(std::vector<ObjectId>& ids);
   void cancel_tasks_recursive();
+  void prefetch_children() const {
+    if (!children_.empty()) __builtin_prefetch(children_.data());
+  }
   void note_marks_below();
 
   // What a walk over a whole subtree reads of each node (a scene leaving the tree, its freeing)

@@ -35,8 +35,7 @@ SceneTree::SceneTree() : physics_(std::make_unique<PhysicsSpace>()) {
   prev_ = current_tree();
   current_tree() = this;
   root_ = std::make_unique<Node>("root");
-  root_->propagate_enter(this);
-  root_->propagate_ready();
+  root_->enter_and_ready(this);
 }
 
 SceneTree::~SceneTree() {

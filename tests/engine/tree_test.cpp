@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,46 @@ TEST(SceneTree, StartUpRunsChildrenBeforeParentsAndOnlyOnce) {
   auto moved = tree.current_scene()->remove_child(a);
   tree.current_scene()->add_child_node(std::move(moved));
   EXPECT_EQ(log.size(), 1u);
+}
+
+namespace {
+// Logs its entry ("+name") and its start-up ("name"); its start-up may change the tree meanwhile.
+struct Changer : Node2D {
+  Changer(std::string n, std::vector<std::string>* log) : Node2D(std::move(n)), log(log) {}
+  void enter_tree() override { log->push_back("+" + name()); }
+  void ready() override {
+    log->push_back(name());
+    if (on_ready) on_ready(*this);
+  }
+  std::vector<std::string>* log;
+  std::function<void(Changer&)> on_ready;
+};
+}  // namespace
+
+// The start-ups of an entering scene free nodes not started yet and add others: the freed ones never
+// start, the added ones start inside the call that adds them, and the rest keep the order.
+TEST(SceneTree, StartUpsThatFreeOrAddNodesKeepTheOrderOfTheOthers) {
+  SceneTree tree;
+  std::vector<std::string> log;
+  auto scene = std::make_unique<Changer>("scene", &log);
+  auto* a = scene->make_child<Changer>("a", &log);
+  auto* a1 = a->make_child<Changer>("a1", &log);
+  a->make_child<Changer>("a2", &log);
+  auto* b = scene->make_child<Changer>("b", &log);
+  for (int i = 0; i < 40; ++i) b->make_child<Changer>("b" + std::to_string(i), &log);
+  auto* c = scene->make_child<Changer>("c", &log);
+  Node* root = scene.get();
+  a1->on_ready = [&](Changer&) {
+    root->remove_child(b).reset();
+    c->make_child<Changer>("x", &log);
+  };
+  tree.set_scene(std::move(scene));
+  std::vector<std::string> want = {"+scene", "+a", "+a1", "+a2", "+b"};
+  for (int i = 0; i < 40; ++i) want.push_back("+b" + std::to_string(i));
+  for (const char* n : {"+c", "a1", "+x", "x", "a2", "a", "c", "scene"}) want.push_back(n);
+  EXPECT_EQ(log, want);
+  ASSERT_EQ(root->child_count(), 2u);
+  EXPECT_EQ(c->child(0)->name(), "x");
 }
 
 namespace {
