@@ -110,4 +110,29 @@ CborItem FieldArchive::find_cbor_indexed(std::string_view key) {
   return {};
 }
 
+bool FieldArchive::object_items(std::string_view key, std::vector<CborItem>& out) {
+  out.clear();
+  if (carrier_ != Carrier::CborIn) return false;
+  bool found = false;
+  visit_in(key, [&](auto in) {
+    if constexpr (!std::is_same_v<decltype(in), CborSlotIn>) {
+      return false;
+    } else {
+    CborSlotIn::Array a;
+    if (!in.array(a)) return false;
+    out.reserve(a.size);
+    for (size_t i = 0; i < a.size; ++i) {
+      CborSlotIn e = a.next();
+      if (!e.is_object()) {
+        out.clear();
+        return false;
+      }
+      out.push_back(e.it);
+    }
+    return found = true;
+    }
+  });
+  return found;
+}
+
 }  // namespace eng

@@ -445,6 +445,17 @@ class FieldArchive {
   template <class F>
     requires std::invocable<F&, size_t, FieldArchive&>
   size_t objects(std::string_view key, size_t count, F&& fill);
+  // Loading CBOR, for objects read apart (on several threads): the objects of the list `key`, each
+  // to be read by an archive of its own, loader(item, shared_texts()), whose tally joins this one's
+  // by take_tally. A list holding anything but objects is refused whole, as objects() refuses it.
+  // False where nothing was found: no such list, a refused one, or an archive that reads json.
+  bool object_items(std::string_view key, std::vector<CborItem>& out);
+  bool reads_cbor() const { return carrier_ == Carrier::CborIn; }
+  // What another archive refused (`refused` fields of it) and its damage, as if read by this one.
+  void take_tally(int refused, const std::string& damage) {
+    tally_->refused += refused;
+    require(damage.empty(), damage);
+  }
   // A map from text to any value that can be a field.
   template <Archivable T>
   void map(std::string_view key, std::map<std::string, T>& m) { io(key, m); }

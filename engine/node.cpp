@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <deque>
 #include <string>
 #include <mutex>
 #include <unordered_map>
@@ -19,9 +20,12 @@ struct NameHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
+// A world built on several threads joins its groups there: the table is guarded, and a name's
+// text never moves once interned.
 struct GroupNames {
+  std::mutex lock;
   std::unordered_map<std::string, GroupId, NameHash, std::equal_to<>> ids;
-  std::vector<std::string> names;
+  std::deque<std::string> names;
 };
 GroupNames& group_names() {
   static GroupNames g;
@@ -31,6 +35,7 @@ GroupNames& group_names() {
 
 GroupId intern_group(std::string_view name) {
   auto& g = group_names();
+  std::lock_guard<std::mutex> hold(g.lock);
   auto it = g.ids.find(name);
   if (it != g.ids.end()) return it->second;
   GroupId id = static_cast<GroupId>(g.names.size());
@@ -42,12 +47,17 @@ GroupId intern_group(std::string_view name) {
 std::optional<GroupId> find_group(std::string_view name) {
   if (name.empty()) return std::nullopt;
   auto& g = group_names();
+  std::lock_guard<std::mutex> hold(g.lock);
   auto it = g.ids.find(name);
   if (it == g.ids.end()) return std::nullopt;
   return it->second;
 }
 
-const std::string& group_name(GroupId id) { return group_names().names.at(static_cast<size_t>(id)); }
+const std::string& group_name(GroupId id) {
+  auto& g = group_names();
+  std::lock_guard<std::mutex> hold(g.lock);
+  return g.names.at(static_cast<size_t>(id));
+}
 
 // --- node names ------------------------------------------------------------------------------
 namespace {

@@ -46,6 +46,8 @@ class Object {
   }
   // Objects in existence, retired ones (below) included until they are destroyed.
   static size_t live_count();
+  // Slots in the table (any object's slot index is below it).
+  static size_t slot_count();
   // Makes every lookup of these ids find nothing from now on, as if the objects were gone, though
   // they are destroyed later (a scene that has left the tree and is freed over the next frames).
   // Their slots may serve new objects at once; an id whose object is already gone is passed over.
@@ -53,6 +55,31 @@ class Object {
 
  private:
   ObjectId id_;
+};
+
+// Objects made on several threads at once (a world built from its file, on share_out's threads):
+// each thread takes its objects' slots from a run of its own, reserved before the threads start and
+// given back after they stop, so which object gets which slot never depends on how the threads
+// interleave. While the runs are out, objects are made and destroyed only on threads that use a run
+// (the one that reserved them waits), and the slot table does not grow.
+class ObjectSlotRuns {
+ public:
+  ObjectSlotRuns(size_t runs, size_t slots_each);
+  ~ObjectSlotRuns();  // on the thread that made it, once no thread uses a run
+  ObjectSlotRuns(const ObjectSlotRuns&) = delete;
+  ObjectSlotRuns& operator=(const ObjectSlotRuns&) = delete;
+  // This thread's objects take slots from run k from now on, until leave().
+  void enter(size_t k);
+  static void leave();
+  // Slots run k has not given out yet.
+  size_t left(size_t k) const;
+  // The i-th slot run k gives out: fixed when the runs are reserved, before any thread starts.
+  uint32_t slot(size_t k, size_t i) const;
+
+  struct Run;
+
+ private:
+  std::vector<Run*> runs_;
 };
 
 template <class T>

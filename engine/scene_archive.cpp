@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/archive.h"
+#include "engine/parallel.h"
 
 namespace eng {
 
@@ -100,6 +101,102 @@ bool plain_node_name(const std::string& name) {
 }
 }  // namespace
 
+namespace {
+// One saved node made apart from the scene (on any thread), its state read; what it needs of the
+// scene (its parent) is looked up later, in order.
+struct MadeApart {
+  std::string prefab, parent, name;
+  int64_t index = -1;
+  std::string problem;      // a refusal found before its parent is looked for
+  int fields_refused = 0;   // refused among its own four fields
+  bool made = false;        // its prefab was made and its state read
+  std::unique_ptr<Node> node;
+  int state_refused = 0;    // refused in its state
+  std::string damage;
+  bool left = false;        // not made on its thread: made in order with the parents instead
+};
+
+void make_apart(CborItem item, SharedTexts* texts, const LoadRules& rules, MadeApart& m) {
+  FieldArchive e = FieldArchive::loader(item, texts);
+  e.field("prefab", m.prefab);
+  e.field("parent", m.parent);
+  e.field("index", m.index);
+  e.field("name", m.name);
+  m.fields_refused = e.refused();
+  if (m.prefab.empty() || m.index < 0) m.problem = "a saved node without prefab or place";
+  else if (!plain_node_name(m.name)) m.problem = "a saved node named " + m.name.substr(0, 40);
+  else if (rules.parent_allowed && !rules.parent_allowed(m.parent))
+    m.problem = "saved " + m.prefab + " under " + m.parent + ", which holds no saved objects";
+  if (!m.problem.empty()) return;
+  m.node = instantiate(m.prefab);
+  if (!m.node) return;  // an unknown prefab: refused once its parent is found
+  if (!m.name.empty()) m.node->set_name(m.name);
+  e.object("state", [&](FieldArchive& st) { archive_node_state(st, *m.node, rules); });
+  m.state_refused = e.refused() - m.fields_refused;
+  m.damage = e.damage();
+  m.made = true;
+}
+
+// The objects of the list made on several threads: the k-th of K threads makes entries k, k + K, ...
+// in order, taking its objects' slots from a run of its own; then, on this thread and in the list's
+// order, each is put under its parent and the first refusal decides, as if made one by one here.
+void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const LoadRules& rules) {
+  std::vector<CborItem> items;
+  if (!ar.object_items("nodes", items)) return;
+  const size_t n = items.size();
+  std::vector<MadeApart> made(n);
+  // Slots enough for a generous share of each thread's entries, and a margin no one entry comes near.
+  constexpr size_t kThreads = 8, kSlotsPerEntry = 100, kMargin = 1024;
+  const size_t each = (n + kThreads - 1) / kThreads * kSlotsPerEntry + 2 * kMargin;
+  {
+    ObjectSlotRuns runs(kThreads, each);
+    if (rules.before_threads) rules.before_threads();
+    share_out(kThreads, std::min(kThreads, rules.threads), [&](size_t k) {
+      runs.enter(k);
+      for (size_t i = k; i < n; i += kThreads) {
+        if (runs.left(k) < kMargin) {  // the rest are made in order below
+          for (size_t j = i; j < n; j += kThreads) made[j].left = true;
+          break;
+        }
+        make_apart(items[i], ar.shared_texts(), rules, made[i]);
+      }
+      ObjectSlotRuns::leave();
+    });
+  }
+  auto refuse = [&](std::string why) {
+    r.refused = true;
+    r.problems.push_back(std::move(why));
+  };
+  for (size_t i = 0; i < n && !r.refused; ++i) {
+    MadeApart& m = made[i];
+    if (m.left) make_apart(items[i], ar.shared_texts(), rules, m);
+    ar.take_tally(m.fields_refused, {});
+    if (!m.problem.empty()) {
+      refuse(std::move(m.problem));
+      break;
+    }
+    Node* parent = m.parent.empty() ? &scene : scene.get_node(m.parent);
+    if (!parent) {
+      refuse("no parent " + m.parent + " for " + m.prefab);
+      break;
+    }
+    if (!m.node) {
+      refuse("unknown prefab " + m.prefab);
+      break;
+    }
+    ar.take_tally(m.state_refused, m.damage);
+    if (!m.damage.empty()) {
+      refuse("saved " + m.prefab + ": " + m.damage);
+      break;
+    }
+    Node* raw = m.node.get();
+    parent->add_child_node(std::move(m.node));
+    parent->move_child(raw, static_cast<size_t>(m.index));
+    ++r.restored;
+  }
+}
+}  // namespace
+
 void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::string_view mark, const LoadRules& rules) {
   if (ar.saving()) {
     std::vector<Listed> listed;
@@ -135,6 +232,10 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
     r.refused = true;
     r.problems.push_back(std::move(why));
   };
+  if (rules.threads > 1 && ar.reads_cbor()) {
+    load_nodes_apart(ar, scene, r, rules);
+    return;
+  }
   ar.objects("nodes", 0, [&](size_t, FieldArchive& e) {
     if (r.refused) return;  // the first refusal decides; nothing after it is made
     std::string prefab, parent_path, name;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "art/sounds.h"
+#include "engine/parallel.h"
 #include "engine/services.h"
 #include "engine/tree.h"
 
@@ -25,6 +27,8 @@ constexpr double k飞行消失 = 3.0;  // travelling variants: 600 units of flig
 enum class 片段类 : uint8_t { 群伤攻击, 单伤攻击, 飞行, 击中爆炸 };
 std::shared_ptr<const Animation> 共享片段(片段类 k, const art::SpriteSheet& a, const art::SpriteSheet* b = nullptr) {
   static std::map<std::tuple<int, const void*, const void*>, std::shared_ptr<const Animation>> cache;
+  static std::recursive_mutex lock;  // objects made on several threads at once (a world loaded) come here too
+  eng::LockOnSharedThread hold(lock);
   auto key = std::make_tuple(int(k), static_cast<const void*>(&a), static_cast<const void*>(b));
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   auto clip = std::make_shared<Animation>();

@@ -1,8 +1,10 @@
 #include "game/combat/monster_bolt.h"
 
 #include <memory>
+#include <mutex>
 
 #include "art/sounds.h"
+#include "engine/parallel.h"
 #include "engine/scene_archive.h"
 #include "engine/services.h"
 #include "game/combat/blasts.h"
@@ -44,6 +46,8 @@ std::shared_ptr<const eng::Animation> 爆炸片段(const art::SpriteSheet& burst
   加图集精灵(*this, "爆炸", 爆炸图)->visible = false;
   // One pair of clips per picture, shared by every bolt that shows it.
   static std::vector<std::pair<const art::SpriteSheet*, std::shared_ptr<const eng::Animation>>> flights, bursts;
+  static std::recursive_mutex lock;  // bolts made on several threads at once (a world loaded) come here too
+  eng::LockOnSharedThread hold(lock);
   auto find = [](auto& v, const art::SpriteSheet& s, auto make) {
     for (auto& [k, c] : v)
       if (k == &s) return c;

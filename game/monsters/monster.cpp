@@ -7,10 +7,12 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 
 #include "engine/area.h"
 #include "engine/archive.h"
+#include "engine/parallel.h"
 #include "engine/sprite.h"
 #include "engine/tree.h"
 #include "game/sects/main_building.h"
@@ -93,6 +95,8 @@ struct 怪物动画库 {
 // code, the others' clips show the set they play.
 const 怪物动画库& 动画库(art::Monster look, bool bat) {
   static std::map<std::pair<int, bool>, 怪物动画库> cache;
+  static std::recursive_mutex lock;  // monsters made on several threads at once (a world loaded) come here too
+  eng::LockOnSharedThread hold(lock);
   auto key = std::make_pair(int(look), bat);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   怪物片段表 l;

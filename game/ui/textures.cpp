@@ -1,8 +1,10 @@
 #include "game/ui/textures.h"
 
 #include <map>
+#include <mutex>
 #include <tuple>
 
+#include "engine/parallel.h"
 #include "engine/services.h"
 
 namespace game {
@@ -19,20 +21,29 @@ frames_cache() {
   static std::map<std::tuple<uint64_t, const art::SpriteSheet*, std::string>, std::shared_ptr<const eng::SpriteFrames>> m;
   return m;
 }
+// Objects made on several threads at once (a world built from its file) take their pictures here
+// too; the window's textures are made on the thread that called them out.
+std::recursive_mutex& 缓存锁() {
+  static std::recursive_mutex m;
+  return m;
+}
 }  // namespace
 
 eng::TextureId 贴图(const eng::Image& img) {
+  eng::LockOnSharedThread hold(缓存锁());
   eng::Canvas& canvas = eng::canvas();
   auto key = std::make_pair(canvas.serial(), &img);
   auto& cache = texture_cache();
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
-  const eng::TextureId id = canvas.create_texture(img);
+  eng::TextureId id = eng::kNoTexture;
+  eng::on_calling_thread([&] { id = canvas.create_texture(img); });
   cache.emplace(key, id);
   return id;
 }
 
 std::shared_ptr<const eng::SpriteFrames> 帧组(const art::SpriteSheet& sheet, std::string_view clip) {
+  eng::LockOnSharedThread hold(缓存锁());
   auto key = std::make_tuple(eng::canvas().serial(), &sheet, std::string(clip));
   auto& cache = frames_cache();
   auto it = cache.find(key);

@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <unordered_set>
 
 #include "art/sprites.h"
 #include "engine/area.h"
 #include "engine/archive.h"
+#include "engine/parallel.h"
 #include "engine/tree.h"
 #include "engine/utf8.h"
 #include "game/ui/textures.h"
@@ -53,9 +55,11 @@ std::string_view 常驻路径(std::string_view path) {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   static std::unordered_set<std::string, Hash, std::equal_to<>> paths;
+  static std::mutex lock;  // units made on several threads at once (a world loaded) come here too
   // The sprites of a pose are dressed one after another with the same kept path.
-  static std::string_view last;
+  thread_local std::string_view last;
   if (path.data() == last.data() && path.size() == last.size()) return last;
+  eng::LockOnSharedThread hold(lock);
   auto it = paths.find(path);
   if (it == paths.end()) it = paths.emplace(path).first;
   last = *it;

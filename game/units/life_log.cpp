@@ -3,11 +3,14 @@
 #include "game/units/life_log.h"
 
 #include "engine/archive.h"
+#include "engine/parallel.h"
 #include "engine/workers.h"
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 namespace game {
 
@@ -24,8 +27,17 @@ namespace {
 // While a load fills its logs, the lines it places are tallied per text of the file and counted on
 // their lines in one pass at the end (or before any line is let go of meanwhile): a line of the file
 // is then touched once, not once per log that holds it.
-bool 读档引用待计 = false;
+std::atomic<bool> 读档引用待计 = false;
 void 计入读档引用() noexcept;
+
+// A world built on several threads (eng::share_out) fills its logs there, each thread tallying its own
+// lines; anything else a thread does to a shared line (makes, copies or lets go of one) is done under
+// this lock, and a line let go of while the tallies are out waits for the load's end (放下读档行表).
+std::mutex 并行锁;
+std::vector<日志行::条目*> 待放行;  // under 并行锁
+struct 并行持锁 : eng::LockOnSharedThread<std::mutex> {
+  并行持锁() : LockOnSharedThread(并行锁) {}
+};
 
 size_t 哈希值(std::string_view s) { return std::hash<std::string_view>{}(s); }
 
@@ -124,7 +136,11 @@ const std::string k空行;
 
 }  // namespace
 
-日志行::日志行(std::string_view 文本) : p_(取条目(文本, 哈希值(文本))) { ++p_->引用; }
+日志行::日志行(std::string_view 文本) {
+  并行持锁 g;
+  p_ = 取条目(文本, 哈希值(文本));
+  ++p_->引用;
+}
 
 void 日志行::取多行(const std::vector<std::string_view>& 文本, std::vector<日志行>& out) {
   const size_t n = 文本.size();
@@ -167,11 +183,16 @@ void 日志行::取多行(const std::vector<std::string_view>& 文本, std::vect
 }
 
 日志行::日志行(const 日志行& o) noexcept : p_(o.p_) {
-  if (p_) ++p_->引用;
+  if (!p_) return;
+  并行持锁 g;
+  ++p_->引用;
 }
 
 日志行& 日志行::operator=(const 日志行& o) noexcept {
-  if (o.p_) ++o.p_->引用;
+  if (o.p_) {
+    并行持锁 g;
+    ++o.p_->引用;
+  }
   放开();
   p_ = o.p_;
   return *this;
@@ -190,6 +211,20 @@ void 日志行::取多行(const std::vector<std::string_view>& 文本, std::vect
 
 void 日志行::放开() noexcept {
   if (!p_) return;
+  if (eng::on_shared_thread()) {
+    std::lock_guard<std::mutex> g(并行锁);
+    if (读档引用待计) {  // its count may lie in another thread's tally: it goes once they are in
+      待放行.push_back(p_);
+      p_ = nullptr;
+      return;
+    }
+    if (--p_->引用 == 0) {
+      池().取出(p_);
+      delete p_;
+    }
+    p_ = nullptr;
+    return;
+  }
   if (读档引用待计) 计入读档引用();  // a count may still lie in the load's tally
   if (--p_->引用 == 0) {
     池().取出(p_);
@@ -217,8 +252,12 @@ struct 块托管 {
 }
 
 void 放块(日志行* b) {
-  if (托管().在读 > 0) 托管().待放.push_back(b);
-  else delete[] b;
+  if (托管().在读 > 0) {
+    并行持锁 g;
+    托管().待放.push_back(b);
+  } else {
+    delete[] b;
+  }
 }
 }  // namespace
 
@@ -271,7 +310,7 @@ void 生平日志::追加(日志行 行) {
 
 void 生平日志::添加(std::string_view 年份, std::string_view 内容) {
   // Built in one reused buffer: only a line the world does not hold yet costs an allocation.
-  static std::string buf;
+  thread_local std::string buf;
   buf.clear();
   buf += '[';
   buf += 年份;
@@ -327,18 +366,56 @@ bool operator==(const 生平日志& a, const 生平日志& b) {
 namespace {
 // The file's shared texts as lines of the world, made once per load: each log of the file then holds
 // the same line, with no lookup per line.
+// Per text of the file: the logs' lines that hold it, not yet on its count.
+struct 读档计数 {
+  std::vector<uint32_t> 未计;
+  std::vector<uint32_t> 有未计;  // its first 有未计数: the texts whose tally is not 0 (room for all, and one)
+  size_t 有未计数 = 0;
+  void 备好(size_t n) {
+    未计.assign(n, 0);
+    有未计.assign(n + 1, 0);  // one over: each line writes its text there, listed or not
+    有未计数 = 0;
+  }
+};
 struct 读档行表 {
   const eng::SharedTexts* 来源 = nullptr;
   uint32_t 代 = 0;
   std::vector<日志行> 行;
   std::vector<日志行::条目*> 条目;  // the lines of 行, as the tally counts onto them
-  std::vector<uint32_t> 未计;  // per text: the logs' lines that hold it, not yet on its count
-  std::vector<uint32_t> 有未计;  // its first 有未计数: the texts whose tally is not 0 (room for all, and one)
-  size_t 有未计数 = 0;
+  读档计数 计数;  // this thread's
+  std::vector<std::unique_ptr<读档计数>> 线程计数;  // those of share_out's threads, under 并行锁
 };
 读档行表& 读档缓存() {
   static 读档行表 t;
   return t;
+}
+// The tally for lines placed on this thread.
+读档计数& 本线程计数(读档行表& t) {
+  if (!eng::on_shared_thread()) return t.计数;
+  thread_local struct {
+    const 读档行表* 表 = nullptr;
+    uint32_t 代 = 0;
+    const eng::SharedTexts* 来源 = nullptr;
+    读档计数* 计数 = nullptr;
+  } mine;
+  if (mine.表 != &t || mine.代 != t.代 || mine.来源 != t.来源 || !mine.计数) {
+    auto c = std::make_unique<读档计数>();
+    c->备好(t.行.size());
+    std::lock_guard<std::mutex> g(并行锁);
+    mine = {&t, t.代, t.来源, c.get()};
+    t.线程计数.push_back(std::move(c));
+  }
+  return *mine.计数;
+}
+// Every thread's tally into this thread's (the threads have stopped).
+void 合并线程计数(读档行表& t) {
+  for (auto& c : t.线程计数)
+    for (size_t i = 0; i < c->有未计数; ++i) {
+      const uint32_t k = c->有未计[i];
+      if (t.计数.未计[k] == 0) t.计数.有未计[t.计数.有未计数++] = k;
+      t.计数.未计[k] += c->未计[k];
+    }
+  t.线程计数.clear();
 }
 }  // namespace
 
@@ -346,12 +423,14 @@ namespace {
 void 计入读档引用() noexcept {
   读档引用待计 = false;
   读档行表& t = 读档缓存();
-  for (size_t i = 0; i < t.有未计数; ++i) {
-    const uint32_t k = t.有未计[i];
-    t.条目[k]->引用 += t.未计[k];
-    t.未计[k] = 0;
+  合并线程计数(t);
+  读档计数& c = t.计数;
+  for (size_t i = 0; i < c.有未计数; ++i) {
+    const uint32_t k = c.有未计[i];
+    t.条目[k]->引用 += c.未计[k];
+    c.未计[k] = 0;
   }
-  t.有未计数 = 0;
+  c.有未计数 = 0;
 }
 }  // namespace
 
@@ -423,16 +502,10 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   ar.list(键, 序号);
   读档行表& t = 读档缓存();
   if (t.来源 != pool || t.代 != pool->generation) {
-    if (读档引用待计) 计入读档引用();
-    t.来源 = pool;
-    t.代 = pool->generation;
-    日志行::取多行(pool->texts, t.行);
-    t.条目.resize(t.行.size());
-    for (size_t k = 0; k < t.行.size(); ++k) t.条目[k] = t.行[k].p_;
-    t.未计.assign(t.行.size(), 0);
-    t.有未计.assign(t.行.size() + 1, 0);  // one over: each line writes its text there, listed or not
-    t.有未计数 = 0;
+    并行持锁 g;
+    if (t.来源 != pool || t.代 != pool->generation) 备好读档行表(*pool);
   }
+  读档计数& c = 本线程计数(t);
   clear();
   for (const int k : 序号)
     if (k < 0 || static_cast<size_t>(k) >= t.行.size()) {
@@ -444,9 +517,9 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   块_.reserve((count + n - 1) / n);
   if (count > 0) 读档引用待计 = true;
   日志行::条目* const* 条目 = t.条目.data();
-  uint32_t* 未计 = t.未计.data();
-  uint32_t* 有未计 = t.有未计.data();
-  size_t 有未计数 = t.有未计数;
+  uint32_t* 未计 = c.未计.data();
+  uint32_t* 有未计 = c.有未计.data();
+  size_t 有未计数 = c.有未计数;
   for (size_t at = 0; at < count; at += n) {
     日志行* b = new 日志行[n];
     for (size_t j = 0, m = std::min(n, count - at); j < m; ++j) {
@@ -458,21 +531,35 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
     }
     块_.push_back(b);
   }
-  t.有未计数 = 有未计数;
+  c.有未计数 = 有未计数;
   首_ = 0;
   数_ = count;
+}
+
+void 生平日志::备好读档行表(const eng::SharedTexts& texts) {
+  读档行表& t = 读档缓存();
+  if (t.来源 == &texts && t.代 == texts.generation) return;
+  if (读档引用待计) 计入读档引用();
+  t.来源 = &texts;
+  t.代 = texts.generation;
+  日志行::取多行(texts.texts, t.行);
+  t.条目.resize(t.行.size());
+  for (size_t k = 0; k < t.行.size(); ++k) t.条目[k] = t.行[k].p_;
+  t.计数.备好(t.行.size());
+  t.线程计数.clear();
 }
 
 void 生平日志::放下读档行表() {
   读档行表& t = 读档缓存();
   读档引用待计 = false;
+  合并线程计数(t);
   // One pass over the file's lines: each takes its tally as the table lets go of its own hold.
   const size_t n = t.条目.size();
   constexpr size_t k先取 = 24;
   for (size_t k = 0; k < n; ++k) {
     if (k + k先取 < n) __builtin_prefetch(t.条目[k + k先取], 1);
     日志行::条目* e = t.条目[k];
-    e->引用 += t.未计[k];
+    e->引用 += t.计数.未计[k];
     t.行[k].p_ = nullptr;
     if (--e->引用 == 0) {  // no log of the file held it
       池().取出(e);
@@ -480,6 +567,14 @@ void 生平日志::放下读档行表() {
     }
   }
   t = 读档行表{};
+  // Lines let go of on the threads while the tallies were out.
+  std::vector<日志行::条目*> 放;
+  放.swap(待放行);
+  for (日志行::条目* e : 放)
+    if (--e->引用 == 0) {
+      池().取出(e);
+      delete e;
+    }
 }
 
 }  // namespace game

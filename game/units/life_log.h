@@ -141,6 +141,9 @@ class 生平日志 {
   void 存档(eng::FieldArchive& ar, std::string_view 键);
   // A load keeps the file's lines at hand while its logs are read; the loader lets go of them after.
   static void 放下读档行表();
+  // Makes the file's lines at hand for its logs ahead (a load reading its logs on several threads
+  // does it first); otherwise the first log read does it.
+  static void 备好读档行表(const eng::SharedTexts& texts);
 
   friend bool operator==(const 生平日志& a, const std::vector<std::string>& b);
   friend bool operator==(const 生平日志& a, const 生平日志& b);

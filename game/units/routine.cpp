@@ -384,8 +384,8 @@ void Unit::上缴宗门() {
 
 void Unit::添加日志(std::string_view 内容) {
   // The year's text is made once per year, not once per line.
-  static int 年份数字 = -1;
-  static std::string 年份;
+  thread_local int 年份数字 = -1;
+  thread_local std::string 年份;
   const Lan& l = lan();
   if (l.当前年份数字 != 年份数字 || 年份.empty()) {
     年份 = l.当前年份();

@@ -2,9 +2,11 @@
 // sheet paths), not its place in the school's list, so a reloaded unit wears what it wore.
 
 #include <array>
+#include <mutex>
 #include <unordered_map>
 
 #include "art/sprites.h"
+#include "engine/parallel.h"
 #include "engine/services.h"
 #include "engine/tree.h"
 #include "game/ui/textures.h"
@@ -59,7 +61,10 @@ std::unordered_map<std::string, 图集来源, 路径哈希, std::equal_to<>>& �
   return t;
 }
 
+std::mutex 图集锁;  // units made on several threads at once (a world built from its file) look here too
+
 eng::TextureId 查找皮肤贴图(std::string_view path) {
+  eng::LockOnSharedThread hold(图集锁);
   auto it = 图集表().find(path);
   if (it == 图集表().end()) return eng::kNoTexture;
   图集来源& src = it->second;

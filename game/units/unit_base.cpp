@@ -82,6 +82,11 @@ UnitBase::~UnitBase() {
   if (slot < reg.size() && reg[slot] == this) reg[slot] = nullptr;
 }
 
+void UnitBase::备好登记() {
+  auto& reg = 单位登记();
+  if (reg.size() < eng::Object::slot_count()) reg.resize(eng::Object::slot_count(), nullptr);
+}
+
 UnitBase* UnitBase::按编号(eng::ObjectId id) {
   auto& reg = 单位登记();
   if (id.index >= reg.size()) return nullptr;

@@ -65,6 +65,9 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   // The UnitBase an id names, or nullptr (freed, or not a unit): a lookup without a cast, for the
   // per-frame collision test over the neighbours.
   static UnitBase* 按编号(eng::ObjectId id);
+  // Makes the table of units by slot long enough for every slot there is now, so units made on
+  // several threads at once (a world built from its file) each only write their own entry.
+  static void 备好登记();
 
   // --- movement (plain fields: a load starts them afresh)
   eng::Vec2 velocity;                       // current velocity

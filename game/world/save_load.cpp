@@ -8,6 +8,7 @@
 #include "engine/config_file.h"
 #include "engine/world_file.h"
 #include "game/units/life_log.h"
+#include "game/units/unit_base.h"
 #include "engine/files.h"
 #include "engine/scene_archive.h"
 #include "engine/tile_layer.h"
@@ -30,6 +31,8 @@ constexpr float k存档边距 = 4096.f;
 constexpr int k存档格边距 = 256;
 // The one part whose place is saved: the camera's view.
 constexpr std::string_view k相机部件 = "Camera2D";
+// Threads a load makes the saved objects on, at most.
+constexpr size_t k读档线程 = 8;
 
 eng::TileMapLayer* layer_of(主场景& scene, const char* name) {
   return scene.get<eng::TileMapLayer>(std::string("map/") + name);
@@ -195,7 +198,13 @@ std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, st
   if (ar.damaged()) return refuse("scene part: " + ar.damage());
   const int missing_before = ar.missing(), refused_before = ar.refused();
   eng::UnpackResult r;
-  eng::archive_nodes(ar, *scene, &r, eng::kDynamicMark, rules);
+  // The saved objects are made on several threads, each class's making and saved fields written to
+  // be safe beside the others'; their lines of life are made at hand first.
+  生平日志::备好读档行表(texts);
+  eng::LoadRules apart = rules;
+  apart.threads = k读档线程;
+  apart.before_threads = [] { UnitBase::备好登记(); };
+  eng::archive_nodes(ar, *scene, &r, eng::kDynamicMark, apart);
   // No list at all, or a list that is not one of objects (refused whole, so nothing was made).
   if (ar.missing() != missing_before || (r.restored == 0 && ar.refused() != refused_before))
     return refuse("the saved objects are damaged");

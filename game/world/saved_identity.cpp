@@ -1,4 +1,5 @@
 #include "game/world/saved_identity.h"
+#include <atomic>
 
 #include <random>
 
@@ -12,7 +13,7 @@ int64_t 存档身份(eng::Node& n) {
     std::random_device rd;
     return (static_cast<uint64_t>(rd()) & 0x7fffffffu) | 1u;
   }();
-  static uint32_t count = 0;
+  static std::atomic<uint32_t> count = 0;  // objects may be made on several threads (a world loaded)
   const int64_t id = static_cast<int64_t>((run << 32) | ++count);
   n.set_mark(k存档ID, id);
   return id;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/archive.h"
+#include "engine/cbor.h"
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
 #include "engine/world_file.h"
@@ -22,6 +23,7 @@ struct Saved : Node2D {
   }
   void saved_fields(FieldArchive& ar) override {
     ar.field("血量", 血量);
+    ar.require(血量 >= 0, "血量");
     ar.field("角色名", 角色名);
     ar.field("日志", 日志);
   }
@@ -163,4 +165,85 @@ TEST(SceneArchive, MarkedNodesAreFoundAtAnyDepthHoweverTheyWereMarked) {
   for (auto& e : pack_nodes(*scene)) names.push_back(e["parent"].get<std::string>() + "/" + e["name"].get<std::string>());
   EXPECT_EQ(names, (std::vector<std::string>{"单位根节点/甲/乙/深", "单位根节点/甲/戊/迁", "单位根节点/外",
                                              "单位根节点/外/内层/内", "单位根节点/丙/丁/远"}));
+}
+
+namespace {
+// A list as the world file holds it (CBOR), read on `threads` threads into a fresh scene.
+struct ReadOnThreads {
+  std::unique_ptr<Node> scene = make_scene();
+  UnpackResult r;
+  int refused = 0, missing = 0;
+  ReadOnThreads(const json& nodes, size_t threads) {
+    const std::vector<uint8_t> bytes = json::to_cbor(json{{"nodes", nodes}});
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    EXPECT_TRUE(check_cbor(view));
+    FieldArchive ar = FieldArchive::loader(cbor_root(view));
+    LoadRules rules;
+    rules.threads = threads;
+    archive_nodes(ar, *scene, &r, kDynamicMark, rules);
+    refused = ar.refused();
+    missing = ar.missing();
+  }
+};
+
+json saved_entry(const std::string& parent, size_t index, int hp, const std::string& name = "") {
+  json e{{"prefab", "测试/存档单位"}, {"parent", parent}, {"index", index},
+         {"state", {{"position", {float(index), 2.0}}, {"fields", {{"血量", hp}, {"角色名", "第" + std::to_string(hp)}}}}}};
+  if (!name.empty()) e["name"] = name;
+  return e;
+}
+}  // namespace
+
+// Made on several threads, a list gives the very scene, and the very first refusal, that it gives
+// made one by one.
+TEST(SceneArchive, ObjectsMadeOnThreadsMakeTheSameSceneAsMadeInOrder) {
+  // Forty objects, every fifth holding the next four (their parent is made by an entry before them).
+  json good = json::array();
+  for (int i = 0; i < 40; ++i) {
+    const bool holder = i % 5 == 0;
+    const std::string name = "单位" + std::to_string(i);
+    good.push_back(holder ? saved_entry("单位根节点", size_t(i / 5), i, name)
+                          : saved_entry("单位根节点/单位" + std::to_string(i - i % 5), size_t(i % 5), i, name));
+  }
+  good[7]["state"]["fields"]["角色名"] = 12;  // a wrong kind: refused alone, the object stays
+  ReadOnThreads one(good, 1), many(good, 4);
+  EXPECT_FALSE(many.r.refused);
+  EXPECT_EQ(many.r.restored, 40);
+  EXPECT_EQ(many.refused, one.refused);
+  EXPECT_EQ(many.refused, 1);
+  EXPECT_EQ(pack_nodes(*many.scene), pack_nodes(*one.scene));
+
+  struct Case {
+    const char* what;
+    size_t at;
+    json entry;
+  } cases[] = {
+      {"an unknown prefab", 9, json{{"prefab", "没有这个"}, {"parent", "单位根节点"}, {"index", 0}}},
+      {"a parent that is not there", 13, saved_entry("单位根节点/没有", 0, 1)},
+      {"a parent made after it", 3, saved_entry("单位根节点/单位30", 0, 1)},
+      {"a name that is a path word", 21, saved_entry("单位根节点", 0, 1, "..")},
+      {"a state its class refuses", 26, saved_entry("单位根节点", 0, -5)},
+      {"no place", 33, json{{"prefab", "测试/存档单位"}, {"parent", "单位根节点"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json bad = good;
+    bad[c.at] = c.entry;
+    bad[c.at + 4]["state"]["fields"]["血量"] = -1;  // a second fault, after the first: never the one told
+    ReadOnThreads one(bad, 1), many(bad, 4);
+    EXPECT_TRUE(many.r.refused);
+    EXPECT_EQ(many.r.problems, one.r.problems);
+    EXPECT_EQ(many.r.restored, one.r.restored);
+    EXPECT_EQ(many.refused, one.refused);
+    EXPECT_EQ(pack_nodes(*many.scene), pack_nodes(*one.scene));
+  }
+  json not_objects = good;
+  not_objects[5] = 3;
+  ReadOnThreads one_whole(not_objects, 1), many_whole(not_objects, 4);
+  EXPECT_EQ(many_whole.r.restored, 0);
+  EXPECT_EQ(many_whole.refused, one_whole.refused);
+  EXPECT_EQ(many_whole.missing, one_whole.missing);
+  ReadOnThreads none(json::object(), 4);
+  EXPECT_EQ(none.r.restored, 0);
+  EXPECT_EQ(none.refused, ReadOnThreads(json::object(), 1).refused);
 }

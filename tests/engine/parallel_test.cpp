@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/parallel.h"
+
+using namespace eng;
+
+TEST(ShareOut, EveryWorkRunsOnceAndHandsItsCallsToTheCallingThread) {
+  const auto caller = std::this_thread::get_id();
+  constexpr size_t n = 12;
+  std::vector<std::atomic<int>> ran(n);
+  std::vector<std::thread::id> ran_on(n), called_on(n);
+  share_out(n, 4, [&](size_t k) {
+    ++ran[k];
+    ran_on[k] = std::this_thread::get_id();
+    EXPECT_TRUE(on_shared_thread());
+    on_calling_thread([&] {
+      called_on[k] = std::this_thread::get_id();
+      EXPECT_FALSE(on_shared_thread());
+    });
+  });
+  for (size_t k = 0; k < n; ++k) {
+    EXPECT_EQ(ran[k], 1) << k;
+    EXPECT_NE(ran_on[k], caller) << k;
+    EXPECT_EQ(called_on[k], caller) << k;
+  }
+  EXPECT_FALSE(on_shared_thread());
+  bool here = false;
+  on_calling_thread([&] { here = true; });  // outside a share_out: at once
+  EXPECT_TRUE(here);
+}
+
+TEST(ShareOut, WhatAWorkOrItsCallThrowsReachesTheCallerOnceAllHaveStopped) {
+  std::atomic<int> finished = 0;
+  EXPECT_THROW(share_out(6, 3,
+                         [&](size_t k) {
+                           if (k == 2) throw std::runtime_error("work");
+                           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                           ++finished;
+                         }),
+               std::runtime_error);
+  EXPECT_EQ(finished, 5) << "the others still ran to their end";
+  bool caught_in_work = false;
+  share_out(2, 2, [&](size_t k) {
+    if (k != 0) return;
+    try {
+      on_calling_thread([] { throw std::runtime_error("call"); });
+    } catch (const std::runtime_error&) {
+      caught_in_work = true;  // thrown again where it was asked for
+    }
+  });
+  EXPECT_TRUE(caught_in_work);
+}
+
+namespace {
+struct Thing : Object {};
+}  // namespace
+
+TEST(ObjectSlotRuns, EachRunGivesItsOwnSlotsInOrderHoweverTheThreadsInterleave) {
+  const size_t live = Object::live_count();
+  for (bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "last thread first" : "first thread first");
+    std::vector<std::vector<uint32_t>> got(3);
+    std::vector<std::unique_ptr<Thing>> kept;
+    std::mutex kept_lock;
+    {
+      ObjectSlotRuns runs(3, 64);
+      share_out(3, 3, [&](size_t k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(reverse ? 3 * (2 - k) : 3 * k));
+        runs.enter(k);
+        std::vector<std::unique_ptr<Thing>> mine;
+        for (int i = 0; i < 20; ++i) {
+          mine.push_back(std::make_unique<Thing>());
+          got[k].push_back(mine.back()->object_id().index);
+          if (i % 5 == 4) mine.erase(mine.begin());  // some go at once, on the thread
+        }
+        EXPECT_EQ(runs.left(k), 64u - 20u);
+        ObjectSlotRuns::leave();
+        std::lock_guard<std::mutex> g(kept_lock);
+        for (auto& t : mine) kept.push_back(std::move(t));
+      });
+      for (size_t k = 0; k < 3; ++k)
+        for (size_t i = 0; i < 20; ++i) EXPECT_EQ(got[k][i], runs.slot(k, i)) << k << " " << i;
+      for (size_t a = 0; a < 3; ++a)
+        for (size_t b = a + 1; b < 3; ++b)
+          for (size_t i = 0; i < 64; ++i)
+            for (size_t j = 0; j < 64; ++j) ASSERT_NE(runs.slot(a, i), runs.slot(b, j));
+    }
+    for (auto& t : kept) EXPECT_EQ(Object::lookup(t->object_id()), t.get());
+    EXPECT_EQ(Object::live_count(), live + kept.size()) << "made and destroyed on threads, counted once back";
+    // What the runs left unused, and the slots of what went, are free again: objects made now take
+    // them, and the table does not grow.
+    const size_t table = Object::slot_count();
+    std::vector<std::unique_ptr<Thing>> after;
+    for (int i = 0; i < 3 * 64 - 30; ++i) after.push_back(std::make_unique<Thing>());
+    EXPECT_EQ(Object::slot_count(), table);
+  }
+  EXPECT_EQ(Object::live_count(), live);
+}
