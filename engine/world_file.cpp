@@ -1,5 +1,6 @@
 #include "engine/world_file.h"
 
+#include "engine/checksum.h"
 #include "engine/workers.h"
 
 #include <zlib.h>
@@ -154,6 +155,14 @@ bool inflate_and_check(std::string_view body, WorldPayload& out, std::string& wh
   return true;
 }
 
+// The two bytes that begin a zlib stream, as zlib takes them: their check bits, deflate, a window of
+// at most 32 KiB and no preset dictionary.
+bool zlib_head_ok(std::string_view stored) {
+  if (stored.size() < 2) return false;
+  const unsigned cmf = static_cast<unsigned char>(stored[0]), flg = static_cast<unsigned char>(stored[1]);
+  return (cmf * 256 + flg) % 31 == 0 && (cmf & 0x0f) == Z_DEFLATED && (cmf >> 4) + 8 <= MAX_WBITS && !(flg & 0x20);
+}
+
 // One chunk of a chunked body, as its table states it.
 struct Chunk {
   size_t stored = 0, inflated = 0;
@@ -252,10 +261,16 @@ bool inflate_chunks(std::string_view body, uint32_t table_crc, WorldPayload& out
     try {
       const std::string_view stored = body.substr(c.at, c.stored);
       if (crc_of(stored) != c.crc) return void(o.why = "checksum mismatch");
+      // The stream's head and end are read here and its deflate data inflated raw, so that the
+      // checksum of what it makes is taken sixteen bytes at a time, not byte by byte as zlib does.
+      // A head zlib would refuse (no deflate, a window past 32 KiB, a preset dictionary) and an end
+      // that is cut short or does not match are refused as zlib refuses them.
+      const auto* in = reinterpret_cast<const unsigned char*>(stored.data());
+      if (!zlib_head_ok(stored)) return void(o.why = "compressed bytes are damaged");
       z_stream z{};
-      if (inflateInit(&z) != Z_OK) return void(o.why = "cannot inflate");
-      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.data()));
-      z.avail_in = static_cast<uInt>(stored.size());
+      if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return void(o.why = "cannot inflate");
+      z.next_in = const_cast<Bytef*>(in + 2);
+      z.avail_in = static_cast<uInt>(stored.size() - 2);
       z.next_out = reinterpret_cast<Bytef*>(out.data() + c.inflated_at);
       z.avail_out = static_cast<uInt>(c.inflated);
       int rc = inflate(&z, Z_FINISH);
@@ -266,11 +281,19 @@ bool inflate_chunks(std::string_view body, uint32_t table_crc, WorldPayload& out
         rc = inflate(&z, Z_FINISH);
         if (z.avail_out == 0) rc = Z_BUF_ERROR, o.why = "inflates past its stated size";
       }
-      const bool whole = rc == Z_STREAM_END && z.total_out == c.inflated && z.avail_in == 0;
       const uLong made = z.total_out;
-      const uInt left_in = z.avail_in;
+      uInt left_in = z.avail_in;
       inflateEnd(&z);
-      if (!whole) {
+      if (rc == Z_STREAM_END) {  // the end: the Adler-32 of what it made, high byte first
+        const unsigned char* end = in + stored.size() - left_in;
+        if (left_in < 4 ||
+            (uint32_t{end[0]} << 24 | uint32_t{end[1]} << 16 | uint32_t{end[2]} << 8 | end[3]) !=
+                adler32_of({out.data() + c.inflated_at, static_cast<size_t>(made)}))
+          rc = Z_DATA_ERROR;
+        else
+          left_in -= 4;
+      }
+      if (rc != Z_STREAM_END || made != c.inflated || left_in != 0) {
         if (!o.why.empty()) return;
         if (rc != Z_STREAM_END) o.why = "compressed bytes are damaged";
         else if (made != c.inflated) o.why = "inflates short of its stated size";

@@ -351,3 +351,70 @@ TEST_F(WorldFile, DamagedOrCraftedChunksAreRefusedWithTheirReason) {
     EXPECT_FALSE(ran) << c.what;
   }
 }
+
+// A chunk's zlib stream judged whole: its two-byte head, its deflate data, the checksum of what it
+// makes at its end, and what stands after that, each refused for its own reason.
+TEST_F(WorldFile, AChunkIsRefusedForItsStreamsHeadEndOrSizeWithItsReason) {
+  std::string cbor;
+  append_cbor(sample_world(), cbor);
+  std::vector<std::pair<size_t, CborState>> cuts = cbor_cut_points(cbor, 300);
+  cuts.insert(cuts.begin(), {0, cbor_start()});
+  const ChunkedFile good(cbor, cuts);
+  const std::string z = good.chunks[1].stored;
+  const std::string which = "chunk 2 of " + std::to_string(good.chunks.size()) + ": ";
+  // A head with these first byte and flags, its check bits made right.
+  auto head = [&](unsigned cmf, unsigned flags) {
+    unsigned flg = flags & 0xE0;
+    flg += (31 - (cmf * 256 + flg) % 31) % 31;
+    return std::string{char(cmf), char(flg)} + z.substr(2);
+  };
+  // The same bytes made with a window of 1 KiB: a head a reader with a larger window takes.
+  std::string small_window(compressBound(good.chunks[1].inflated) + 64, '\0');
+  {
+    z_stream s{};
+    deflateInit2(&s, 1, Z_DEFLATED, 10, 8, Z_DEFAULT_STRATEGY);
+    s.next_in = reinterpret_cast<Bytef*>(cbor.data() + cuts[1].first);
+    s.avail_in = static_cast<uInt>(good.chunks[1].inflated);
+    s.next_out = reinterpret_cast<Bytef*>(small_window.data());
+    s.avail_out = static_cast<uInt>(small_window.size());
+    ASSERT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
+    small_window.resize(s.total_out);
+    deflateEnd(&s);
+  }
+  std::string end_wrong = z, damaged = "compressed bytes are damaged";
+  end_wrong.back() ^= 1;
+  struct Case {
+    const char* what;
+    std::string stored;
+    int size_off;      // stated inflated size against the true one (the next chunk's moved the other way)
+    std::string why;   // empty: read
+  } cases[] = {
+      {"as written", z, 0, ""},
+      {"a smaller window", small_window, 0, ""},
+      {"head check bits wrong", std::string{z[0], char(z[1] ^ 1)} + z.substr(2), 0, damaged},
+      {"no deflate method", head(0x77, 0), 0, damaged},
+      {"a window past 32 KiB", head(0x88, 0), 0, damaged},
+      {"a preset dictionary asked for", head(0x78, 0x20), 0, damaged},
+      {"the end's checksum wrong", end_wrong, 0, damaged},
+      {"the end's checksum cut short", z.substr(0, z.size() - 2), 0, damaged},
+      {"the head alone", z.substr(0, 2), 0, damaged},
+      {"one byte", z.substr(0, 1), 0, damaged},
+      {"bytes after the stream", z + "xy", 0, "2 stray bytes after its stream"},
+      {"bytes after a wrong checksum", end_wrong + "xy", 0, damaged},
+      {"stated a byte longer", z, 1, "inflates short of its stated size"},
+      {"stated a byte longer, checksum wrong", end_wrong, 1, damaged},
+      {"stated a byte longer, bytes after", z + "xy", 1, "inflates short of its stated size"},
+      {"stated a byte shorter", z, -1, "inflates past its stated size"},
+      {"stated a byte shorter, checksum wrong", end_wrong, -1, "inflates past its stated size"},
+  };
+  for (const Case& c : cases) {
+    ChunkedFile f = good;
+    f.chunks[1].stored = c.stored;
+    f.chunks[1].crc = f.crc(c.stored);
+    f.chunks[1].inflated += c.size_off;
+    f.chunks[2].inflated -= c.size_off;
+    WorldReadResult r = decode_world(f.bytes());
+    EXPECT_EQ(r.ok(), c.why.empty()) << c.what << ": " << r.message;
+    if (!c.why.empty()) EXPECT_EQ(r.message, which + c.why) << c.what;
+  }
+}
