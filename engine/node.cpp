@@ -157,13 +157,13 @@ Node::~Node() {
   while (!children_.empty()) children_.pop_back();
 }
 
-Node* Node::add_child_node(std::unique_ptr<Node> c) {
+Node* Node::add_child_node(std::unique_ptr<Node> c, std::vector<EnteredNode>* keep) {
   assert(c && !c->parent_);
   Node* raw = c.get();
   raw->parent_ = this;
   children_.push_back(std::move(c));
   if (!raw->marks_.empty() || raw->marks_below_) raw->note_marks_below();
-  if (tree_) raw->enter_and_ready(tree_);
+  if (tree_) raw->enter_and_ready(tree_, keep);
   return raw;
 }
 
@@ -244,20 +244,28 @@ bool Node::is_ancestor_of(const Node* n) const {
   return false;
 }
 
-void Node::enter_and_ready(SceneTree* t) {
+void Node::enter_and_ready(SceneTree* t, std::vector<EnteredNode>* keep) {
   std::vector<EnteredNode>& order = t->entered_;
   const size_t from = order.size();
   propagate_enter(t);
   ReadyAhead ahead{order, from, order.size()};
   propagate_ready(ahead);
-  order.resize(from);
+  if (keep && from == 0) {
+    std::swap(*keep, order);
+    order.clear();
+  } else {
+    if (keep) keep->clear();
+    order.resize(from);
+  }
 }
 
 void Node::propagate_enter(SceneTree* t) {
   // Taken out of a scene while that scene was leaving, and put back into a tree: it stays alive.
   if (left_with_scene_)
     if (SceneTree* leaving = SceneTree::leaving_tree()) leaving->rescue(this);
-  t->entered_.push_back({this, children_.data()});
+  const size_t at = t->entered_.size();
+  entered_slot_ = static_cast<uint32_t>(at);
+  t->entered_.push_back({this, children_.data(), 1});
   tree_ = t;
   for (GroupId g : groups_) t->group_add(this, g);
   if (process_on_) t->process_add(this);
@@ -281,6 +289,8 @@ void Node::propagate_enter(SceneTree* t) {
     }
     children_[i]->propagate_enter(t);
   }
+  if (at < t->entered_.size() && t->entered_[at].node == this)
+    t->entered_[at].size = static_cast<uint32_t>(t->entered_.size() - at);
 }
 
 void Node::propagate_ready(ReadyAhead& ahead) {
@@ -314,17 +324,40 @@ void Node::propagate_exit() {
   tree_ = nullptr;
 }
 
-size_t Node::exit_with_scene(std::vector<ObjectId>& ids) {
+void Node::prefetch_entered(const std::vector<EnteredNode>& order) const {
+  // A unit's worth of nodes: a larger subtree asks for its head's children as it goes.
+  constexpr size_t kMost = 128;
+  if (entered_slot_ >= order.size() || order[entered_slot_].node != this) return;
+  const size_t end = std::min(order.size(), entered_slot_ + std::min<size_t>(order[entered_slot_].size, kMost));
+  for (size_t i = entered_slot_ + 1; i < end; ++i) {
+    const EnteredNode& e = order[i];
+    __builtin_prefetch(e.node);
+    __builtin_prefetch(reinterpret_cast<const char*>(e.node) + 64);
+    if (e.children) __builtin_prefetch(e.children);
+  }
+}
+
+size_t Node::exit_with_scene(std::vector<ObjectId>& ids, const std::vector<EnteredNode>& order) {
   cancel_tasks();
   // The walk touches every node once, and most of its time is waiting for memory: the children's
-  // first lines are asked for together, then, while one child's subtree is walked, the list of the
-  // child that goes next.
-  for (const auto& c : children_) __builtin_prefetch(c.get());
-  if (!children_.empty()) children_.back()->prefetch_children();
+  // lines are asked for together; then, while one child's subtree is walked, the list of the child
+  // that goes next, and that child's whole subtree as the scene's list had it when it entered (a
+  // hint only: nodes came and went since, and the list's entries are never read through).
+  for (const auto& c : children_) {
+    __builtin_prefetch(c.get());
+    __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 64);
+  }
+  if (!children_.empty()) {
+    children_.back()->prefetch_children();
+    children_.back()->prefetch_entered(order);
+  }
   size_t size = 1;
   for (size_t i = children_.size(); i-- > 0;) {
-    if (i > 0 && i - 1 < children_.size()) children_[i - 1]->prefetch_children();
-    size += children_[i]->exit_with_scene(ids);
+    if (i > 0 && i - 1 < children_.size()) {
+      children_[i - 1]->prefetch_children();
+      children_[i - 1]->prefetch_entered(order);
+    }
+    size += children_[i]->exit_with_scene(ids, order);
   }
   exit_tree();
   SceneTree* t = tree_;

@@ -29,11 +29,13 @@ std::optional<GroupId> find_group(std::string_view name);
 const std::string& group_name(GroupId id);
 
 // A node as the walk of a subtree entering the tree met it, with where its list of children was
-// then: what the start-up walk asks for ahead of it (only addresses, never read through).
+// then and the size of its subtree: what later walks ask for ahead of them (only addresses, never
+// read through: the node may be gone by then).
 class Node;
 struct EnteredNode {
   const Node* node;
   const void* children;
+  uint32_t size;
 };
 
 // A node's name as its maker gives it. Text given as a C string (a literal in the code, as the fixed
@@ -74,7 +76,7 @@ class Node : public Object {
   Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
   // Adds a child; when this node is in a tree, the child's start-up runs inside this call.
-  Node* add_child_node(std::unique_ptr<Node> c);
+  Node* add_child_node(std::unique_ptr<Node> c) { return add_child_node(std::move(c), nullptr); }
   template <class T>
   T* add_child(std::unique_ptr<T> c) {
     T* p = c.get();
@@ -147,7 +149,7 @@ class Node : public Object {
   virtual void shown_fields(FieldArchive& ar) { saved_fields(ar); }
 
   // Whether this is a Node2D: transforms compose up the chain of these without a cast per step.
-  bool is_2d() const { return is_2d_; }
+  bool is_2d() const { return kinds_ & kIs2d; }
 
   // --- tasks
   size_t task_count() const;
@@ -155,8 +157,8 @@ class Node : public Object {
   void cancel_tasks();
 
  protected:
-  void mark_2d() { is_2d_ = true; }
-  enum : uint8_t { kIsControl = 1, kIsBody = 2, kIsArea = 4 };
+  void mark_2d() { kinds_ |= kIs2d; }
+  enum : uint8_t { kIsControl = 1, kIsBody = 2, kIsArea = 4, kIs2d = 8 };
   void mark_kind(uint8_t k) { kinds_ |= k; }
 
  private:
@@ -167,7 +169,9 @@ class Node : public Object {
   // runs (children first). Both walks wait on memory more than they work: the enter walk lists the
   // nodes in the order it meets them, and the ready walk, which meets them in that same order
   // (unless a start-up moves nodes about), asks for the nodes a few places ahead of it.
-  void enter_and_ready(SceneTree* t);
+  // `keep`, when given, gets the list of a subtree entering a tree where nothing else is entering.
+  void enter_and_ready(SceneTree* t, std::vector<EnteredNode>* keep = nullptr);
+  Node* add_child_node(std::unique_ptr<Node> c, std::vector<EnteredNode>* keep);
   struct ReadyAhead {
     const std::vector<EnteredNode>& order;
     size_t next, end;
@@ -179,7 +183,10 @@ class Node : public Object {
   // chains of tasks are destroyed, exits run children first as in propagate_exit, and the tree's
   // group and physics lists drop it in one sweep afterwards. Returns the size of its subtree; the
   // ids of the nodes are added to `ids`.
-  size_t exit_with_scene(std::vector<ObjectId>& ids);
+  // `order` is the scene's list as it entered: the walk asks for the next subtree's nodes by it.
+  size_t exit_with_scene(std::vector<ObjectId>& ids, const std::vector<EnteredNode>& order);
+  // Asks for this node's subtree as it entered, when the list still knows this node.
+  void prefetch_entered(const std::vector<EnteredNode>& order) const;
   void cancel_tasks_recursive();
   void prefetch_children() const {
     if (!children_.empty()) __builtin_prefetch(children_.data());
@@ -204,7 +211,7 @@ class Node : public Object {
   uint8_t kinds_ = 0;
   bool marks_below_ = false;
   Node* parent_ = nullptr;
-  bool is_2d_ = false;
+  uint32_t entered_slot_ = 0;  // place in the list of the subtree it entered the tree with (a hint)
   int process_slot_ = -1;  // place in the tree's processing list
   int controls_below_ = 0;  // UI controls in this subtree, itself included (pointer dispatch skips the rest)
   int input_slot_ = -1;

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 namespace eng {
 namespace detail {
 namespace {
-std::unordered_set<PromiseBase*>& detached_set() {
-  static std::unordered_set<PromiseBase*> s;
-  return s;
-}
+// The detached chains, linked through their frames: keeping one costs no allocation.
+PromiseBase* g_detached = nullptr;
 TaskScheduler*& current_sched() {
   static TaskScheduler* s = nullptr;
   return s;
@@ -40,15 +37,27 @@ bool PromiseBase::chain_cancelled() {
   return false;
 }
 
-void adopt_detached(PromiseBase* p) { detached_set().insert(p); }
-void forget_detached(PromiseBase* p) { detached_set().erase(p); }
+void adopt_detached(PromiseBase* p) {
+  if (p->detached_listed) return;
+  p->detached_listed = true;
+  p->detached_prev = nullptr;
+  p->detached_next = g_detached;
+  if (g_detached) g_detached->detached_prev = p;
+  g_detached = p;
+}
+
+void forget_detached(PromiseBase* p) {
+  if (!p->detached_listed) return;
+  p->detached_listed = false;
+  if (p->detached_prev) p->detached_prev->detached_next = p->detached_next;
+  else g_detached = p->detached_next;
+  if (p->detached_next) p->detached_next->detached_prev = p->detached_prev;
+  p->detached_prev = p->detached_next = nullptr;
+}
 
 // Destroys every chain nobody holds any more (a world being torn down).
 void destroy_all_detached() {
-  while (!detached_set().empty()) {
-    PromiseBase* p = *detached_set().begin();
-    p->self.destroy();  // its destructor forgets it
-  }
+  while (g_detached) g_detached->self.destroy();  // its destructor forgets it
 }
 }  // namespace detail
 

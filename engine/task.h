@@ -37,7 +37,10 @@ struct PromiseBase {
   bool detached = false;   // nobody holds the Task: the scheduler keeps it
   bool cancelled = false;  // its owner went while a Task object still holds it
   bool done = false;
+  bool detached_listed = false;  // on the list of detached chains (below)
   int wait_slot = -1;
+  PromiseBase* detached_prev = nullptr;
+  PromiseBase* detached_next = nullptr;
 
   PromiseBase() = default;
   PromiseBase(const PromiseBase&) = delete;

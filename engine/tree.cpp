@@ -69,7 +69,7 @@ Node* SceneTree::add_singleton(std::unique_ptr<Node> n) {
 Node* SceneTree::set_scene(std::unique_ptr<Node> scene) {
   if (scene_) free_now(scene_);
   scene_ = scene.get();
-  root_->add_child_node(std::move(scene));
+  root_->add_child_node(std::move(scene), &scene_entered_);
   return scene_;
 }
 
@@ -179,7 +179,7 @@ SceneTree* SceneTree::leaving_tree() { return g_leaving; }
 void SceneTree::leave_whole(Node* scene) {
   g_leaving = this;
   std::vector<ObjectId> ids;
-  scene->exit_with_scene(ids);
+  scene->exit_with_scene(ids, scene_entered_);
   // The lists drop the whole scene in one pass each, in place of a search per node and list.
   auto left = [](const Node* n) { return n->left_with_scene_; };
   for (auto& members : groups_) std::erase_if(members, left);

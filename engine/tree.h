@@ -161,6 +161,7 @@ class SceneTree {
   std::vector<std::unique_ptr<Node>> to_free_;  // freed from the back
   std::vector<ObjectId> rescued_;
   std::vector<EnteredNode> entered_;  // the nodes of subtrees entering now, as the enter walk met them
+  std::vector<EnteredNode> scene_entered_;  // the current scene's nodes, as it entered
   double free_budget_ = 0.0015;
   double last_free_time_ = 0;
   SceneTree* prev_ = nullptr;

@@ -14,7 +14,13 @@
 namespace game {
 
 std::function<eng::TextureId(std::string_view)> 武器贴图查找;
-std::function<void(const std::string&)> 调试输出 = [](const std::string& 行) { std::cerr << 行 << '\n'; };
+std::function<void(const std::string&)> 调试输出 = [](const std::string& 行) {
+  // One write for the line and its end: the error stream is unbuffered.
+  thread_local std::string buf;
+  buf.assign(行);
+  buf += '\n';
+  std::cerr.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+};
 
 // ---- look-ups --------------------------------------------------------------------------------------------
 
