@@ -137,25 +137,27 @@ void make_apart(CborItem item, SharedTexts* texts, const LoadRules& rules, MadeA
   m.made = true;
 }
 
-// The objects of the list made on several threads: the k-th of K threads makes entries k, k + K, ...
-// in order, taking its objects' slots from a run of its own; then, on this thread and in the list's
-// order, each is put under its parent and the first refusal decides, as if made one by one here.
+// The objects of the list made on several threads: the list is dealt into K shares (share k holds
+// entries k, k + K, ...), each made in order by whichever thread takes it next, its objects' slots
+// from a run of its own; then, on this thread and in the list's order, each is put under its parent
+// and the first refusal decides, as if made one by one here. More shares than threads keep the
+// threads busy alike (a cultivator costs far more than a pickup).
 void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const LoadRules& rules) {
   std::vector<CborItem> items;
   if (!ar.object_items("nodes", items)) return;
   const size_t n = items.size();
   std::vector<MadeApart> made(n);
-  // Slots enough for a generous share of each thread's entries, and a margin no one entry comes near.
-  constexpr size_t kThreads = 8, kSlotsPerEntry = 100, kMargin = 1024;
-  const size_t each = (n + kThreads - 1) / kThreads * kSlotsPerEntry + 2 * kMargin;
+  // Slots enough for a generous share's entries, and a margin no one entry comes near.
+  constexpr size_t kShares = 16, kSlotsPerEntry = 100, kMargin = 512;
+  const size_t each = (n + kShares - 1) / kShares * kSlotsPerEntry + 2 * kMargin;
   {
-    ObjectSlotRuns runs(kThreads, each);
+    ObjectSlotRuns runs(kShares, each);
     if (rules.before_threads) rules.before_threads();
-    share_out(kThreads, std::min(kThreads, rules.threads), [&](size_t k) {
+    share_out(kShares, rules.threads, [&](size_t k) {
       runs.enter(k);
-      for (size_t i = k; i < n; i += kThreads) {
+      for (size_t i = k; i < n; i += kShares) {
         if (runs.left(k) < kMargin) {  // the rest are made in order below
-          for (size_t j = i; j < n; j += kThreads) made[j].left = true;
+          for (size_t j = i; j < n; j += kShares) made[j].left = true;
           break;
         }
         make_apart(items[i], ar.shared_texts(), rules, made[i]);

@@ -30,15 +30,24 @@ std::recursive_mutex& 缓存锁() {
 }  // namespace
 
 eng::TextureId 贴图(const eng::Image& img) {
-  eng::LockOnSharedThread hold(缓存锁());
   eng::Canvas& canvas = eng::canvas();
   auto key = std::make_pair(canvas.serial(), &img);
+  // A thread of such a build remembers what it was given: it takes the lock once per picture.
+  thread_local std::map<std::pair<uint64_t, const eng::Image*>, eng::TextureId> seen;
+  const bool shared = eng::on_shared_thread();
+  if (shared)
+    if (auto it = seen.find(key); it != seen.end()) return it->second;
+  eng::LockOnSharedThread hold(缓存锁());
   auto& cache = texture_cache();
   auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+  if (it != cache.end()) {
+    if (shared) seen.emplace(key, it->second);
+    return it->second;
+  }
   eng::TextureId id = eng::kNoTexture;
   eng::on_calling_thread([&] { id = canvas.create_texture(img); });
   cache.emplace(key, id);
+  if (shared) seen.emplace(key, id);
   return id;
 }
 

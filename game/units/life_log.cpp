@@ -552,20 +552,33 @@ void 生平日志::备好读档行表(const eng::SharedTexts& texts) {
 void 生平日志::放下读档行表() {
   读档行表& t = 读档缓存();
   读档引用待计 = false;
-  合并线程计数(t);
-  // One pass over the file's lines: each takes its tally as the table lets go of its own hold.
+  // One pass over the file's lines, a stretch of them on each of several threads: each line takes
+  // the tallies of every thread as the table lets go of its own hold. A file that lists a text twice
+  // has one line at two places, so the counts change as atomics. The lines no log of the file held
+  // leave the pool here afterwards.
   const size_t n = t.条目.size();
-  constexpr size_t k先取 = 24;
-  for (size_t k = 0; k < n; ++k) {
-    if (k + k先取 < n) __builtin_prefetch(t.条目[k + k先取], 1);
-    日志行::条目* e = t.条目[k];
-    e->引用 += t.计数.未计[k];
-    t.行[k].p_ = nullptr;
-    if (--e->引用 == 0) {  // no log of the file held it
+  constexpr size_t k段 = 8192, k先取 = 24;
+  const size_t 段数 = (n + k段 - 1) / k段;
+  std::vector<std::vector<日志行::条目*>> 无人(段数);
+  eng::run_on_workers(段数, eng::cores(), [&](size_t 段) {
+    const size_t from = 段 * k段, to = std::min(n, from + k段);
+    for (size_t k = from; k < to; ++k) {
+      if (k + k先取 < to) __builtin_prefetch(t.条目[k + k先取], 1);
+      uint32_t 计 = t.计数.未计[k];
+      for (const auto& c : t.线程计数) 计 += c->未计[k];
+      日志行::条目* e = t.条目[k];
+      t.行[k].p_ = nullptr;
+      // Its logs' lines take it on and the table's hold goes (a count of none takes one off). Of two
+      // places of one line the second to pass is the one that can leave it at none.
+      const uint32_t 变 = 计 - 1u;
+      if (std::atomic_ref<uint32_t>(e->引用).fetch_add(变, std::memory_order_relaxed) + 变 == 0) 无人[段].push_back(e);
+    }
+  });
+  for (auto& 段 : 无人)
+    for (日志行::条目* e : 段) {
       池().取出(e);
       delete e;
     }
-  }
   t = 读档行表{};
   // Lines let go of on the threads while the tallies were out.
   std::vector<日志行::条目*> 放;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/archive.h"
+#include "engine/parallel.h"
 #include "game/units/life_log.h"
 
 namespace {
@@ -215,6 +216,58 @@ TEST(LifeLogSnapshot, LogsReadFromOneFileKeepTheirLinesHoweverTheLoadEnds) {
     EXPECT_EQ(game::日志行::共享行数(), before + 60) << "a's own lines are gone, b's stay";
     b.clear();
     EXPECT_EQ(game::日志行::共享行数(), before);
+  }
+}
+
+// A world built on several threads reads its logs there, each thread tallying its own lines: every
+// line must end held as often as logs hold it, whether a log lets go of its lines while the others
+// are still being read, and with a text the file lists twice.
+TEST(LifeLogSnapshot, LogsReadOnSeveralThreadsKeepTheirLinesHoweverTheyEnd) {
+  for (const bool 途中清空 : {false, true}) {
+    SCOPED_TRACE(途中清空 ? "one log cleared on its thread while the load is on" : "all logs kept");
+    const size_t before = game::日志行::共享行数();
+    constexpr size_t kLogs = 6;
+    std::string file;
+    {
+      std::vector<生平日志> logs(kLogs);
+      for (size_t i = 0; i < kLogs; ++i) 写(logs[i], int(10 * i), int(10 * i + 90));  // shared in part
+      eng::SharedTexts numbered;
+      numbered.generation = 91;
+      std::string bytes;
+      eng::LaterValues later;
+      {
+        eng::CborWriter w(bytes);
+        eng::FieldArchive ar = eng::FieldArchive::snapshot(w, later);
+        ar.objects("list", kLogs, [&](size_t i, eng::FieldArchive& sub) { logs[i].存档(sub, "日志"); });
+      }
+      const std::string payload = eng::finish_cbor(bytes, later, numbered);
+      numbered.texts.push_back(numbered.texts[3]);  // listed twice, numbered by its first place only
+      file = 带文本的文件(numbered, payload, "logs");
+    }
+    ASSERT_EQ(game::日志行::共享行数(), before);
+    ASSERT_TRUE(eng::check_cbor(file));
+    eng::SharedTexts texts;
+    texts.generation = 91;
+    eng::FieldArchive top = eng::FieldArchive::loader(eng::cbor_root(file), &texts);
+    top.list("texts", texts.texts);
+    生平日志::备好读档行表(texts);
+    std::vector<生平日志> back(kLogs);
+    top.object("logs", [&](eng::FieldArchive& ar) {
+      std::vector<eng::CborItem> items;
+      ASSERT_TRUE(ar.object_items("list", items));
+      ASSERT_EQ(items.size(), kLogs);
+      eng::share_out(kLogs, 3, [&](size_t i) {
+        eng::FieldArchive one = eng::FieldArchive::loader(items[i], &texts);
+        back[i].存档(one, "日志");
+        if (途中清空 && i == 2) back[i].clear();
+      });
+    });
+    生平日志::放下读档行表();
+    for (size_t i = 0; i < kLogs; ++i)
+      EXPECT_EQ(back[i].全部(), 途中清空 && i == 2 ? std::vector<std::string>{} : 行(int(10 * i), int(10 * i + 90))) << i;
+    EXPECT_EQ(game::日志行::共享行数(), before + 140) << "the lines of 0..139, each once";
+    for (size_t i = 0; i < kLogs; ++i) back[i].clear();
+    EXPECT_EQ(game::日志行::共享行数(), before) << "no line is left over, none went early";
   }
 }
 
