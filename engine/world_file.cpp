@@ -3,11 +3,13 @@
 #include "engine/checksum.h"
 #include "engine/workers.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -163,6 +165,25 @@ bool zlib_head_ok(std::string_view stored) {
   return (cmf * 256 + flg) % 31 == 0 && (cmf & 0x0f) == Z_DEFLATED && (cmf >> 4) + 8 <= MAX_WBITS && !(flg & 0x20);
 }
 
+// The Adler-32 a zlib stream ends with, high byte first, against that of what it made.
+bool end_matches(const unsigned char* end, const char* made, size_t n) {
+  return (uint32_t{end[0]} << 24 | uint32_t{end[1]} << 16 | uint32_t{end[2]} << 8 | end[3]) == adler32_of({made, n});
+}
+
+// A zlib stream (its head already read) inflated by libdeflate into exactly `n` bytes at `to`, its end
+// matching them and nothing after it; false for anything else, whatever `to` then holds.
+bool inflated_whole(std::string_view stored, char* to, size_t n) {
+  struct Free {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  thread_local std::unique_ptr<libdeflate_decompressor, Free> d(libdeflate_alloc_decompressor());
+  if (!d || stored.size() < 6) return false;
+  const auto* in = reinterpret_cast<const unsigned char*>(stored.data());
+  size_t used = 0, made = 0;
+  return libdeflate_deflate_decompress_ex(d.get(), in + 2, stored.size() - 2, to, n, &used, &made) == LIBDEFLATE_SUCCESS &&
+         made == n && used + 6 == stored.size() && end_matches(in + stored.size() - 4, to, n);
+}
+
 // One chunk of a chunked body, as its table states it.
 struct Chunk {
   size_t stored = 0, inflated = 0;
@@ -267,38 +288,42 @@ bool inflate_chunks(std::string_view body, uint32_t table_crc, WorldPayload& out
       // that is cut short or does not match are refused as zlib refuses them.
       const auto* in = reinterpret_cast<const unsigned char*>(stored.data());
       if (!zlib_head_ok(stored)) return void(o.why = "compressed bytes are damaged");
-      z_stream z{};
-      if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return void(o.why = "cannot inflate");
-      z.next_in = const_cast<Bytef*>(in + 2);
-      z.avail_in = static_cast<uInt>(stored.size() - 2);
-      z.next_out = reinterpret_cast<Bytef*>(out.data() + c.inflated_at);
-      z.avail_out = static_cast<uInt>(c.inflated);
-      int rc = inflate(&z, Z_FINISH);
-      if ((rc == Z_BUF_ERROR || rc == Z_OK) && z.avail_out == 0) {  // the room is used up: is there more?
-        unsigned char one;
-        z.next_out = &one;
-        z.avail_out = 1;
-        rc = inflate(&z, Z_FINISH);
-        if (z.avail_out == 0) rc = Z_BUF_ERROR, o.why = "inflates past its stated size";
-      }
-      const uLong made = z.total_out;
-      uInt left_in = z.avail_in;
-      inflateEnd(&z);
-      if (rc == Z_STREAM_END) {  // the end: the Adler-32 of what it made, high byte first
-        const unsigned char* end = in + stored.size() - left_in;
-        if (left_in < 4 ||
-            (uint32_t{end[0]} << 24 | uint32_t{end[1]} << 16 | uint32_t{end[2]} << 8 | end[3]) !=
-                adler32_of({out.data() + c.inflated_at, static_cast<size_t>(made)}))
-          rc = Z_DATA_ERROR;
-        else
-          left_in -= 4;
-      }
-      if (rc != Z_STREAM_END || made != c.inflated || left_in != 0) {
-        if (!o.why.empty()) return;
-        if (rc != Z_STREAM_END) o.why = "compressed bytes are damaged";
-        else if (made != c.inflated) o.why = "inflates short of its stated size";
-        else o.why = std::to_string(left_in) + " stray bytes after its stream";
-        return;
+      // Libdeflate inflates about twice as fast as zlib. A chunk it makes whole, of its stated size,
+      // with the end it states, is taken; any other is inflated again by zlib, whose answer is the
+      // chunk's, so a damaged chunk is refused as zlib refuses it. (Libdeflate takes a few forms no
+      // deflater writes that zlib refuses; a chunk in such a form must still match its checksums.)
+      if (!inflated_whole(stored, out.data() + c.inflated_at, c.inflated)) {
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return void(o.why = "cannot inflate");
+        z.next_in = const_cast<Bytef*>(in + 2);
+        z.avail_in = static_cast<uInt>(stored.size() - 2);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + c.inflated_at);
+        z.avail_out = static_cast<uInt>(c.inflated);
+        int rc = inflate(&z, Z_FINISH);
+        if ((rc == Z_BUF_ERROR || rc == Z_OK) && z.avail_out == 0) {  // the room is used up: is there more?
+          unsigned char one;
+          z.next_out = &one;
+          z.avail_out = 1;
+          rc = inflate(&z, Z_FINISH);
+          if (z.avail_out == 0) rc = Z_BUF_ERROR, o.why = "inflates past its stated size";
+        }
+        const uLong made = z.total_out;
+        uInt left_in = z.avail_in;
+        inflateEnd(&z);
+        if (rc == Z_STREAM_END) {  // the end: the Adler-32 of what it made, high byte first
+          const unsigned char* end = in + stored.size() - left_in;
+          if (left_in < 4 || !end_matches(end, out.data() + c.inflated_at, static_cast<size_t>(made)))
+            rc = Z_DATA_ERROR;
+          else
+            left_in -= 4;
+        }
+        if (rc != Z_STREAM_END || made != c.inflated || left_in != 0) {
+          if (!o.why.empty()) return;
+          if (rc != Z_STREAM_END) o.why = "compressed bytes are damaged";
+          else if (made != c.inflated) o.why = "inflates short of its stated size";
+          else o.why = std::to_string(left_in) + " stray bytes after its stream";
+          return;
+        }
       }
       o.end = c.state;
       o.ok = check_cbor_part(out.view(), c.inflated_at, c.inflated_at + c.inflated, o.end, &o.why);

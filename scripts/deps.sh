@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
-  librecast-dev nlohmann-json3-dev libtomlplusplus-dev zlib1g-dev
+  librecast-dev nlohmann-json3-dev libtomlplusplus-dev zlib1g-dev libdeflate-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
 )

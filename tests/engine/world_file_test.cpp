@@ -415,6 +415,8 @@ TEST_F(WorldFile, AChunkIsRefusedForItsStreamsHeadEndOrSizeWithItsReason) {
     f.chunks[2].inflated -= c.size_off;
     WorldReadResult r = decode_world(f.bytes());
     EXPECT_EQ(r.ok(), c.why.empty()) << c.what << ": " << r.message;
-    if (!c.why.empty()) EXPECT_EQ(r.message, which + c.why) << c.what;
+    if (!c.why.empty()) {
+      EXPECT_EQ(r.message, which + c.why) << c.what;
+    }
   }
 }
