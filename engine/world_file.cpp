@@ -3,10 +3,14 @@
 #include "engine/checksum.h"
 #include "engine/workers.h"
 
+#include <fcntl.h>
 #include <libdeflate.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -395,16 +399,52 @@ WorldReadResult check_world(std::string_view bytes, std::string_view& body, Worl
 }
 
 // Reads and checks a world file; on Ok `body` views the payload (inside `bytes` or `inflated`).
-WorldReadResult read_checked(const std::filesystem::path& path, std::string& bytes, std::string_view& body,
+WorldReadResult read_checked(const std::filesystem::path& path, WorldPayload& bytes, std::string_view& body,
                              WorldPayload& inflated) {
-  FileReadResult f = read_file(path, kMaxWorldFileBytes);
-  if (f.status == FileReadResult::Missing) return refuse(WorldReadResult::Missing, std::move(f.message));
-  if (!f.ok()) return refuse(WorldReadResult::Unreadable, std::move(f.message));
-  bytes = std::move(f.bytes);
+  if (!read_world_bytes(path, bytes)) {
+    FileReadResult f = read_file(path, kMaxWorldFileBytes);
+    if (f.status == FileReadResult::Missing) return refuse(WorldReadResult::Missing, std::move(f.message));
+    if (!f.ok()) return refuse(WorldReadResult::Unreadable, std::move(f.message));
+    bytes = WorldPayload(f.bytes);
+  }
   return check_world(bytes, body, inflated);
 }
 
 }  // namespace
+
+bool read_world_bytes(const std::filesystem::path& path, WorldPayload& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxWorldFileBytes) {
+    ::close(fd);
+    return false;
+  }
+  const size_t size = static_cast<size_t>(st.st_size);
+  std::atomic<bool> whole{true};
+  try {
+    bytes.make(size);
+    // A piece each, side by side; a piece that comes short (the file cut meanwhile) leaves it to read_file.
+    constexpr size_t kPiece = size_t{128} << 10;
+    run_on_workers((size + kPiece - 1) / kPiece, std::min<size_t>(cores(), kMaxLoadThreads), [&](size_t i) {
+      for (size_t at = i * kPiece, end = std::min(size, at + kPiece); at < end;) {
+        const ssize_t n = ::pread(fd, bytes.data() + at, end - at, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return whole.store(false);
+        at += static_cast<size_t>(n);
+      }
+    });
+  } catch (const std::exception&) {
+    whole = false;
+  }
+  // Nothing past the end either: a file that grew since is read_file's to read.
+  char more;
+  ssize_t n;
+  do n = ::pread(fd, &more, 1, static_cast<off_t>(size));
+  while (n < 0 && errno == EINTR);
+  ::close(fd);
+  return whole && n == 0;
+}
 
 const char* to_string(WorldReadResult::Status s) {
   switch (s) {
@@ -464,8 +504,7 @@ WriteResult write_world_file(const std::filesystem::path& path, const json& payl
 
 WorldReadResult read_world_file(const std::filesystem::path& path) {
   try {
-    std::string bytes;
-    WorldPayload inflated;
+    WorldPayload bytes, inflated;
     std::string_view body;
     WorldReadResult r = read_checked(path, bytes, body, inflated);
     if (!r.ok()) return r;
@@ -497,8 +536,7 @@ WriteResult write_world_fields(const std::filesystem::path& path, const std::fun
 }
 
 WorldReadResult read_world_fields(const std::filesystem::path& path, const std::function<void(FieldArchive&)>& fill) {
-  std::string bytes;
-  WorldPayload inflated;
+  WorldPayload bytes, inflated;
   std::string_view body;
   WorldReadResult r;
   try {

@@ -105,6 +105,11 @@ std::string frame_world(std::string_view cbor_payload, size_t chunk_bytes = kWor
 WorldReadResult check_world_bytes(std::string_view bytes, WorldPayload& payload);
 WorldReadResult decode_world(std::string_view bytes);
 
+// A world file's bytes as read_file would give them, read in pieces on the helper threads; false,
+// with `bytes` of no use, where the file is missing, no plain file, too large, or changes in size
+// while read (read_file then reads it and tells why).
+bool read_world_bytes(const std::filesystem::path& path, WorldPayload& bytes);
+
 WriteResult write_world_file(const std::filesystem::path& path, const json& payload);
 WorldReadResult read_world_file(const std::filesystem::path& path);
 

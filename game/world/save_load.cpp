@@ -231,17 +231,21 @@ json 读档结果::json() const {
     r.why = "no data folder";
     return r;
   }
-  eng::FileReadResult f = eng::read_file(*path, eng::kMaxWorldFileBytes);
-  if (f.status == eng::FileReadResult::Missing) {
-    r.status = 读档结果::无存档;
-    return r;
+  eng::WorldPayload bytes;
+  if (!eng::read_world_bytes(*path, bytes)) {
+    eng::FileReadResult f = eng::read_file(*path, eng::kMaxWorldFileBytes);
+    if (f.status == eng::FileReadResult::Missing) {
+      r.status = 读档结果::无存档;
+      return r;
+    }
+    if (!f.ok()) {
+      r.status = 读档结果::无法读取;
+      r.why = f.message;
+      return r;
+    }
+    bytes = eng::WorldPayload(f.bytes);
   }
-  if (!f.ok()) {
-    r.status = 读档结果::无法读取;
-    r.why = f.message;
-    return r;
-  }
-  eng::WorldReadResult w = eng::check_world_bytes(f.bytes, r.数据);
+  eng::WorldReadResult w = eng::check_world_bytes(bytes, r.数据);
   if (!w.ok()) {
     r.status = 读档结果::无法读取;
     r.why = w.message.empty() ? eng::to_string(w.status) : w.message;

@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <random>
 
 #include "engine/world_file.h"
 #include "temp_data_dir.h"
@@ -419,4 +420,23 @@ TEST_F(WorldFile, AChunkIsRefusedForItsStreamsHeadEndOrSizeWithItsReason) {
       EXPECT_EQ(r.message, which + c.why) << c.what;
     }
   }
+}
+
+// A file read in pieces side by side is the file, whatever its size against the pieces; what is no
+// plain file is left to read_file (which says why).
+TEST_F(WorldFile, AFileReadInPiecesIsTheFileAndAnythingElseIsLeftToTheOneRead) {
+  const fs::path p = *user_data_file("游戏存档");
+  constexpr size_t kPiece = size_t{128} << 10;
+  std::mt19937 rng(3);
+  for (size_t size : {size_t{0}, size_t{1}, kPiece - 1, kPiece, kPiece + 1, 9 * kPiece + 77}) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    put(p, bytes);
+    WorldPayload got;
+    ASSERT_TRUE(read_world_bytes(p, got)) << size;
+    EXPECT_TRUE(got.view() == bytes) << size;
+  }
+  WorldPayload got;
+  EXPECT_FALSE(read_world_bytes(p.parent_path() / "无此存档", got));
+  EXPECT_FALSE(read_world_bytes(p.parent_path(), got));
 }
