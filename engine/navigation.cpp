@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+
+#include "engine/workers.h"
 
 namespace eng {
 
@@ -141,9 +144,10 @@ int NavigationMap::polygon_count() const {
 
 bool NavigationMap::bake_all(CellPredicate walkable) {
   if (!mesh_) return false;
-  bool ok = true;
+  std::vector<Vec2i> tiles;
   for (int ty = 0; ty < tiles_y_; ++ty)
-    for (int tx = 0; tx < tiles_x_; ++tx) ok = build_tile({tx, ty}, walkable) && ok;
+    for (int tx = 0; tx < tiles_x_; ++tx) tiles.push_back({tx, ty});
+  const bool ok = build_tiles(tiles, walkable);
   ready_ = true;
   rebuild_graph();
   return ok;
@@ -181,15 +185,17 @@ int NavigationMap::rebake_tiles_marked(CellPredicate walkable) {
   if (!mesh_) return 0;
   // Only the tiles holding a changed cell: a tile's mesh covers exactly its own walkable cells, and the
   // border voxels it borrows from its neighbours only steer where its own edges are cut.
-  int n = 0;
+  std::vector<Vec2i> tiles;
   for (int ty = 0; ty < tiles_y_; ++ty)
     for (int tx = 0; tx < tiles_x_; ++tx) {
       uint8_t& mark = scratch_->tile_marked[static_cast<size_t>(ty * tiles_x_ + tx)];
       if (!mark) continue;
       mark = 0;
-      build_tile({tx, ty}, walkable);
-      ++n;
+      tiles.push_back({tx, ty});
     }
+  const int n = static_cast<int>(tiles.size());
+  if (n == 1) build_tile(tiles[0], walkable);
+  else if (n > 1) build_tiles(tiles, walkable);
   if (n > 0) {
     ready_ = true;
     rebuild_graph();
@@ -203,19 +209,16 @@ void NavigationMap::rebuild_graph() {
                      settings_.cells.size.x, settings_.cells.size.y);
 }
 
-bool NavigationMap::build_tile(Vec2i tile, CellPredicate walkable) {
-  Scratch& s = *scratch_;
+// The walkable cells under one tile and its border, row by row; whether any lies inside the tile.
+bool NavigationMap::tile_cells(Vec2i tile, CellPredicate walkable, std::vector<uint8_t>& cells) const {
   const int vpc = settings_.voxels_per_cell;
   const int tile_vox = settings_.tile_cells * vpc;
   const int size = tile_vox + 2 * kTileBorder;
-  const float cs = settings_.cell_size / static_cast<float>(vpc);
   const Rect2i& map = settings_.cells;
-
-  // Voxels are counted from the map's first cell; the tile with its border spans [v0, v0 + size).
   const int vx0 = tile.x * tile_vox - kTileBorder, vz0 = tile.y * tile_vox - kTileBorder;
   const int cx0 = floor_div(vx0, vpc), cz0 = floor_div(vz0, vpc);
   const int cw = floor_div(vx0 + size - 1, vpc) - cx0 + 1, ch = floor_div(vz0 + size - 1, vpc) - cz0 + 1;
-  s.cell_walkable.assign(static_cast<size_t>(cw * ch), 0);
+  cells.assign(static_cast<size_t>(cw * ch), 0);
   bool any_inside = false;
   const int inner_x0 = tile.x * settings_.tile_cells, inner_z0 = tile.y * settings_.tile_cells;
   for (int z = 0; z < ch; ++z) {
@@ -225,15 +228,27 @@ bool NavigationMap::build_tile(Vec2i tile, CellPredicate walkable) {
       const int cx = cx0 + x;
       if (cx < 0 || cx >= map.size.x) continue;
       if (!walkable(Vec2i{map.position.x + cx, map.position.y + cz})) continue;
-      s.cell_walkable[static_cast<size_t>(z * cw + x)] = 1;
+      cells[static_cast<size_t>(z * cw + x)] = 1;
       if (cx >= inner_x0 && cx < inner_x0 + settings_.tile_cells && cz >= inner_z0 &&
           cz < inner_z0 + settings_.tile_cells)
         any_inside = true;
     }
   }
+  return any_inside;
+}
 
-  mesh_->removeTile(mesh_->getTileRefAt(tile.x, tile.y, 0), nullptr, nullptr);
-  if (!any_inside) return true;  // nothing to walk on here: the tile stays empty
+// The mesh of one tile from its cells. It reads nothing but the settings and the cells, so the tiles
+// of a bake are made side by side on several threads.
+NavigationMap::TileMesh NavigationMap::make_tile(Vec2i tile, const std::vector<uint8_t>& cells) const {
+  const int vpc = settings_.voxels_per_cell;
+  const int tile_vox = settings_.tile_cells * vpc;
+  const int size = tile_vox + 2 * kTileBorder;
+  const float cs = settings_.cell_size / static_cast<float>(vpc);
+  const Rect2i& map = settings_.cells;
+  const int vx0 = tile.x * tile_vox - kTileBorder, vz0 = tile.y * tile_vox - kTileBorder;
+  const int cx0 = floor_div(vx0, vpc), cz0 = floor_div(vz0, vpc);
+  const int cw = floor_div(vx0 + size - 1, vpc) - cx0 + 1;
+  const TileMesh failed{false, nullptr, 0}, empty{true, nullptr, 0};
 
   rcContext ctx(false);
   const float ox = static_cast<float>(map.position.x) * settings_.cell_size;
@@ -243,38 +258,37 @@ bool NavigationMap::build_tile(Vec2i tile, CellPredicate walkable) {
                    bmin[2] + static_cast<float>(size) * cs};
 
   std::unique_ptr<rcHeightfield, HeightfieldDel> hf(rcAllocHeightfield());
-  if (!hf || !rcCreateHeightfield(&ctx, *hf, size, size, bmin, bmax, cs, kVoxelHeight)) return false;
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, size, size, bmin, bmax, cs, kVoxelHeight)) return failed;
   // Walkable cells are laid straight into the heightfield, voxel by voxel: nothing to rasterise on a flat map.
   for (int z = 0; z < size; ++z) {
     const int cz = floor_div(vz0 + z, vpc) - cz0;
     for (int x = 0; x < size; ++x) {
       const int cx = floor_div(vx0 + x, vpc) - cx0;
-      if (!s.cell_walkable[static_cast<size_t>(cz * cw + cx)]) continue;
-      if (!rcAddSpan(&ctx, *hf, x, z, 0, 1, RC_WALKABLE_AREA, 0)) return false;
+      if (!cells[static_cast<size_t>(cz * cw + cx)]) continue;
+      if (!rcAddSpan(&ctx, *hf, x, z, 0, 1, RC_WALKABLE_AREA, 0)) return failed;
     }
   }
 
   std::unique_ptr<rcCompactHeightfield, CompactDel> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, 1, 0, *hf, *chf)) return false;
+  if (!chf || !rcBuildCompactHeightfield(&ctx, 1, 0, *hf, *chf)) return failed;
   hf.reset();
   // No erosion and no span filters: the agent has no radius, and every walkable cell must stay walkable.
-  if (!partition_regions(ctx, *chf, settings_.partition, settings_.merge_region_area)) return false;
+  if (!partition_regions(ctx, *chf, settings_.partition, settings_.merge_region_area)) return failed;
   if (settings_.fallback_partition != settings_.partition && has_unassigned_span(*chf) &&
       !partition_regions(ctx, *chf, settings_.fallback_partition, settings_.merge_region_area))
-    return false;
+    return failed;
 
   std::unique_ptr<rcContourSet, ContoursDel> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, settings_.simplification_error, 0, *cset)) return false;
+  if (!cset || !rcBuildContours(&ctx, *chf, settings_.simplification_error, 0, *cset)) return failed;
   chf.reset();
-  if (cset->nconts == 0) return true;
+  if (cset->nconts == 0) return empty;
 
   std::unique_ptr<rcPolyMesh, PolyMeshDel> pm(rcAllocPolyMesh());
-  if (!pm || !rcBuildPolyMesh(&ctx, *cset, kVertsPerPolygon, *pm)) return false;
+  if (!pm || !rcBuildPolyMesh(&ctx, *cset, kVertsPerPolygon, *pm)) return failed;
   cset.reset();
-  if (pm->npolys == 0) return true;
-  if (pm->npolys > s.max_polys_per_tile) return false;
+  if (pm->npolys == 0) return empty;
+  if (pm->npolys > scratch_->max_polys_per_tile) return failed;
   for (int i = 0; i < pm->npolys; ++i) pm->flags[i] = kWalkableFlag;
-
   dtNavMeshCreateParams params{};
   params.verts = pm->verts;
   params.vertCount = pm->nverts;
@@ -296,14 +310,43 @@ bool NavigationMap::build_tile(Vec2i tile, CellPredicate walkable) {
   params.ch = kVoxelHeight;
   params.buildBvTree = true;
 
-  unsigned char* data = nullptr;
-  int data_size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &data_size)) return false;
-  if (dtStatusFailed(mesh_->addTile(data, data_size, DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(data);
+  TileMesh out{true, nullptr, 0};
+  if (!dtCreateNavMeshData(&params, &out.data, &out.size)) return failed;
+  return out;
+}
+
+bool NavigationMap::place_tile(Vec2i tile, TileMesh m) {
+  mesh_->removeTile(mesh_->getTileRefAt(tile.x, tile.y, 0), nullptr, nullptr);
+  if (!m.data) return m.ok;
+  if (dtStatusFailed(mesh_->addTile(m.data, m.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(m.data);
     return false;
   }
   return true;
+}
+
+bool NavigationMap::build_tile(Vec2i tile, CellPredicate walkable) {
+  const bool any_inside = tile_cells(tile, walkable, scratch_->cell_walkable);
+  // Nothing to walk on here: the tile stays empty.
+  if (!any_inside) return place_tile(tile, {true, nullptr, 0});
+  return place_tile(tile, make_tile(tile, scratch_->cell_walkable));
+}
+
+bool NavigationMap::build_tiles(std::span<const Vec2i> tiles, CellPredicate walkable) {
+  // The cells are read here, on this thread; the meshes are made on several; they go into the map
+  // in the tiles' order, as one by one.
+  std::vector<std::vector<uint8_t>> cells(tiles.size());
+  std::vector<TileMesh> meshes(tiles.size(), TileMesh{true, nullptr, 0});
+  std::vector<size_t> inside;
+  for (size_t i = 0; i < tiles.size(); ++i)
+    if (tile_cells(tiles[i], walkable, cells[i])) inside.push_back(i);
+  run_on_workers(inside.size(), std::min<size_t>(8, cores()), [&](size_t k) {
+    const size_t i = inside[k];
+    meshes[i] = make_tile(tiles[i], cells[i]);
+  });
+  bool ok = true;
+  for (size_t i = 0; i < tiles.size(); ++i) ok = place_tile(tiles[i], meshes[i]) && ok;
+  return ok;
 }
 
 bool NavigationMap::nearest_poly(Vec2 p, uint32_t& ref, float out[3]) const {

@@ -112,7 +112,17 @@ class NavigationMap {
   struct Scratch;
   struct Graph;
   bool nearest_poly(Vec2 p, uint32_t& ref, float out[3]) const;
+  // A tile's mesh data as Detour takes it (null: nothing to walk on, or made in vain when !ok).
+  struct TileMesh {
+    bool ok;
+    unsigned char* data;
+    int size;
+  };
+  bool tile_cells(Vec2i tile, CellPredicate walkable, std::vector<uint8_t>& cells) const;
+  TileMesh make_tile(Vec2i tile, const std::vector<uint8_t>& cells) const;
+  bool place_tile(Vec2i tile, TileMesh m);
   bool build_tile(Vec2i tile, CellPredicate walkable);
+  bool build_tiles(std::span<const Vec2i> tiles, CellPredicate walkable);
   int rebake_tiles_marked(CellPredicate walkable);
   void rebuild_graph();
 

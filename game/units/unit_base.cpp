@@ -103,18 +103,21 @@ void UnitBase::saved_fields(eng::FieldArchive& ar) {
 // ---- positions ----------------------------------------------------------------------------------
 
 void UnitBase::enter_tree() {
-  祖先链_.clear();
-  for (const Node* q = parent(); q; q = q->parent()) {
-    auto* q2 = dynamic_cast<const Node2D*>(q);
-    if (!q2) break;
-    祖先链_.push_back(q2);
+  祖先数_ = 0;
+  for (const Node* q = parent(); q && q->is_2d(); q = q->parent()) {
+    auto* q2 = static_cast<const Node2D*>(q);
+    if (祖先数_ == 祖先链_.size()) {
+      祖先数_ = k祖先链过深;
+      break;
+    }
+    祖先链_[祖先数_++] = q2;
   }
   // Back in a tree after its start-up: in the way again where it stands (the start-up lists it first).
   if (is_ready()) 登记矩形();
 }
 
 void UnitBase::exit_tree() {
-  祖先链_.clear();
+  祖先数_ = 0;
   // Out of the tree it stands in nobody's way (its world may go on without it while it is freed).
   注销矩形();
 }
@@ -137,9 +140,10 @@ Vec2 UnitBase::世界位置(const Node2D* n) {
 }
 
 Vec2 UnitBase::世界位置() const {
-  if (!inside_tree()) return global_position();
+  if (!inside_tree() || 祖先数_ == k祖先链过深) return global_position();
   Vec2 p = position;
-  for (const Node2D* q : 祖先链_) {
+  for (uint8_t i = 0; i < 祖先数_; ++i) {
+    const Node2D* q = 祖先链_[i];
     if (q->rotation != 0 || !(q->scale == Vec2{1, 1})) return global_position();
     p += q->position;
   }

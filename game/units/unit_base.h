@@ -13,6 +13,7 @@
 //   3. UnitBase: fields (movement, targeting, knock-back, life), hooks, shared operations
 //   4. The world's navigation map
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -230,8 +231,11 @@ class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
   void 逐个邻居碰撞();
   std::vector<eng::Vec2> 备用路径_;
   // The Node2D ancestors, taken when the unit enters the world: its world position is read many times
-  // a frame, and a unit never changes parents while it is in the world.
-  std::vector<const eng::Node2D*> 祖先链_;
+  // a frame, and a unit never changes parents while it is in the world. Kept in the unit itself (a
+  // unit stands a few levels below the scene); a deeper unit composes its position each time.
+  static constexpr uint8_t k祖先链过深 = 0xff;
+  std::array<const eng::Node2D*, 6> 祖先链_{};
+  uint8_t 祖先数_ = 0;
 };
 
 // ---- 4. the navigation map --------------------------------------------------------------------
