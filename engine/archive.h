@@ -451,6 +451,9 @@ class FieldArchive {
   // False where nothing was found: no such list, a refused one, or an archive that reads json.
   bool object_items(std::string_view key, std::vector<CborItem>& out);
   bool reads_cbor() const { return carrier_ == Carrier::CborIn; }
+  // Loading CBOR: the value of `key` as it stands in the bytes, to be read apart (on another thread,
+  // say); an invalid item where there is none or on an archive that reads json.
+  CborItem item(std::string_view key) { return carrier_ == Carrier::CborIn ? find_cbor(key) : CborItem{}; }
   // What another archive refused (`refused` fields of it) and its damage, as if read by this one.
   void take_tally(int refused, const std::string& damage) {
     tally_->refused += refused;

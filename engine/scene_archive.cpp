@@ -144,7 +144,12 @@ void make_apart(CborItem item, SharedTexts* texts, const LoadRules& rules, MadeA
 // threads busy alike (a cultivator costs far more than a pickup).
 void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const LoadRules& rules) {
   std::vector<CborItem> items;
-  if (!ar.object_items("nodes", items)) return;
+  bool found = false;
+  share_out(1 + rules.beside_finding.size(), rules.threads, [&](size_t k) {
+    if (k == 0) found = ar.object_items("nodes", items);
+    else rules.beside_finding[k - 1]();
+  });
+  if (!found) return;
   const size_t n = items.size();
   std::vector<MadeApart> made(n);
   // Slots enough for a generous share's entries, and a margin no one entry comes near.
@@ -238,6 +243,7 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
     load_nodes_apart(ar, scene, r, rules);
     return;
   }
+  for (const auto& work : rules.beside_finding) work();
   ar.objects("nodes", 0, [&](size_t, FieldArchive& e) {
     if (r.refused) return;  // the first refusal decides; nothing after it is made
     std::string prefab, parent_path, name;

@@ -77,6 +77,9 @@ struct LoadRules {
   // Runs on this thread before the threads start, the objects' slots reserved (so a table by slot
   // can be made large enough for them now).
   std::function<void()> before_threads;
+  // Work of the load that needs neither the archive nor the objects' slots, run on threads beside the
+  // finding of the list's objects, before they are made (on one thread: first, on this one).
+  std::vector<std::function<void()>> beside_finding;
 };
 
 // Checks the packed list before anything is made: a value that is not a list of entries is refused

@@ -162,20 +162,24 @@ std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, st
   ar.list("texts", texts.texts);
 
   std::unique_ptr<主场景> scene = 创建主场景骨架();
-  // Each layer whole, with its cells on the map (and room for painting off its edge).
-  json layers;
-  ar.field("layers", layers);
-  if (!layers.is_object()) return refuse("the save has no map");
-  const eng::Rect2i cells{{kMapCells.position.x - k存档格边距, kMapCells.position.y - k存档格边距},
-                          {kMapCells.size.x + 2 * k存档格边距, kMapCells.size.y + 2 * k存档格边距}};
-  for (const char* name : kLayerNames) {
-    eng::TileMapLayer* l = layer_of(*scene, name);
-    auto it = layers.find(name);
-    if (!l || it == layers.end() || !l->packed_cells_valid(*it, &cells))
-      return refuse(std::string("map layer ") + name + " is damaged");
-    l->unpack_cells(*it);
-    l->grid.take_changes();  // what the save holds is no fresh paint
-  }
+  // Each layer whole, with its cells on the map (and room for painting off its edge). Read beside the
+  // finding of the saved objects, below; a damaged map is told before anything they hold.
+  const eng::CborItem layers_item = ar.item("layers");
+  std::string map_damage;
+  auto read_layers = [&] {
+    const json layers = layers_item.valid() ? layers_item.to_json() : json();
+    if (!layers.is_object()) return void(map_damage = "the save has no map");
+    const eng::Rect2i cells{{kMapCells.position.x - k存档格边距, kMapCells.position.y - k存档格边距},
+                            {kMapCells.size.x + 2 * k存档格边距, kMapCells.size.y + 2 * k存档格边距}};
+    for (const char* name : kLayerNames) {
+      eng::TileMapLayer* l = layer_of(*scene, name);
+      auto it = layers.find(name);
+      if (!l || it == layers.end() || !l->packed_cells_valid(*it, &cells))
+        return void(map_damage = std::string("map layer ") + name + " is damaged");
+      l->unpack_cells(*it);
+      l->grid.take_changes();  // what the save holds is no fresh paint
+    }
+  };
   // The scene's parts stand, show and tint as the scene makes them (the game never moves, hides or
   // tints one); only the camera keeps where it looked. Their saved fields and marks come back.
   bool root_found = false;
@@ -194,17 +198,25 @@ std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, st
       if (n2 && path != k相机部件) n2->position = pos, n2->scale = scale, n2->rotation = rot;
     }
   });
-  if (!parts_found || !root_found) return refuse("the save has no main scene state");
-  if (ar.damaged()) return refuse("scene part: " + ar.damage());
+  auto parts_refusal = [&]() -> std::optional<std::string> {
+    if (!parts_found || !root_found) return "the save has no main scene state";
+    if (ar.damaged()) return "scene part: " + ar.damage();
+    return std::nullopt;
+  };
+  if (auto why = parts_refusal()) {
+    read_layers();
+    return refuse(map_damage.empty() ? *why : map_damage);
+  }
   const int missing_before = ar.missing(), refused_before = ar.refused();
   eng::UnpackResult r;
   // The saved objects are made on several threads, each class's making and saved fields written to
   // be safe beside the others'; their lines of life are made at hand first.
-  生平日志::备好读档行表(texts);
   eng::LoadRules apart = rules;
   apart.threads = k读档线程;
   apart.before_threads = [] { UnitBase::备好登记(); };
+  apart.beside_finding = {[&] { 生平日志::备好读档行表(texts); }, read_layers};
   eng::archive_nodes(ar, *scene, &r, eng::kDynamicMark, apart);
+  if (!map_damage.empty()) return refuse(map_damage);
   // No list at all, or a list that is not one of objects (refused whole, so nothing was made).
   if (ar.missing() != missing_before || (r.restored == 0 && ar.refused() != refused_before))
     return refuse("the saved objects are damaged");

@@ -144,6 +144,39 @@ TEST_F(LoadGuardTest, EditedFieldsAreRefusedOrMended) {
   }
 }
 
+// The map is read beside the saved objects, but a file damaged in several places is still refused
+// for its map first, then for the scene's parts, then for the objects.
+TEST_F(LoadGuardTest, AFileDamagedInSeveralPlacesIsRefusedForTheFirstOfThem) {
+  const std::string unit_key(game::k01号范围法修预制);
+  auto damage_map = [](json& w) { w["layers"]["WallLayer"] = 5; };
+  auto damage_part = [](json& w) { w["parts"]["Camera2D"]["position"] = {1e30, 0.0}; };
+  auto damage_unit = [&](json& w) { entry_of(w, unit_key)["state"]["fields"]["血量"] = -50.0; };
+  struct Row {
+    const char* name;
+    std::vector<std::function<void(json&)>> edits;
+    std::string why;  // how the refusal begins
+  };
+  const Row rows[] = {
+      {"map and part", {damage_part, damage_map}, "map layer WallLayer is damaged"},
+      {"map and object", {damage_unit, damage_map}, "map layer WallLayer is damaged"},
+      {"no map and an object", {damage_unit, [](json& w) { w.erase("layers"); }}, "the save has no map"},
+      {"part and object", {damage_unit, damage_part}, "scene part: "},
+      {"object alone", {damage_unit}, "saved " + unit_key + ": "},
+  };
+  const json good = saved();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    json w = good;
+    for (auto& edit : row.edits) edit(w);
+    ASSERT_TRUE(game::写入世界存档(w).ok);
+    game::读档结果 r = game::读取世界存档();
+    ASSERT_EQ(r.status, game::读档结果::可用) << r.why;
+    std::string why;
+    EXPECT_EQ(game::由存档构建主场景(r.数据, &why), nullptr);
+    EXPECT_EQ(why.substr(0, row.why.size()), row.why) << why;
+  }
+}
+
 TEST_F(LoadGuardTest, ARefusedFileIsKeptAsideOnceAndANewSaveGoesBesideIt) {
   const std::string junk = "QPWORLD\x1a but damaged";
   DataFolder::put(save_file(), junk);
