@@ -838,6 +838,14 @@ struct FieldCodec<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Vec2> && !
         return *got;
       }
     }
+    if constexpr (std::is_same_v<In, CborSlotIn> && std::is_same_v<T, std::string_view>) {
+      // Texts straight from the bytes (a world's file lists its life logs' hundred thousand lines).
+      std::vector<std::string_view> texts;
+      if (const std::optional<bool> got = in.it.get_texts(texts, in.after)) {
+        if (*got) v = std::move(texts);
+        return *got;
+      }
+    }
     typename In::Array a;
     if (!in.array(a)) return false;
     std::vector<T> tmp(a.size);

@@ -491,6 +491,24 @@ std::optional<bool> CborItem::get_ints(std::vector<int>& out, CborItem* after) c
   return true;
 }
 
+std::optional<bool> CborItem::get_texts(std::vector<std::string_view>& out, CborItem* after) const {
+  Head h;
+  if (!valid() || (*p_ >> 5) != 4 || !read_head(p_, end_, h) || h.indefinite) return std::nullopt;
+  const uint8_t* p = h.body;
+  if (h.arg > static_cast<uint64_t>(end_ - p)) return false;
+  out.resize(static_cast<size_t>(h.arg));
+  for (std::string_view& t : out) {
+    // Each text's head once: where it ends is where the next one starts.
+    Head th;
+    if (p >= end_ || (*p >> 5) != 3 || !read_head(p, end_, th) || th.indefinite) return false;
+    if (th.arg > static_cast<uint64_t>(end_ - th.body)) return false;
+    t = std::string_view(reinterpret_cast<const char*>(th.body), th.arg);
+    p = th.body + th.arg;
+  }
+  if (after) *after = CborItem(p, end_);
+  return true;
+}
+
 bool CborItem::get_map(CborItem& first_key, size_t& pairs, bool& open) const {
   Head h;
   if (!valid() || (*p_ >> 5) != 5 || !read_head(p_, end_, h)) return false;

@@ -113,6 +113,8 @@ class CborItem {
   // true and `out` filled, or false for any other element; nothing for an item that is no definite
   // array (the general reading decides those). When filled, `after` (if given) is the item after it.
   std::optional<bool> get_ints(std::vector<int>& out, CborItem* after = nullptr) const;
+  // The same for a definite list of texts, each a view into the bytes.
+  std::optional<bool> get_texts(std::vector<std::string_view>& out, CborItem* after = nullptr) const;
   // The item after this one.
   CborItem next() const;
   // This item (and all inside it) as json.

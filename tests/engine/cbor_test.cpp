@@ -241,6 +241,43 @@ TEST(Cbor, ListsOfWholeNumbersOfEverySizeReadAndPassAsTheyWereWritten) {
     }
 }
 
+TEST(Cbor, ListsOfTextsOfEverySizeReadInOnePassAsTheyWereWritten) {
+  struct Case {
+    json list;
+    bool taken;  // false: anything but a text refuses the list
+  };
+  const Case cases[] = {
+      {json::array({"", "仙", std::string(23, 'a'), std::string(24, 'b'), std::string(255, 'c'), std::string(256, 'd'),
+                    std::string(65536, 'e'), "[仙历第12年] 进行了潜心修炼"}),
+       true},
+      {json::array(), true},
+      {json::array({"一", 2, "三"}), false},
+      {json::array({"一", json::array({"二"})}), false},
+  };
+  for (const Case& c : cases)
+    for (const bool more_after : {false, true}) {
+      std::string bytes;
+      append_cbor(more_after ? json::array({c.list, "after"}) : c.list, bytes);
+      CborItem list = cbor_root(bytes);
+      size_t n = 0;
+      if (more_after) ASSERT_TRUE(cbor_root(bytes).get_array(list, n));
+      std::vector<std::string_view> got;
+      CborItem after;
+      const std::optional<bool> read = list.get_texts(got, &after);
+      ASSERT_TRUE(read.has_value());
+      EXPECT_EQ(*read, c.taken) << more_after;
+      if (!c.taken) continue;
+      EXPECT_EQ(json(std::vector<std::string>(got.begin(), got.end())), c.list) << more_after;
+      std::string_view next;
+      if (more_after) EXPECT_TRUE(after.get_text(next) && next == "after");
+      if (more_after) EXPECT_EQ(after.begin(), list.next().begin()) << "it ends where the list ends";
+    }
+  // An open list is left to the general reading.
+  const std::string open = "\x9f\x61\x61\xff";
+  std::vector<std::string_view> got;
+  EXPECT_FALSE(cbor_root(open).get_texts(got).has_value());
+}
+
 // Runs of whole numbers in a list, checked as any other items are: every size of number, and a fault
 // at any place in a run, found with its reason whole and in parts cut between any two items.
 TEST(Cbor, RunsOfWholeNumbersAreCheckedAsEveryOtherItem) {
