@@ -11,6 +11,7 @@
 //                stepped until the old world it replaced is all freed: the longest time one frame
 //                spent freeing it (`free_slice_ms`, worst of all loads), the frames that took
 //                (`free_frames`, mean) and the whole freeing time (`free_total_ms`, mean)
+//   world_load_new_lines  the same press in a world that holds none of the file's life-log lines
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "bench/full_world.h"
 #include "engine/background_writer.h"
 #include "engine/files.h"
+#include "game/units/cultivator.h"
 #include "game/world/save_load.h"
 
 namespace {
@@ -139,7 +141,29 @@ void world_load(benchmark::State& state) {
   state.counters["cultivators"] = w.修士数;
 }
 
+// The same press on 读档 in a world that holds none of the file's lines: the units' logs are cleared
+// first (outside the timing), as when the player loads a world other than the one playing.
+void world_load_new_lines(benchmark::State& state) {
+  Threaded threaded;
+  bench_world::满世界 w(full());
+  if (!game::当前主场景()->保存()) state.SkipWithError("save failed");
+  game::等待存档写完();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (eng::Node* n : w.tree->group_snapshot("全局单位"))
+      if (auto* u = dynamic_cast<game::Unit*>(n)) u->日志记录数组.clear();
+    while (w.tree->parts_to_free() > 0) w.tree->step(1.0 / 60);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = game::当前主场景()->加载();
+    w.tree->flush_end_of_frame();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (!ok) state.SkipWithError("load failed");
+  }
+}
+
 }  // namespace
 
 BENCHMARK(world_save)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(world_load)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(world_load_new_lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -169,16 +169,30 @@ void 日志行::取多行(const std::vector<std::string_view>& 文本, std::vect
       }
     }
   });
-  // The lines the world did not hold are made here, in the file's order, so that the pool ends as
-  // one lookup after the other would leave it (a text listed twice is found the second time).
+  // The lines the world did not hold (all of them, loading into a fresh world) are made on the
+  // helpers too, and go into the pool here, in the file's order, so that the pool ends as one lookup
+  // after the other would leave it (a text listed twice is found the second time, and its second
+  // copy goes).
   std::vector<uint32_t> 新;
   for (size_t i = 0; i < n; ++i)
     if (!out[i].p_) 新.push_back(static_cast<uint32_t>(i));
+  std::vector<条目*> 做好(新.size());
+  eng::run_on_workers((新.size() + k段 - 1) / k段, eng::cores(), [&](size_t 段) {
+    for (size_t j = 段 * k段, to = std::min(新.size(), j + k段); j < to; ++j)
+      做好[j] = new 条目{std::string(文本[新[j]]), 哈希[新[j]], 0};
+  });
   for (size_t j = 0; j < 新.size(); ++j) {
     if (j + k槽距 < 新.size()) pool.预取槽(哈希[新[j + k槽距]]);
     const size_t i = 新[j];
-    out[i].p_ = 取条目(文本[i], 哈希[i]);
-    ++out[i].p_->引用;
+    条目* e = pool.找(文本[i], 哈希[i]);
+    if (e) {
+      delete 做好[j];
+    } else {
+      e = 做好[j];
+      pool.放入(e);
+    }
+    out[i].p_ = e;
+    ++e->引用;
   }
 }
 
