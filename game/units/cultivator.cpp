@@ -450,8 +450,11 @@ eng::Task<> Unit::启动流程() {
 
   表情列表.clear();
   表情列表.reserve(节点.表情包->child_count());
-  for (auto& c : 节点.表情包->children())
-    if (auto* ci = dynamic_cast<eng::CanvasItem*>(c.get())) 表情列表.push_back(ci);
+  for (auto& c : 节点.表情包->children()) {
+    // The emotes are sprites: only a child of another kind asks the cast.
+    Node* n = c.get();
+    if (auto* ci = n->is_2d() ? static_cast<Node2D*>(n) : dynamic_cast<eng::CanvasItem*>(n)) 表情列表.push_back(ci);
+  }
   for (eng::CanvasItem* n : {节点.表情包, 节点.单位祥云, 节点.星标, 节点.单位提升修为图包, 节点.单位突破图包,
                              节点.单位回血图包, 节点.单位头顶图标, 节点.单位增寿图包,
                              static_cast<eng::CanvasItem*>(节点.输入框)})
