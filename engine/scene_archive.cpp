@@ -160,6 +160,9 @@ void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const Load
     if (rules.before_threads) rules.before_threads();
     share_out(kShares, rules.threads, [&](size_t k) {
       runs.enter(k);
+      struct Leave {  // also when a making throws (on this thread, where no thread could be had)
+        ~Leave() { ObjectSlotRuns::leave(); }
+      } leave;
       for (size_t i = k; i < n; i += kShares) {
         if (runs.left(k) < kMargin) {  // the rest are made in order below
           for (size_t j = i; j < n; j += kShares) made[j].left = true;
@@ -167,7 +170,6 @@ void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const Load
         }
         make_apart(items[i], ar.shared_texts(), rules, made[i]);
       }
-      ObjectSlotRuns::leave();
     });
   }
   auto refuse = [&](std::string why) {
