@@ -206,6 +206,17 @@ TEST(Cbor, CheckingInPartsGivesTheWholeBytesAnswer) {
 // A list of whole numbers is read straight from the bytes, and so is passed over: every size of
 // number, mixed, each list both last in the bytes and with more after it (where a number is read
 // eight bytes at a time).
+namespace {
+// `list` as CBOR in `bytes`, alone or followed by the text "after" (both in one list), and its item.
+CborItem list_in_bytes(const json& list, bool more_after, std::string& bytes) {
+  append_cbor(more_after ? json::array({list, "after"}) : list, bytes);
+  CborItem item = cbor_root(bytes);
+  size_t n = 0;
+  if (more_after) EXPECT_TRUE(cbor_root(bytes).get_array(item, n));
+  return item;
+}
+}  // namespace
+
 TEST(Cbor, ListsOfWholeNumbersOfEverySizeReadAndPassAsTheyWereWritten) {
   const int64_t big = std::numeric_limits<int>::max();
   struct Case {
@@ -225,10 +236,7 @@ TEST(Cbor, ListsOfWholeNumbersOfEverySizeReadAndPassAsTheyWereWritten) {
   for (const Case& c : cases)
     for (const bool more_after : {false, true}) {
       std::string bytes;
-      append_cbor(more_after ? json::array({c.list, "after"}) : c.list, bytes);
-      CborItem list = cbor_root(bytes);
-      size_t n = 0;
-      if (more_after) ASSERT_TRUE(cbor_root(bytes).get_array(list, n));
+      const CborItem list = list_in_bytes(c.list, more_after, bytes);
       std::vector<int> got;
       const std::optional<bool> read = list.get_ints(got);
       ASSERT_TRUE(read.has_value()) << c.list.dump();
@@ -257,10 +265,7 @@ TEST(Cbor, ListsOfTextsOfEverySizeReadInOnePassAsTheyWereWritten) {
   for (const Case& c : cases)
     for (const bool more_after : {false, true}) {
       std::string bytes;
-      append_cbor(more_after ? json::array({c.list, "after"}) : c.list, bytes);
-      CborItem list = cbor_root(bytes);
-      size_t n = 0;
-      if (more_after) ASSERT_TRUE(cbor_root(bytes).get_array(list, n));
+      const CborItem list = list_in_bytes(c.list, more_after, bytes);
       std::vector<std::string_view> got;
       CborItem after;
       const std::optional<bool> read = list.get_texts(got, &after);
