@@ -102,14 +102,44 @@ bool plain_node_name(const std::string& name) {
 }  // namespace
 
 namespace {
+// Where a saved node goes and what it is made from, as its entry lists them.
+struct SavedPlace {
+  std::string prefab, parent, name;
+  int64_t index = -1;
+};
+
+// Reads the place from the entry: the refusal it earns before its parent is looked for, or "".
+std::string read_place(FieldArchive& e, const LoadRules& rules, SavedPlace& p) {
+  e.field("prefab", p.prefab);
+  e.field("parent", p.parent);
+  e.field("index", p.index);
+  e.field("name", p.name);
+  if (p.prefab.empty() || p.index < 0) return "a saved node without prefab or place";
+  if (!plain_node_name(p.name)) return "a saved node named " + p.name.substr(0, 40);
+  if (rules.parent_allowed && !rules.parent_allowed(p.parent))
+    return "saved " + p.prefab + " under " + p.parent + ", which holds no saved objects";
+  return {};
+}
+
+// The node made from its prefab, named as saved; null for a prefab this build does not have.
+std::unique_ptr<Node> make_placed(const SavedPlace& p) {
+  std::unique_ptr<Node> n = instantiate(p.prefab);
+  if (n && !p.name.empty()) n->set_name(p.name);
+  return n;
+}
+
+void put_in_place(Node& parent, std::unique_ptr<Node> n, const SavedPlace& p) {
+  Node* raw = n.get();
+  parent.add_child_node(std::move(n));
+  parent.move_child(raw, static_cast<size_t>(p.index));
+}
+
 // One saved node made apart from the scene (on any thread), its state read; what it needs of the
 // scene (its parent) is looked up later, in order.
 struct MadeApart {
-  std::string prefab, parent, name;
-  int64_t index = -1;
+  SavedPlace place;
   std::string problem;      // a refusal found before its parent is looked for
   int fields_refused = 0;   // refused among its own four fields
-  bool made = false;        // its prefab was made and its state read
   std::unique_ptr<Node> node;
   int state_refused = 0;    // refused in its state
   std::string damage;
@@ -118,23 +148,14 @@ struct MadeApart {
 
 void make_apart(CborItem item, SharedTexts* texts, const LoadRules& rules, MadeApart& m) {
   FieldArchive e = FieldArchive::loader(item, texts);
-  e.field("prefab", m.prefab);
-  e.field("parent", m.parent);
-  e.field("index", m.index);
-  e.field("name", m.name);
+  m.problem = read_place(e, rules, m.place);
   m.fields_refused = e.refused();
-  if (m.prefab.empty() || m.index < 0) m.problem = "a saved node without prefab or place";
-  else if (!plain_node_name(m.name)) m.problem = "a saved node named " + m.name.substr(0, 40);
-  else if (rules.parent_allowed && !rules.parent_allowed(m.parent))
-    m.problem = "saved " + m.prefab + " under " + m.parent + ", which holds no saved objects";
   if (!m.problem.empty()) return;
-  m.node = instantiate(m.prefab);
+  m.node = make_placed(m.place);
   if (!m.node) return;  // an unknown prefab: refused once its parent is found
-  if (!m.name.empty()) m.node->set_name(m.name);
   e.object("state", [&](FieldArchive& st) { archive_node_state(st, *m.node, rules); });
   m.state_refused = e.refused() - m.fields_refused;
   m.damage = e.damage();
-  m.made = true;
 }
 
 // The objects of the list made on several threads: the list is dealt into K shares (share k holds
@@ -184,23 +205,22 @@ void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const Load
       refuse(std::move(m.problem));
       break;
     }
-    Node* parent = m.parent.empty() ? &scene : scene.get_node(m.parent);
+    const SavedPlace& p = m.place;
+    Node* parent = p.parent.empty() ? &scene : scene.get_node(p.parent);
     if (!parent) {
-      refuse("no parent " + m.parent + " for " + m.prefab);
+      refuse("no parent " + p.parent + " for " + p.prefab);
       break;
     }
     if (!m.node) {
-      refuse("unknown prefab " + m.prefab);
+      refuse("unknown prefab " + p.prefab);
       break;
     }
     ar.take_tally(m.state_refused, m.damage);
     if (!m.damage.empty()) {
-      refuse("saved " + m.prefab + ": " + m.damage);
+      refuse("saved " + p.prefab + ": " + m.damage);
       break;
     }
-    Node* raw = m.node.get();
-    parent->add_child_node(std::move(m.node));
-    parent->move_child(raw, static_cast<size_t>(m.index));
+    put_in_place(*parent, std::move(m.node), p);
     ++r.restored;
   }
 }
@@ -248,27 +268,16 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
   for (const auto& work : rules.beside_finding) work();
   ar.objects("nodes", 0, [&](size_t, FieldArchive& e) {
     if (r.refused) return;  // the first refusal decides; nothing after it is made
-    std::string prefab, parent_path, name;
-    int64_t index = -1;
-    e.field("prefab", prefab);
-    e.field("parent", parent_path);
-    e.field("index", index);
-    e.field("name", name);
-    if (prefab.empty() || index < 0) return refuse("a saved node without prefab or place");
-    if (!plain_node_name(name)) return refuse("a saved node named " + name.substr(0, 40));
-    if (rules.parent_allowed && !rules.parent_allowed(parent_path))
-      return refuse("saved " + prefab + " under " + parent_path + ", which holds no saved objects");
-    Node* parent = parent_path.empty() ? &scene : scene.get_node(parent_path);
-    if (!parent) return refuse("no parent " + parent_path + " for " + prefab);
-    std::unique_ptr<Node> n = instantiate(prefab);
-    if (!n) return refuse("unknown prefab " + prefab);
-    if (!name.empty()) n->set_name(name);
+    SavedPlace p;
+    if (std::string why = read_place(e, rules, p); !why.empty()) return refuse(std::move(why));
+    Node* parent = p.parent.empty() ? &scene : scene.get_node(p.parent);
+    if (!parent) return refuse("no parent " + p.parent + " for " + p.prefab);
+    std::unique_ptr<Node> n = make_placed(p);
+    if (!n) return refuse("unknown prefab " + p.prefab);
     // The saved state is in place before the node enters the world, so its start-up sees it.
     e.object("state", [&](FieldArchive& st) { archive_node_state(st, *n, rules); });
-    if (e.damaged()) return refuse("saved " + prefab + ": " + e.damage());
-    Node* raw = n.get();
-    parent->add_child_node(std::move(n));
-    parent->move_child(raw, static_cast<size_t>(index));
+    if (e.damaged()) return refuse("saved " + p.prefab + ": " + e.damage());
+    put_in_place(*parent, std::move(n), p);
     ++r.restored;
   });
   if (!r.refused && ar.damaged()) refuse(ar.damage());
