@@ -150,6 +150,22 @@ TEST_F(ButtonsTest, AHeldButtonDragsAStrokeThroughEveryCellEntered) {
   EXPECT_TRUE(main()->地图已更改);
 }
 
+TEST_F(ButtonsTest, EachOreButtonPlacesTheOreItNames) {
+  const Vec2 at = screen({44, 20});
+  for (const char* ore : {"玄铁矿", "庚金矿"}) {
+    SCOPED_TRACE(ore);
+    const size_t before = tree().group_size(ore);
+    open_tab(2);
+    press(ore);
+    click(at);
+    step(2);
+    EXPECT_EQ(tree().group_size(ore), before + 1);
+    press("关闭按钮");
+  }
+  EXPECT_EQ(count_prefab("已完成人物/杂项单位/玄铁矿"), 1u);
+  EXPECT_EQ(count_prefab("已完成人物/杂项单位/庚金矿"), 1u);
+}
+
 }  // namespace
 
 namespace {
