@@ -425,6 +425,7 @@ eng::Task<> Unit::启动流程() {
     随机性格();
     随机寿命();
     随机资质();
+    当前瓶颈 = 档案().突破数据().瓶颈[0];  // the school's own first threshold, as its ladder reads it
     随机购物倾向属性();
     随机姓名();
     随机道号();

@@ -7,6 +7,13 @@
 #include "engine/utf8.h"
 
 #include "game/units/identity_tables.h"
+#include "game/units/schools/area_magic.h"
+#include "game/units/schools/area_robber.h"
+#include "game/units/schools/demonic.h"
+#include "game/units/schools/evil.h"
+#include "game/units/schools/melee_robber.h"
+#include "game/units/schools/ranged_magic.h"
+#include "game/units/schools/sword.h"
 #include "tests/game/unit_world.h"
 
 namespace unit_test {
@@ -160,6 +167,25 @@ TEST_F(UnitWorld, WeaponBonusOfTheFirstMomentsIsAddedOnceInALife) {
     走(3);
     ASSERT_TRUE(第一个修士());
     EXPECT_DOUBLE_EQ(第一个修士()->攻击力, 16);
+  }
+}
+
+TEST_F(UnitWorld, EverySchoolIsBornShowingItsOwnFirstThreshold) {
+  struct Case {
+    std::string_view prefab;
+    int 瓶颈;
+  } cases[] = {
+      {game::k剑修预制, 1000},          {game::k01号范围法修预制, 1000}, {game::k03号远程法修预制, 1000},
+      {game::k04号近战劫修预制, 1000},  {game::k05号范围劫修预制, 1000}, {game::k06号远程邪修预制, 1000},
+      {game::k07号远程魔修预制, 900},   {game::k07_02号远程魔修预制, 900},
+  };
+  game::注册修士预制体();
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefab);
+    Unit* u = 放置({x += 40, 0}, {"全局单位"}, c.prefab);
+    等待出生(u);
+    EXPECT_EQ(u->当前瓶颈, c.瓶颈);
   }
 }
 

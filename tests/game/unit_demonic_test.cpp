@@ -58,7 +58,7 @@ TEST_F(Demonic, BirthValues) {
     EXPECT_EQ(u->武器路径, std::string(k远程伤害1) + "未定21");
     EXPECT_TRUE(u->武器槽);
     EXPECT_EQ(u->破阶丹加成, 4);
-    EXPECT_EQ(u->当前瓶颈, 1000) << "the record's start; the ladder's own thresholds decide";
+    EXPECT_EQ(u->当前瓶颈, 900) << "the school's own first threshold";
     EXPECT_EQ(u->裁剪区域, (eng::Rect2{2, 6, 28, 32}));
     EXPECT_GE(u->寿命上限, 80);
     EXPECT_LE(u->寿命上限, 90);
