@@ -10,6 +10,7 @@
 // busy test run) the opening screen can outlast those times: the presses and the screenshot wait for
 // the world to be on show, a press whose control is not on show yet is tried again each frame, and the
 // screenshot comes a second after the last press; all of it for at most a minute beyond the time.
+// QINGPING_MEASURE (app/frame_measure.h) measures the frames of a loaded world for a script.
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/frame_measure.h"
 #include "engine/background_writer.h"
 #include "engine/camera.h"
 #include "engine/control.h"
@@ -116,7 +118,10 @@ int main() {
     const char* report = std::getenv("QINGPING_REPORT");
     bool pressed = false;
     double pending = 0;
+    FrameMeasure measure = FrameMeasure::from_environment();
+    if (measure.on() && measure.width > 0) platform->window().set_size({measure.width, measure.height});
     while (!platform->window().quit_requested()) {
+      measure.frame_start();
       if (!platform->poll(events)) break;
       for (auto& ev : events) tree.push_input(std::move(ev));
       auto now = std::chrono::steady_clock::now();
@@ -129,11 +134,13 @@ int main() {
         ++steps;
       }
       if (steps == kMaxStepsPerFrame) pending = 0;
+      measure.steps_done(steps);
       eng::Canvas& canvas = platform->canvas();
       eng::Camera2D* cam = eng::current_camera(tree);
       if (cam) cam->viewport_size = canvas.surface_size();
       canvas.begin_frame(eng::Color::rgba8(24, 32, 40));
       eng::draw_tree(tree, canvas, cam);
+      measure.draw_done();
       const double since_start = std::chrono::duration<double>(now - started).count();
       // The world is on show once the opening screen has handed over, and settled a second later.
       if (world_since < 0 && game::当前主场景() != nullptr) world_since = since_start;
@@ -159,6 +166,12 @@ int main() {
       canvas.end_frame();
       // The detail pass counts drawn frames, not world steps.
       if (game::Lod* lod = game::Lod::instance()) lod->记一帧();
+      if (measure.on()) {
+        bool done = false;
+        const std::string press = measure.frame_end(tree, in_world, done);
+        if (!press.empty()) test_press(*platform, tree, press.c_str(), nullptr);
+        if (done) break;
+      }
       if (next_press < presses.size() && in_world && since_start >= quit_after - double(presses.size() - next_press) &&
           since_start >= last_press + 1.0) {
         if (test_press(*platform, tree, presses[next_press].c_str(), report)) {
@@ -173,6 +186,10 @@ int main() {
       const auto after = std::chrono::steady_clock::now();
       if (after < next_frame) std::this_thread::sleep_until(next_frame);
       else next_frame = after;  // late (a stall, or vsync at a slower rate): no catching up
+    }
+    if (measure.on() && !measure.write()) {
+      std::fprintf(stderr, "青萍岚汐: the frame measure was not written\n");
+      code = 1;
     }
   }
   eng::BackgroundWriter::instance().set_threaded(false);
