@@ -399,7 +399,7 @@ void IU::build_panels() {
     设置面板_ = root;
     设置面板动画_ = player;
     title(*box, "设置");
-    auto row = [&](const char* label, const char* name, float y) {
+    auto row = [&, box = box](const char* label, const char* name, float y) {
       auto* l = add_ctl<eng::Label>(*box, std::string(label) + "标签", {40, y, 60, 28});
       l->text = label;
       l->font_size = 18;

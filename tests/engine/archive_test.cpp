@@ -399,7 +399,7 @@ TEST(FieldArchive, AValueMadeLastStandsBeforeTheValuesItWaitsFor) {
       for (std::string_view t : texts.texts) w.text(t);
     });
     for (auto [key, line] : {std::pair{"甲", "甲行"}, std::pair{"乙", "乙行"}})
-      ar.later(key, [&order, key, line](CborWriter& w, SharedTexts& texts) {
+      ar.later(key, [&order, key = key, line = line](CborWriter& w, SharedTexts& texts) {
         order.push_back(key);
         w.unsigned_integer(texts.add(line));
       });

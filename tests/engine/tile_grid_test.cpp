@@ -45,16 +45,16 @@ TEST(TileGrid, CellsInsideAndOutsideTheDenseBlockReadBack) {
   TileGrid g = world_grid();
   const Vec2i inside{-40, -64}, last{195, 87}, outside{196, 87}, far{-1000, 5000};
   EXPECT_EQ(g.get_cell_source_id(inside), -1);
-  EXPECT_EQ(g.get_cell_atlas_coords(far), Vec2i(-1, -1));
+  EXPECT_EQ(g.get_cell_atlas_coords(far), (Vec2i{-1, -1}));
   g.set_cell(inside, 6, {1, 0});
   g.set_cell(last, 2, {0, 0});
   g.set_cell(outside, 7, {2, 0});
   g.set_cell(far, 30, {0, 0});
   EXPECT_EQ(g.get_cell_source_id(inside), 6);
-  EXPECT_EQ(g.get_cell_atlas_coords(inside), Vec2i(1, 0));
+  EXPECT_EQ(g.get_cell_atlas_coords(inside), (Vec2i{1, 0}));
   EXPECT_EQ(g.get_cell_source_id(last), 2);
   EXPECT_EQ(g.get_cell_source_id(outside), 7);
-  EXPECT_EQ(g.get_cell_atlas_coords(outside), Vec2i(2, 0));
+  EXPECT_EQ(g.get_cell_atlas_coords(outside), (Vec2i{2, 0}));
   EXPECT_EQ(g.get_cell_source_id(far), 30);
   EXPECT_EQ(g.get_cell_source_id({195, 86}), -1);
   EXPECT_EQ(g.used_count(), 4u);
@@ -71,7 +71,7 @@ TEST(TileGrid, ErasingTakesSourceMinusOneOrEmptyAtlas) {
     g.set_cell(c, 5, {0, 0});
     g.set_cell(c, 5, {-1, -1});
     EXPECT_FALSE(g.has_cell(c));
-    EXPECT_EQ(g.get_cell_atlas_coords(c), Vec2i(-1, -1));
+    EXPECT_EQ(g.get_cell_atlas_coords(c), (Vec2i{-1, -1}));
     g.set_cell(c, 5, {0, 0});
     g.erase_cell(c);
     EXPECT_FALSE(g.has_cell(c));

@@ -55,13 +55,13 @@ bool near_rgb(uint32_t got, uint32_t want, int tol = 3) {
 }
 
 TEST_F(SdlPlatformTest, StartsAsACentredWindowOfTheBaseSize) {
-  EXPECT_EQ(platform->window().size(), Vec2i(1280, 720));
+  EXPECT_EQ(platform->window().size(), (Vec2i{1280, 720}));
   EXPECT_FALSE(platform->window().fullscreen());
   EXPECT_EQ(platform->canvas().surface_size(), Vec2(1280, 720));
 }
 
 TEST_F(SdlPlatformTest, ATextureDrawsItsPixelsScaledNearestModulatedAndFlipped) {
-  ASSERT_TRUE(pump_until([&] { return platform->window().size() == Vec2i(1280, 720); }));
+  ASSERT_TRUE(pump_until([&] { return platform->window().size() == (Vec2i{1280, 720}); }));
   eng::Image img(2, 2);
   img.set(0, 0, 0xFF0000FFu);  // red
   img.set(1, 0, 0x00FF00FFu);  // green
@@ -69,7 +69,7 @@ TEST_F(SdlPlatformTest, ATextureDrawsItsPixelsScaledNearestModulatedAndFlipped) 
   img.set(1, 1, 0xFFFFFF80u);  // half-transparent white
   auto& c = platform->canvas();
   eng::TextureId id = c.create_texture(img);
-  EXPECT_EQ(c.texture_size(id), Vec2i(2, 2));
+  EXPECT_EQ(c.texture_size(id), (Vec2i{2, 2}));
 
   c.begin_frame({0, 0, 0, 1});
   c.draw_texture(id, {}, Rect2(100, 100, 8, 8));                              // whole texture, 4x
@@ -96,7 +96,7 @@ TEST_F(SdlPlatformTest, ATextureDrawsItsPixelsScaledNearestModulatedAndFlipped) 
 // Opaque parts of a picture are copied rather than blended; whatever the part, what shows is what
 // blending shows.
 TEST_F(SdlPlatformTest, OpaqueAndSeeThroughPartsOfAPictureLandAsBlendingWouldLandThem) {
-  ASSERT_TRUE(pump_until([&] { return platform->window().size() == Vec2i(1280, 720); }));
+  ASSERT_TRUE(pump_until([&] { return platform->window().size() == (Vec2i{1280, 720}); }));
   eng::Image img(8, 4, 0x0000FFFFu);       // opaque blue ...
   for (int y = 0; y < 4; ++y)
     for (int x = 4; x < 8; ++x) img.set(x, y, 0x00FF0000u);  // ... and a see-through right half
@@ -214,7 +214,7 @@ TEST_F(SdlPlatformTest, WindowSizeAndFullScreenRoundTrip) {
   eng::Window& w = platform->window();
   w.set_resizable(true, {64, 64});
   w.set_size({800, 600});
-  ASSERT_TRUE(pump_until([&] { return w.size() == Vec2i(800, 600); })) << w.size().x << "x" << w.size().y;
+  ASSERT_TRUE(pump_until([&] { return w.size() == (Vec2i{800, 600}); })) << w.size().x << "x" << w.size().y;
   EXPECT_TRUE(pump_until([&] { return platform->canvas().surface_size() == Vec2(1280, 960); }))
       << "a 4:3 window shows more world above and below";
 
@@ -229,7 +229,7 @@ TEST_F(SdlPlatformTest, WindowSizeAndFullScreenRoundTrip) {
   Vec2i screen = w.screen_size();
   Vec2i centre{(screen.x - 1280) / 2, (screen.y - 720) / 2};
   w.set_position(centre);
-  EXPECT_TRUE(pump_until([&] { return w.size() == Vec2i(1280, 720) && w.position() == centre; }))
+  EXPECT_TRUE(pump_until([&] { return w.size() == (Vec2i{1280, 720}) && w.position() == centre; }))
       << w.size().x << "x" << w.size().y << " at " << w.position().x << "," << w.position().y;
   EXPECT_TRUE(pump_until([&] { return platform->canvas().surface_size() == Vec2(1280, 720); }));
 }
