@@ -442,8 +442,9 @@ bool 主场景::保存() {
   播放提示词("存档中请稍等..");
   // Everything marked dynamic hangs in this scene already; the packing takes it wherever it hangs.
   // The snapshot is taken now, within this frame; the file is written in the background (a failure
-  // there is shown when it comes back, in process()).
-  const std::optional<eng::WriteResult> world = 保存世界存档(*this);
+  // there is shown when it comes back, in process()). After a load in this frame the file already
+  // holds the world that goes on show at its end, and stays as it is.
+  const std::optional<eng::WriteResult> world = 读档待换 ? std::nullopt : 保存世界存档(*this);
   const bool world_ok = !world || world->ok;
   const bool achievements_ok = 保存成就();
   if (world_ok) 存档属于本世界 = true;
@@ -475,6 +476,7 @@ bool 主场景::加载() {
   }
   // Accepted: only now may the achievement file speak.
   加载成就();
+  读档待换 = true;
   auto holder = std::make_shared<std::unique_ptr<主场景>>(std::move(loaded));
   tree()->change_scene([holder]() -> std::unique_ptr<eng::Node> { return std::move(*holder); });
   return true;

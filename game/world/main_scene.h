@@ -83,6 +83,10 @@ class 主场景 : public eng::Node2D, public 大事提醒接收者 {
   // The save slot holds this world: it came from there, or was saved into it in this session. Only
   // then (or while there is no save at all) does the auto-save write; a press on 存档 always does.
   bool 存档属于本世界 = false;
+  // A load was accepted in this frame: at its end the world in the save file takes this one's place,
+  // so a save pressed or ticked after it in the same frame leaves that file as it is (writing this
+  // world now would leave the file holding a world no longer on show).
+  bool 读档待换 = false;
 
   // What happened, for the headless checks (never saved).
   int 放置音效次数 = 0;

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <set>
 #include <unistd.h>
 
 #include "engine/config_file.h"
@@ -423,4 +425,55 @@ TEST_F(SaveLoadTest, SaveLoadSaveGivesTheSameFileAgain) {
   json second = game::打包世界(*main());
   EXPECT_EQ(first["layers"], second["layers"]);
   EXPECT_EQ(first["parts"]["UI"], second["parts"]["UI"]);
+}
+
+// Presses and ticks in one frame, in either order: when the frame ends, the file holds the world on
+// show (the one loaded, or the one just saved and then loaded), never the world the load replaced.
+TEST_F(SaveLoadTest, ASaveInTheFrameOfALoadLeavesTheFileHoldingTheWorldOnShow) {
+  using Act = void (*)(game::主场景&);
+  const Act press_load = [](game::主场景& m) { m._on_读档_button_down(); };
+  const Act press_save = [](game::主场景& m) { m._on_存档_button_down(); };
+  const Act auto_save = [](game::主场景& m) { m._on_自动保存定时_timeout(); };
+  struct Row {
+    const char* name;
+    std::vector<Act> acts;
+    size_t shown;  // monsters on show after the frame: 10 as saved, 15 as played since
+  };
+  const Row rows[] = {
+      {"读档 then 存档", {press_load, press_save}, 10},
+      {"存档 then 读档", {press_save, press_load}, 15},
+      {"读档 then the auto-save", {press_load, auto_save}, 10},
+      {"the auto-save then 读档", {auto_save, press_load}, 15},
+      {"读档, 存档, the auto-save, 读档", {press_load, press_save, auto_save, press_load}, 10},
+  };
+  // A world's monsters by name: what tells the two worlds apart here.
+  auto monsters_of = [](const json& w) {
+    std::multiset<std::string> out;
+    for (const json& e : w["nodes"])
+      if (e["prefab"] == game::k怪物01) out.insert(e["name"].get<std::string>());
+    return out;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    tree_.reset();
+    std::filesystem::remove(save_file());
+    start();
+    run_seconds(1.0);
+    ASSERT_EQ(monsters(tree()).size(), 10u);
+    ASSERT_TRUE(main()->保存());
+    main()->生成怪物(game::k怪物01, 5);
+    run_seconds(1.0);
+    ASSERT_EQ(monsters(tree()).size(), 15u);
+    game::主场景* before = main();
+    for (Act act : row.acts) act(*main());
+    step();
+    ASSERT_NE(main(), before) << "the load took place";
+    EXPECT_EQ(monsters(tree()).size(), row.shown);
+    game::等待存档写完();
+    const game::读档结果 file = game::读取世界存档();
+    ASSERT_EQ(file.status, game::读档结果::可用) << file.why;
+    const auto in_file = monsters_of(file.json());
+    EXPECT_EQ(in_file.size(), row.shown);
+    EXPECT_TRUE(in_file == monsters_of(game::打包世界(*main())));
+  }
 }
