@@ -91,9 +91,9 @@ void 祥云脚本::ready() {
     look->play("祥云淡入");
     look->animation_finished.connect(this, [look](const std::string&) { look->play("祥云变化"); }, true);
     移动速度 = static_cast<float>(rng.randf_range(20.0, 25.0));
+    移动方向 = rng.randf() < 0.5 ? 1 : -1;  // a restored cloud flies on the way it was going
     已初始化 = true;
   }
-  移动方向 = rng.randf() < 0.5 ? 1 : -1;
   get<eng::AnimationPlayer>("退出动画")->animation_finished.connect(this, [this](const std::string&) { queue_free(); });
   get<eng::Timer>("保险定时")->timeout.connect(this, [this] { queue_free(); });
   auto* step = get<eng::Timer>("步进定时");

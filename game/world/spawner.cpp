@@ -121,7 +121,9 @@ void 单位根节点::saved_fields(eng::FieldArchive& ar) {
 
 void 单位根节点::ready() {
   set_process_input(true);
-  生成飞鸟(k飞鸟预制体, 6);
+  // A new world gets its first flock; a loaded one keeps the birds it saved and adds none.
+  auto* scene = dynamic_cast<主场景*>(parent());
+  if (!scene || !scene->已初始化) 生成飞鸟(k飞鸟预制体, 6);
   生成小虫(k小虫数量);
 }
 
@@ -212,8 +214,9 @@ void 单位根节点::生成怪物单位(int group, Vec2 生成位置) {
   const std::string_view 预制键 = 选取预制键(group);
   if (预制键.empty()) return;
   // No group from here: monsters and outlaws join their own in their start-up, gifts carry theirs.
-  if (!放置(eng::instantiate(预制键), 生成位置)) return;
-  lan.当前全局单位数量 += 1;
+  eng::Node* placed = 放置(eng::instantiate(预制键), 生成位置);
+  // Monsters and outlaws count in; chests, pills and the other gifts are things, not living ones.
+  if (auto* d = dynamic_cast<Damageable*>(placed); d && d->计入全局单位数量()) lan.当前全局单位数量 += 1;
 }
 
 void 单位根节点::生成一次性伤害(int group, Vec2 生成位置) {

@@ -318,6 +318,44 @@ TEST_F(SpawnerTest, BirdsStartOnTheirLinesFacingAcross) {
   EXPECT_EQ(birds().size(), n + 1);
 }
 
+// Lan's running count of the living equals a fresh count of the world after a spawn of every entry
+// by its kind, on every frame while the world fights, picks up and dies, and after a load.
+TEST_F(SpawnerTest, TheUnitCountEqualsAFreshCountAfterEverySpawnDeathAndLoad) {
+  auto fresh = [&] {
+    int n = 0;
+    for (eng::Node* m : tree().members("全局单位"))
+      if (auto* d = dynamic_cast<game::Damageable*>(m); d && d->计入全局单位数量()) ++n;
+    return n;
+  };
+  ASSERT_EQ(lan().当前全局单位数量, fresh());
+  using Spawn = void (game::单位根节点::*)(int, Vec2);
+  auto kind = [](int key) -> Spawn {
+    if (key <= 2 || key == 37) return &game::单位根节点::生成单位;
+    for (int k : {10, 11, 12, 13, 14, 15, 17, 29})
+      if (key == k) return &game::单位根节点::生成一次性伤害;
+    return &game::单位根节点::生成怪物单位;
+  };
+  float x = 150;
+  for (const game::生成条目& e : game::group_map()) {
+    (生成器().*kind(e.键))(e.键, {x, float(e.键 % 3) * 160 - 160});
+    x += 70;
+    step();
+    ASSERT_EQ(lan().当前全局单位数量, fresh()) << "after a spawn of entry " << e.键 << " " << e.名;
+  }
+  const int placed = fresh();
+  for (int frame = 0; frame < 60 * 30; ++frame) {
+    step();
+    ASSERT_EQ(lan().当前全局单位数量, fresh()) << "frame " << frame;
+  }
+  EXPECT_LT(fresh(), placed) << "some of the placed died in the fighting";
+  ASSERT_TRUE(main()->保存());
+  lan().当前全局单位数量 += 5;  // the running world's count is not the loaded one's
+  ASSERT_TRUE(main()->加载());
+  step();
+  EXPECT_EQ(lan().当前全局单位数量, fresh());
+  EXPECT_GT(fresh(), 0);
+}
+
 TEST_F(SpawnerTest, TheFactionWatchFreesASlotOnlyAtItsNextTick) {
   占用势力(1, 2);
   占用势力(3, 0);

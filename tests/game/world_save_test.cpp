@@ -121,7 +121,6 @@ TEST_F(SaveLoadTest, EverySavedObjectComesBackWithItsFields) {
     for (auto& e : packed["nodes"]) {
       json s = e["state"];
       s["marks"].erase("LOD_ID");  // an object's own id: a new one after the load
-      if (e["prefab"] == kCloud) s["fields"].erase("移动方向");  // drawn again at every start-up
       if (e["prefab"] == game::k飞鸟预制体) s.erase("modulate");  // a bird fades in again at start-up
       out.insert(e["prefab"].get<std::string>() + e["parent"].get<std::string>() + s.dump());
     }
@@ -135,19 +134,21 @@ TEST_F(SaveLoadTest, EverySavedObjectComesBackWithItsFields) {
   EXPECT_EQ(count_prefab(game::k怪物01), mons) << "a loaded world scatters no monsters";
   EXPECT_EQ(count_prefab(kCloud), clouds) << "a loaded world keeps its own scenery";
   EXPECT_EQ(count_prefab(kShadow), shadows);
-  EXPECT_EQ(count_prefab(game::k飞鸟预制体), birds + 6);
+  EXPECT_EQ(count_prefab(game::k飞鸟预制体), birds) << "a loaded world keeps its own birds and adds none";
   EXPECT_EQ(tree().current_scene()->find_child("远程伤害"), nullptr);
   EXPECT_EQ(count_prefab("一次性伤害场景/伤害飘字/float"), 0u);
   EXPECT_FALSE(main()->自动存档开关);
   EXPECT_FALSE(main()->自动存档状态);
   EXPECT_TRUE(main()->已初始化);
-  // The objects saved are all there as they were (the new birds aside).
+  // The objects saved are all there as they were, clouds flying the way they flew, and nothing more.
   std::multiset<std::string> after = snapshot();
   for (const std::string& s : before) {
     auto it = after.find(s);
     ASSERT_NE(it, after.end()) << s.substr(0, 200);
     after.erase(it);
   }
+  EXPECT_TRUE(after.empty()) << after.size() << " saved objects more than before, the first "
+                             << (after.empty() ? "" : after.begin()->substr(0, 200));
   bool found = false;
   for (auto* m : monsters(tree()))
     if (m->血量 == 37.5) found = true;
