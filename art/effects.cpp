@@ -320,14 +320,18 @@ Picture make_weapon(WeaponKind kind, int n) {
     case WeaponKind::Sword: {
       Image f(8, 22);
       Color blade = mix(hex(0xe6ecf4), tone, 0.35f + 0.05f * (n % 4));
+      const bool robber = n > kWeaponImages;  // the robbers' blades: dark iron, broad at the back
+      if (robber) blade = mix(hex(0x7a808c), tone, 0.25f);
       int len = 12 + n % 4;
       for (int y = 1; y <= len; ++y) {
         f.set(3, y, shade(blade, 0.35f));
         f.set(4, y, y == 1 ? shade(blade, 0.35f) : shade(blade, -0.15f));
+        if (robber && y > 2) f.set(5, y, shade(blade, -0.35f));
       }
       f.set(3, 0, shade(blade, 0.5f));
       int gy = len + 1;
       Color guard = n % 3 == 0 ? hex(0xe8c050) : n % 3 == 1 ? hex(0x8a5a34) : tone;
+      if (robber) guard = n % 3 == 0 ? hex(0x3a3a44) : n % 3 == 1 ? hex(0x8a2a2a) : hex(0x6a5a30);
       fill_rect(f, 1 + (n % 2), gy, 6 - 2 * (n % 2), 1, guard);
       if (n % 4 == 2) {
         f.set(0, gy - 1, guard);
@@ -349,7 +353,10 @@ Picture make_weapon(WeaponKind kind, int n) {
     case WeaponKind::Staff: {
       Image f(10, 26);
       Color wood = n % 2 ? hex(0x7a5030) : hex(0x5a4a5a);
-      if (n > kWeaponImages) {  // the demonic sects' staves: blackened wood, blood-red heads
+      if (n > 35) {  // the evil sects' staves: bleached bone, sickly green heads
+        wood = n % 2 ? hex(0xd8d0b8) : hex(0xa8a090);
+        tone = mix(tone, hex(0x40c060), 0.6f);
+      } else if (n > kWeaponImages) {  // the demonic sects' staves: blackened wood, blood-red heads
         wood = n % 2 ? hex(0x3a2428) : hex(0x2a2a38);
         tone = mix(tone, hex(0xc01838), 0.6f);
       }
@@ -357,6 +364,9 @@ Picture make_weapon(WeaponKind kind, int n) {
         f.set(4, y, shade(wood, 0.2f));
         f.set(5, y, wood);
       }
+      // Bands on the shaft, one more for each eight numbers: the head's shape and hue repeat every
+      // eight, so no two staves look alike.
+      for (int i = 0; i < (n - 1) / 8; ++i) fill_rect(f, 4, 12 + 2 * i, 2, 1, hex(0xe8c050));
       switch (n % 4) {
         case 0:  // orb in prongs
           f.set(2, 3, wood);
@@ -394,7 +404,8 @@ Picture make_weapon(WeaponKind kind, int n) {
     case WeaponKind::Book: {
       Image f(14, 14);
       Color cover = tone;
-      if (luma(cover) > 0.8f) cover = hex(0x8a5a34);
+      if (luma(cover) > 0.8f) cover = (n * 3) % 8 == 0 ? hex(0x8a5a34) : hex(0x5a7a4a);  // the pale tones, each its own
+      if (n > 30) cover = mix(cover, hex(0x2a2030), 0.45f);  // the robbers' books: soot-darkened
       fill_rect(f, 2, 2, 10, 11, cover);
       fill_rect(f, 2, 2, 2, 11, shade(cover, -0.35f));  // spine
       for (int y = 3; y < 13; y += 3) f.set(3, y, hex(0xe8c050));
@@ -421,7 +432,7 @@ Picture make_weapon(WeaponKind kind, int n) {
 
 const Picture& weapon(WeaponKind kind, int number) {
   static Cache<int, Picture> cache;
-  number = std::clamp(number, 1, kind == WeaponKind::Staff ? kStaffImages : kWeaponImages);
+  number = std::clamp(number, 1, weapon_images(kind));
   return cache.get(int(kind) * 100 + number, [&] { return make_weapon(kind, number); });
 }
 
@@ -439,6 +450,33 @@ const SpriteSheet& blade_light() {
           int x = int(12 + std::cos(a) * r * 1.3f), y = int(13 + std::sin(a) * r);
           Color c = w == 0 ? hex(0xffffff) : w == 1 ? hex(0xc8f0ff) : hex(0x6ac8ff);
           blend(f, x, y, with_alpha(c, fade * (0.35f + 0.65f * k)));
+        }
+      }
+    });
+  });
+}
+
+const SpriteSheet& sword_light(int look) {
+  static Cache<int, SpriteSheet> cache;
+  look = look == 6 ? 6 : 1;
+  return cache.get(look, [look] {
+    return sheet_of(32, 24, 5, 20, {16, 12}, false, [look](Image& f, int i, float t) {
+      // 1: one broad golden crescent; 6: two violet sweeps, the inner trailing the outer
+      const bool gold = look == 1;
+      const float fade = i < 3 ? 1.f : 1.f - (i - 2) * 0.3f;
+      const float a0 = -2.4f, a1 = -2.4f + 2.9f * ease_out(std::min(1.f, t * 1.5f));
+      const int sweeps = gold ? 1 : 2;
+      for (int sw = 0; sw < sweeps; ++sw) {
+        const float lag = float(sw) * 0.5f, shrink = float(sw) * 3.f;
+        for (float a = a0; a <= a1 - lag; a += 0.025f) {
+          float k = (a - a0) / std::max(0.01f, a1 - a0);
+          for (int w = 0; w < (gold ? 5 : 3); ++w) {
+            float r = 11 - shrink - float(w);
+            int x = int(15 + std::cos(a) * r * 1.3f), y = int(12 + std::sin(a) * r);
+            Color c = gold ? (w == 0 ? hex(0xfffbe0) : w < 3 ? hex(0xffd650) : hex(0xe08a20))
+                           : (w == 0 ? hex(0xf4e8ff) : w == 1 ? hex(0xc080ff) : hex(0x7030c0));
+            blend(f, x, y, with_alpha(c, fade * (0.4f + 0.6f * k)));
+          }
         }
       }
     });

@@ -43,8 +43,9 @@ void build_all_pictures() {
   footsteps();
   star_mark();
   for (int k = 0; k < 3; ++k)
-    for (int n = 1; n <= (WeaponKind(k) == WeaponKind::Staff ? kStaffImages : kWeaponImages); ++n) weapon(WeaponKind(k), n);
+    for (int n = 1; n <= weapon_images(WeaponKind(k)); ++n) weapon(WeaponKind(k), n);
   blade_light();
+  for (int look : kSwordLightLooks) sword_light(look);
   for (int m = 0; m < int(Monster::Count); ++m)
     for (MonsterClip c : {MonsterClip::Idle, MonsterClip::Walk, MonsterClip::Attack}) monster_sheet(Monster(m), c);
   monster_bolt();

@@ -225,11 +225,21 @@ const Picture& star_mark();          // 星标: the player's star above a unit
 
 enum class WeaponKind : uint8_t { Sword, Staff, Book };
 inline constexpr int kWeaponImages = 20;
-inline constexpr int kStaffImages = 35;  // staves 21..35 are the demonic sects' (法杖/分类2)
+inline constexpr int kStaffImages = 50;  // staves 21..35 are the demonic sects' (法杖/分类2), 36..50 the evil ones' (分类3)
+inline constexpr int kSwordImages = 35;  // blades 21..35 are the robbers' (刀剑/分类2)
+inline constexpr int kBookImages = 40;   // books 31..40 are the robbers' (书/分类2, numbered 21..30 there)
+// How many pictures a kind of weapon has (numbered from 1).
+constexpr int weapon_images(WeaponKind kind) {
+  return kind == WeaponKind::Staff ? kStaffImages : kind == WeaponKind::Sword ? kSwordImages : kBookImages;
+}
 // Held weapons are drawn upright (blade or head at the top); `origin` is the grip.
 const Picture& weapon(WeaponKind kind, int number);
 // The blade light of a melee strike (刀光): 5 frames at 20 fps, centred on origin.
 const SpriteSheet& blade_light();
+// The sword light a sword cultivator takes at 化神, in one of its two looks (1: a golden crescent,
+// 6: a violet double sweep); laid out as the blade light, so the strike clips drive either.
+inline constexpr std::array<int, 2> kSwordLightLooks = {1, 6};
+const SpriteSheet& sword_light(int look);
 
 // ---------------------------------------------------------------------------------------------
 // 5. Creatures

@@ -18,41 +18,67 @@ namespace game {
 
 namespace {
 
-// The painted weapon behind a picture path: its set by the folder (书, 法杖, 剑) and its number at the
-// end of the path; nullptr for a path of neither.
-const art::Picture* 武器画(std::string_view 图片) {
-  art::WeaponKind kind;
-  if (图片.find("/法杖/") != std::string_view::npos) kind = art::WeaponKind::Staff;
-  else if (图片.find("/书/") != std::string_view::npos) kind = art::WeaponKind::Book;
-  else if (图片.find("/剑") != std::string_view::npos) kind = art::WeaponKind::Sword;
-  else return nullptr;
+// The number at the end of a picture path ("剑7.png", "法杖22", a numbered copy "32 (9).png"), or -1.
+int 图号(std::string_view 图片) {
   if (图片.ends_with(".png")) 图片.remove_suffix(4);
-  if (图片.ends_with(")")) {  // a numbered copy, "32 (9)": its number
+  if (图片.ends_with(")")) {  // a numbered copy: its number
     图片.remove_suffix(1);
     const size_t open = 图片.rfind('(');
-    if (open == std::string_view::npos || open + 1 == 图片.size()) return nullptr;
+    if (open == std::string_view::npos || open + 1 == 图片.size()) return -1;
   }
   size_t b = 图片.size();
   while (b > 0 && 图片[b - 1] >= '0' && 图片[b - 1] <= '9') --b;
-  if (b == 图片.size() || 图片.size() - b > 3) return nullptr;
+  if (b == 图片.size() || 图片.size() - b > 3) return -1;
   int n = 0;
   for (size_t i = b; i < 图片.size(); ++i) n = n * 10 + (图片[i] - '0');
-  return &art::weapon(kind, n);
+  return n;
+}
+
+bool 含(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+// The painted picture behind a path: a held weapon by its set (书, 法杖, 刀剑) and number, where the
+// robbers' blades and books (分类2) come after the first sets' pictures; or a look of the sword light.
+std::optional<武器贴图> 画出武器(std::string_view 图片) {
+  const int n = 图号(图片);
+  if (n < 0) return std::nullopt;
+  if (含(图片, "/剑修元婴化神剑光合集包/")) {
+    for (int look : art::kSwordLightLooks) {
+      if (look != n) continue;
+      const art::SpriteSheet& s = art::sword_light(look);
+      return 武器贴图{贴图(s.image), s.frames,
+                      {float(s.frame_w) * 0.5f - float(s.origin.x), float(s.frame_h) * 0.5f - float(s.origin.y)}};
+    }
+    return std::nullopt;
+  }
+  art::WeaponKind kind;
+  int 号 = n;
+  if (含(图片, "/法杖/")) kind = art::WeaponKind::Staff;
+  else if (含(图片, "/书/")) {
+    kind = art::WeaponKind::Book;
+    if (含(图片, "/分类2/")) 号 += 10;  // 书21..书30 of the second set
+  } else if (含(图片, "/刀剑/")) {
+    kind = art::WeaponKind::Sword;
+    if (含(图片, "/分类2/")) 号 += art::kWeaponImages;
+  } else {
+    return std::nullopt;
+  }
+  if (号 < 1 || 号 > art::weapon_images(kind)) return std::nullopt;
+  const art::Picture& pic = art::weapon(kind, 号);
+  return 武器贴图{贴图(pic.image), 1,
+                  {float(pic.image.width) * 0.5f - float(pic.origin.x), float(pic.image.height) * 0.5f - float(pic.origin.y)}};
 }
 
 void 显示武器图(Unit& u, std::string_view 图片) {
   if (图片.empty()) return;  // the sprites keep the picture the scene gives them
   u.武器图片 = std::string(图片);
-  const art::Picture* pic = 武器贴图查找 ? nullptr : 武器画(图片);
-  const eng::TextureId tex = 武器贴图查找 ? 武器贴图查找(图片) : pic ? 贴图(pic->image) : eng::kNoTexture;
+  const std::optional<武器贴图> 图 = 武器贴图查找 ? 武器贴图查找(图片) : std::nullopt;
+  if (!图) return;
   for (eng::Sprite2D* s : {u.节点.主武器槽, u.节点.主武器虚影}) {
     if (!s) continue;
-    s->texture = tex;
-    if (pic) {  // the grip in the hand
-      s->centered = true;
-      s->offset = {float(pic->image.width) * 0.5f - float(pic->origin.x),
-                   float(pic->image.height) * 0.5f - float(pic->origin.y)};
-    }
+    s->texture = 图->贴图;
+    s->hframes = 图->帧数;
+    s->centered = true;
+    s->offset = 图->偏移;  // the grip in the hand
   }
 }
 
@@ -65,6 +91,8 @@ const 武器行* 起始武器(const 武器档案& d) {
 }
 
 }  // namespace
+
+std::function<std::optional<武器贴图>(std::string_view)> 武器贴图查找 = 画出武器;
 
 void Unit::显示起始武器() {
   const 武器档案& d = 档案().武器数据();

@@ -13,7 +13,6 @@
 
 namespace game {
 
-std::function<eng::TextureId(std::string_view)> 武器贴图查找;
 std::function<void(const std::string&)> 调试输出 = [](const std::string& 行) {
   // One write for the line and its end: the error stream is unbuffered.
   thread_local std::string buf;

@@ -20,6 +20,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,9 +75,17 @@ inline constexpr std::string_view 焚天灵卷 = "苍梧翠屿图片素材/武�
 inline constexpr std::string_view 太白精气天书 = "苍梧翠屿图片素材/武器包/书/集合包/书20";
 }  // namespace 书卷图
 
-// How a weapon picture becomes a texture (set by the art side; unset, the sprites keep no texture and
-// the unit remembers the picture's path only).
-extern std::function<eng::TextureId(std::string_view 图片)> 武器贴图查找;
+// A picture as a weapon sprite (or the sword light) shows it: its texture, its frames side by side (1
+// for a still picture) and the offset that puts its grip, or its centre, on the sprite's place.
+struct 武器贴图 {
+  eng::TextureId 贴图 = eng::kNoTexture;
+  int 帧数 = 1;
+  eng::Vec2 偏移;
+};
+// How a picture path of the schools' weapon tables, or a look of the sword light, becomes a texture:
+// the painted pictures of art/ (a test may put another in). A path it does not know gives nothing,
+// and the sprite keeps the picture it has.
+extern std::function<std::optional<武器贴图>(std::string_view 图片)> 武器贴图查找;
 // Where diagnostic lines go that the player never sees (standard error unless set).
 extern std::function<void(const std::string& 行)> 调试输出;
 

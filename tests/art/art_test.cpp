@@ -49,6 +49,8 @@ std::vector<NamedSheet> all_sheets() {
   v.push_back({"flying cloud", []() -> const SpriteSheet& { return flying_cloud(); }});
   v.push_back({"footsteps", []() -> const SpriteSheet& { return footsteps(); }});
   v.push_back({"blade light", []() -> const SpriteSheet& { return blade_light(); }});
+  for (int look : kSwordLightLooks)
+    v.push_back({"sword light " + std::to_string(look), [look]() -> const SpriteSheet& { return sword_light(look); }});
   v.push_back({"building fire", []() -> const SpriteSheet& { return building_fire(); }});
   for (int k = 1; k <= 10; ++k) v.push_back({"flag " + std::to_string(k), [k]() -> const SpriteSheet& { return flag(k); }});
   for (bool b : {false, true}) v.push_back({"chest open", [b]() -> const SpriteSheet& { return chest_open(b); }});

@@ -214,8 +214,12 @@ void 近战层::化神突破(Unit& u) const {
   eng::SceneTree* t = u.tree();
   const int64_t r = t ? t->rng().randi_range(0, 1) : 0;
   u.剑光图片 = std::string(r == 0 ? k化神特效1 : k化神特效6);
-  // The two looks are pictures of the art side when it has them; else the light keeps its flash.
-  if (u.节点.剑光 && 武器贴图查找) u.节点.剑光->texture = 武器贴图查找(u.剑光图片);
+  // A look the pictures do not know leaves the light its flash.
+  const std::optional<武器贴图> 图 = 武器贴图查找 ? 武器贴图查找(u.剑光图片) : std::nullopt;
+  if (!u.节点.剑光 || !图) return;
+  u.节点.剑光->texture = 图->贴图;
+  u.节点.剑光->hframes = 图->帧数;
+  u.节点.剑光->offset = 图->偏移;
 }
 
 // ---- the scene -------------------------------------------------------------------------------------------
