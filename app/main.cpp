@@ -28,7 +28,6 @@
 #include "engine/png.h"
 #include "engine/services.h"
 #include "engine/tree.h"
-#include "engine/ui/line_edit.h"
 #include "game/world/lod.h"
 #include "game/world/main_scene.h"
 #include "game/world/world.h"
@@ -84,9 +83,6 @@ int main() {
     return 1;
   }
   eng::set_services({&platform->window(), &platform->canvas(), &platform->audio()});
-  eng::LineEdit::text_input_hook = [&](bool on, eng::Rect2 where) {
-    on ? platform->start_text_input(where) : platform->stop_text_input();
-  };
 
   const char* shot = std::getenv("QINGPING_SCREENSHOT");
   double quit_after = 3.0;

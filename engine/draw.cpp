@@ -53,6 +53,8 @@ uint64_t order_key(int bucket, int layer_seq, int z, uint32_t seq) {
   return (uint64_t((b << 24) | (l << 12) | zz) << 32) | seq;
 }
 
+constexpr int32_t kAfterEveryLayer = 4095;  // the largest layer_seq order_key keeps
+
 bool touches(const Rect2& box, const Rect2& screen) {
   return box.position.x <= screen.position.x + screen.size.x && screen.position.x <= box.position.x + box.size.x &&
          box.position.y <= screen.position.y + screen.size.y && screen.position.y <= box.position.y + box.size.y;
@@ -146,6 +148,7 @@ struct Walk {
 
   struct Ctx {
     int32_t bucket = 0, layer_seq = 0, z = 0;
+    bool in_world = true;                 // drawn through the camera
     Transform2D base;                     // view, or identity inside a layer
     const Transform2D* parent = nullptr;  // the parent's screen transform when it is a Node2D
     Color tint{1, 1, 1, 1};               // modulate of the ancestors
@@ -162,6 +165,7 @@ struct Walk {
         auto* layer = static_cast<CanvasLayer*>(&n);
         if (!layer->visible) return;
         Ctx in;
+        in.in_world = false;
         in.bucket = 2 * layer->layer + 1;
         in.layer_seq = ++layers;
         in.tint = ctx.tint;
@@ -179,6 +183,10 @@ struct Walk {
     Ctx sub = ctx;
     sub.tint = ctx.tint * item->modulate;
     sub.z = ctx.z + item->z_index;
+    if (item->over_layer != CanvasItem::kWithTheWorld && ctx.in_world) {
+      sub.bucket = 2 * item->over_layer + 1;
+      sub.layer_seq = kAfterEveryLayer;
+    }
     Transform2D xf = ctx.base;
     auto* n2 = k.node2d ? static_cast<Node2D*>(item) : nullptr;
     if (n2) xf = compose(ctx.parent ? *ctx.parent : ctx.base, n2->transform());
@@ -201,8 +209,8 @@ struct Walk {
       if (on_screen) {
         auto& entries = in_group ? lists.inner_entries : lists.entries;
         const auto seq = static_cast<uint32_t>(entries.size());
-        entries.push_back({item, xf, sub.tint * item->self_modulate, ctx.bucket == 0});
-        (in_group ? lists.inner_keys : lists.keys).push_back(order_key(ctx.bucket, ctx.layer_seq, sub.z, seq));
+        entries.push_back({item, xf, sub.tint * item->self_modulate, ctx.in_world});
+        (in_group ? lists.inner_keys : lists.keys).push_back(order_key(sub.bucket, sub.layer_seq, sub.z, seq));
         if (in_group) lists.inner_kinds.push_back(k);
       }
     }
@@ -212,7 +220,7 @@ struct Walk {
   // The group takes one place in the order; its items go to the inner lists, sorted among
   // themselves.
   void visit_group(CanvasItem& group, const Ctx& ctx, const Ctx& sub, const Transform2D& xf) {
-    Entry e{&group, xf, sub.tint * group.self_modulate, ctx.bucket == 0};
+    Entry e{&group, xf, sub.tint * group.self_modulate, ctx.in_world};
     e.group = true;
     e.inner_begin = static_cast<uint32_t>(lists.inner_keys.size());
     in_group = true;
@@ -222,7 +230,7 @@ struct Walk {
     std::sort(lists.inner_keys.begin() + e.inner_begin, lists.inner_keys.end());
     const auto seq = static_cast<uint32_t>(lists.entries.size());
     lists.entries.push_back(e);
-    lists.keys.push_back(order_key(ctx.bucket, ctx.layer_seq, sub.z, seq));
+    lists.keys.push_back(order_key(sub.bucket, sub.layer_seq, sub.z, seq));
   }
 };
 

@@ -4,7 +4,9 @@
 // Order: items are drawn in tree order (parents before children); a larger `z_index` draws later,
 // and a child's z_index adds to its parent's. Ties keep tree order. The children of a CanvasLayer
 // are drawn in screen space, layer by layer in ascending `layer` (equal layers in tree order); layers
-// with a negative number go behind the world, the others over it. Visibility and tint pass down the
+// with a negative number go behind the world, the others over it. A world item with an
+// `over_layer` is drawn through the camera as the world is, but in the order of the screen layers:
+// after all of that layer's items (a rename box over a unit reads above the interface). Visibility and tint pass down the
 // tree, also into layers, just as CanvasItem::is_visible_in_tree and tint_in_tree say.
 //
 // A CachedGroup draws its subtree into an off-screen layer of the canvas and shows that one picture

@@ -11,7 +11,9 @@ namespace eng {
 enum class MouseButton : uint8_t { None = 0, Left = 1, Right = 2, Middle = 3, WheelUp = 4, WheelDown = 5, WheelLeft = 6, WheelRight = 7 };
 
 struct InputEvent {
-  enum class Type : uint8_t { MouseButton, MouseMotion, Touch, Drag, Key, Text };
+  // Text: typed text, final (IME-composed text included). Compose: what the input method is
+  // composing now, not yet typed ("" when it is done or given up).
+  enum class Type : uint8_t { MouseButton, MouseMotion, Touch, Drag, Key, Text, Compose };
   Type type = Type::MouseButton;
   Vec2 position;          // screen pixels
   Vec2 relative;          // motion and drag
@@ -19,7 +21,7 @@ struct InputEvent {
   bool pressed = false;   // buttons, touch, keys
   int finger = 0;         // touch and drag
   int key = 0;            // platform-neutral key code (see Key)
-  std::string text;       // Text: UTF-8 typed (IME-composed) text
+  std::string text;       // Text, Compose: UTF-8
   bool handled = false;   // set by a handler that consumes it
 };
 
@@ -28,5 +30,18 @@ namespace Key {
 constexpr int Escape = 27, Enter = 13, Backspace = 8, Delete = 127, Left = 1001, Right = 1002, Up = 1003,
               Down = 1004, Home = 1005, End = 1006, F11 = 1011, Space = 32;
 }
+
+// A node that takes typing while it holds the tree's focus: a text box among the controls, or one
+// standing in the world. While it holds the focus and is on show, every key press, typed text and
+// composition goes to it alone: no action, world handler or other control sees them. Key releases
+// still go everywhere, so a key held before the box took the focus does not stay held. It lets go of
+// the focus when it hides or leaves the tree, and at a press outside `text_rect`.
+class TextTaker {
+ public:
+  virtual ~TextTaker() = default;
+  virtual void text_input(InputEvent& ev) = 0;
+  // Where its text is drawn now, in screen pixels.
+  virtual Rect2 text_rect() const = 0;
+};
 
 }  // namespace eng

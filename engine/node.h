@@ -233,6 +233,11 @@ class CanvasItem : public Node {
   Color modulate{1, 1, 1, 1};       // tint of this item and its children
   Color self_modulate{1, 1, 1, 1};  // tint of this item alone
   int z_index = 0;
+  // An item of the world drawn over the screen layers: after every layer numbered up to this one
+  // and before the higher ones, though it stands in the world and follows the camera. Its children
+  // go with it. kWithTheWorld: drawn with the world.
+  static constexpr int kWithTheWorld = -1 << 30;
+  int over_layer = kWithTheWorld;
 
   bool is_visible_in_tree() const;
   Color tint_in_tree() const;

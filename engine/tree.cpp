@@ -12,6 +12,7 @@
 
 #include "engine/area.h"
 #include "engine/control.h"
+#include "engine/services.h"
 
 namespace eng {
 namespace {
@@ -39,6 +40,7 @@ SceneTree::SceneTree() : physics_(std::make_unique<PhysicsSpace>()) {
 }
 
 SceneTree::~SceneTree() {
+  if (text_input_on_) window().set_text_input(false, {});
   // Scenes that left go first, as they would have in the coming frames, while the singletons live.
   finish_freeing();
   // Take the world apart while every object is still whole: exits first, then destruction.
@@ -263,6 +265,9 @@ void SceneTree::flush_end_of_frame() {
   } else {
     last_free_time_ = 0;
   }
+  // A text box hidden, freed or gone with its scene this frame stops the typing now.
+  typing_target();
+  update_text_input();
 }
 
 // --- the frame ---------------------------------------------------------------------------------
@@ -285,6 +290,20 @@ void SceneTree::step(double dt) {
 }
 
 void SceneTree::dispatch_input(InputEvent& ev) {
+  using T = InputEvent::Type;
+  const bool wheel = ev.type == T::MouseButton && ev.button >= MouseButton::WheelUp;
+  const bool press = (ev.type == T::MouseButton || ev.type == T::Touch) && ev.pressed && !wheel;
+  // A press outside the text box lets it go before anyone sees the press (which may focus another).
+  if (press)
+    if (auto* t = dynamic_cast<TextTaker*>(focused_node()); t && !t->text_rect().has_point(ev.position)) set_focus(nullptr);
+  // Typing belongs to the box alone.
+  const bool typing = ev.type == T::Text || ev.type == T::Compose || (ev.type == T::Key && ev.pressed);
+  if (typing)
+    if (TextTaker* t = typing_target()) {
+      t->text_input(ev);
+      ev.handled = true;
+      return;
+    }
   actions_.feed(ev);
   for (size_t i = 0; i < input_nodes_.size() && !ev.handled; ++i)
     if (Node* n = input_nodes_[i]) n->input(ev);
@@ -309,18 +328,52 @@ void SceneTree::unregister_control(Control* c) {
   std::erase(controls_, c);
   for (Node* n = c; n; n = n->parent()) --n->controls_below_;
   if (hovered_ == c->object_id()) hovered_ = {};
-  if (focused_ == c->object_id()) focused_ = {};
+  if (focused_ == c->object_id()) {
+    focused_ = {};  // it leaves without a word; typing into it stops all the same
+    update_text_input();
+  }
   if (pressed_ == c->object_id()) pressed_ = {};
 }
 Control* SceneTree::hovered_control() const { return static_cast<Control*>(Object::lookup(hovered_)); }
-Control* SceneTree::focused_control() const { return static_cast<Control*>(Object::lookup(focused_)); }
+Node* SceneTree::focused_node() const { return static_cast<Node*>(Object::lookup(focused_)); }
+Control* SceneTree::focused_control() const { return dynamic_cast<Control*>(focused_node()); }
 
-void SceneTree::set_focus(Control* c) {
-  Control* old = focused_control();
-  if (old == c) return;
-  focused_ = c ? c->object_id() : ObjectId{};
-  if (old) old->focus_exited.emit();
-  if (c) c->focus_entered.emit();
+void SceneTree::set_focus(Node* n) {
+  Node* old = focused_node();
+  if (old != n) {
+    focused_ = n ? n->object_id() : ObjectId{};
+    if (auto* c = dynamic_cast<Control*>(old)) c->focus_exited.emit();
+    if (auto* c = dynamic_cast<Control*>(n)) c->focus_entered.emit();
+  }
+  update_text_input();
+}
+
+TextTaker* SceneTree::typing_target() {
+  Node* n = focused_node();
+  if (!n) {
+    focused_ = {};
+    return nullptr;
+  }
+  auto* t = dynamic_cast<TextTaker*>(n);
+  if (!t) return nullptr;
+  auto* item = dynamic_cast<CanvasItem*>(n);
+  if (n->tree() == this && (!item || item->is_visible_in_tree())) return t;
+  set_focus(nullptr);
+  return nullptr;
+}
+
+void SceneTree::update_text_input() {
+  auto* t = dynamic_cast<TextTaker*>(focused_node());
+  if (!t) {
+    if (text_input_on_) window().set_text_input(false, {});
+    text_input_on_ = false;
+    return;
+  }
+  const Rect2 r = t->text_rect();
+  if (text_input_on_ && r == text_input_rect_) return;
+  text_input_on_ = true;
+  text_input_rect_ = r;
+  window().set_text_input(true, r);
 }
 
 namespace {
@@ -394,7 +447,9 @@ void SceneTree::dispatch_ui(InputEvent& ev) {
   // A wheel notch scrolls what is under the pointer; it neither holds a press nor moves the focus.
   const bool press = (ev.type == InputEvent::Type::MouseButton || ev.type == InputEvent::Type::Touch) && ev.pressed && !wheel;
   if (!top) {
-    if (press) set_focus(nullptr);
+    // A press on the bare world leaves a text box standing there focused: the press either fell
+    // inside it or gave the focus to it just now.
+    if (press && !dynamic_cast<TextTaker*>(focused_node())) set_focus(nullptr);
     return;
   }
   if (press) {

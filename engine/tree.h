@@ -110,8 +110,12 @@ class SceneTree {
   void unregister_control(Control* c);
   const std::vector<Control*>& controls() const { return controls_; }
   Control* hovered_control() const;
+  // The focus: at most one node holds it, a control (a slider, a tab bar, a text box) or a text box
+  // in the world (a TextTaker, see engine/input.h). While a TextTaker holds it on show, the
+  // window's text input is on.
+  Node* focused_node() const;
   Control* focused_control() const;
-  void set_focus(Control* c);
+  void set_focus(Node* n);
   // Set by the screen/camera so world nodes can turn screen points into world points.
   std::function<Vec2(Vec2)> screen_to_world;
 
@@ -133,6 +137,10 @@ class SceneTree {
   void forget_left(Node* n);
   void rescue(Node* n);
   void dispatch_ui(InputEvent& ev);
+  // The focused TextTaker when it is on show; one that hid or left lets go of the focus here.
+  TextTaker* typing_target();
+  // The window's text input follows the focused TextTaker (on, and placed where it is drawn).
+  void update_text_input();
 
   std::unique_ptr<Node> root_;
   Node* scene_ = nullptr;
@@ -151,6 +159,8 @@ class SceneTree {
   std::vector<Control*> controls_;
   std::vector<std::pair<int, Control*>> control_order_;  // reused by each pointer event
   ObjectId hovered_, focused_, pressed_;
+  bool text_input_on_ = false;
+  Rect2 text_input_rect_;
   int64_t time_us_ = 0;
   int64_t frame_ = 0;
   Random rng_;

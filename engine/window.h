@@ -17,6 +17,11 @@ class Window {
   virtual void set_resizable(bool on, Vec2i least_size) = 0;
   virtual void request_quit() = 0;
   virtual bool quit_requested() const = 0;
+  // Typing on: the input method composes text (Chinese) and its window goes beside `where` (the
+  // text box, in logical surface pixels); typed text then arrives as Text events. A second call
+  // while on only moves that window along. Off: keys are plain keys again.
+  virtual void set_text_input(bool on, Rect2 where) = 0;
+  virtual bool text_input() const = 0;
 };
 
 class HeadlessWindow final : public Window {
@@ -31,12 +36,18 @@ class HeadlessWindow final : public Window {
   void set_resizable(bool on, Vec2i least) override { resizable = on; least_size = least; }
   void request_quit() override { quit_ = true; }
   bool quit_requested() const override { return quit_; }
+  void set_text_input(bool on, Rect2 where) override {
+    text_input_ = on;
+    if (on) text_input_rect = where;
+  }
+  bool text_input() const override { return text_input_; }
 
   bool resizable = false;
+  Rect2 text_input_rect;  // where the last typing was placed
   Vec2i least_size{};
 
  private:
-  bool fullscreen_ = false, quit_ = false;
+  bool fullscreen_ = false, quit_ = false, text_input_ = false;
   Vec2i size_{1280, 720}, pos_{};
 };
 

@@ -9,17 +9,7 @@
 
 namespace eng {
 
-std::function<void(bool on, Rect2 where)> LineEdit::text_input_hook;
-
-LineEdit::LineEdit(NodeName name) : Control(std::move(name)) {
-  focusable = true;
-  focus_entered.connect([this] {
-    if (text_input_hook) text_input_hook(true, global_rect());
-  });
-  focus_exited.connect([this] {
-    if (text_input_hook) text_input_hook(false, global_rect());
-  });
-}
+LineEdit::LineEdit(NodeName name) : Control(std::move(name)) { focusable = true; }
 
 void LineEdit::set_text(std::string_view t) {
   std::string clean = utf8::remove_controls(t);
@@ -60,52 +50,50 @@ void LineEdit::release_focus() {
   if (has_focus()) tree()->set_focus(nullptr);
 }
 
-void LineEdit::exit_tree() {
-  // The tree forgets its focused control without a word; the platform must still stop typing.
-  if (has_focus() && text_input_hook) text_input_hook(false, global_rect());
+void LineEdit::text_input(InputEvent& ev) {
+  using T = InputEvent::Type;
+  // A disabled box takes no typing, even if it still holds the focus.
+  if (disabled) return;
+  if (ev.type == T::Text) {
+    if (editable) insert_text(ev.text);
+    ev.handled = true;
+    return;
+  }
+  if (ev.type != T::Key || !ev.pressed) return;
+  bool used = true;
+  switch (ev.key) {
+    case Key::Backspace:
+      if (editable && caret_ > 0) {
+        const size_t end = caret_byte();
+        const size_t begin = utf8::prev(text_, end);
+        text_.erase(begin, end - begin);
+        --caret_;
+        --length_;
+        edited();
+      }
+      break;
+    case Key::Delete:
+      if (editable && caret_ < length_) {
+        const size_t begin = caret_byte();
+        text_.erase(begin, utf8::next(text_, begin) - begin);
+        --length_;
+        edited();
+      }
+      break;
+    case Key::Left: if (caret_ > 0) --caret_; break;
+    case Key::Right: if (caret_ < length_) ++caret_; break;
+    case Key::Home: caret_ = 0; break;
+    case Key::End: caret_ = length_; break;
+    case Key::Enter: text_submitted.emit(text_); break;
+    default: used = false;  // printable keys come again as Text
+  }
+  if (used) ev.handled = true;
 }
 
 void LineEdit::gui_input(InputEvent& ev) {
   using T = InputEvent::Type;
-  if (ev.type == T::Text || ev.type == T::Key) {
-    // A hidden or disabled box takes no typing, even if it still holds the focus.
-    if (disabled || !is_visible_in_tree()) return;
-    if (ev.type == T::Text) {
-      if (editable) insert_text(ev.text);
-      ev.handled = true;
-      return;
-    }
-    if (!ev.pressed) return;
-    bool used = true;
-    switch (ev.key) {
-      case Key::Backspace:
-        if (editable && caret_ > 0) {
-          const size_t end = caret_byte();
-          const size_t begin = utf8::prev(text_, end);
-          text_.erase(begin, end - begin);
-          --caret_;
-          --length_;
-          edited();
-        }
-        break;
-      case Key::Delete:
-        if (editable && caret_ < length_) {
-          const size_t begin = caret_byte();
-          text_.erase(begin, utf8::next(text_, begin) - begin);
-          --length_;
-          edited();
-        }
-        break;
-      case Key::Left: if (caret_ > 0) --caret_; break;
-      case Key::Right: if (caret_ < length_) ++caret_; break;
-      case Key::Home: caret_ = 0; break;
-      case Key::End: caret_ = length_; break;
-      case Key::Enter: text_submitted.emit(text_); break;
-      default: used = false;  // printable keys come again as Text
-    }
-    if (used) ev.handled = true;
-    return;
-  }
+  // Keys and text come through text_input while the box holds the focus.
+  if (ev.type == T::Text || ev.type == T::Key || ev.type == T::Compose) return;
   // A press places the caret at the nearest character boundary, if the last draw shows this text.
   const bool press = (ev.type == T::MouseButton && ev.button == MouseButton::Left) || ev.type == T::Touch;
   if (press && ev.pressed && !disabled && !stops_.empty() && stops_text_ == text_) {

@@ -9,11 +9,9 @@
 // character and a cap of 8 holds 8 of them. Typed text loses its control characters; text that
 // would pass `max_length` is cut to fit.
 //
-// When the box gains the keyboard focus it calls `text_input_hook(true, its screen rectangle)`, and
-// `text_input_hook(false, ...)` when it loses it (or leaves the tree while focused), so the
-// platform can switch the IME on and place its candidate window.
+// It is a TextTaker: while it holds the focus the tree sends it every key press and typed text, and
+// keeps the window's text input on beside it.
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +22,9 @@
 
 namespace eng {
 
-class LineEdit : public Control {
+class LineEdit : public Control, public TextTaker {
  public:
   explicit LineEdit(NodeName name = "LineEdit");
-
-  static std::function<void(bool on, Rect2 where)> text_input_hook;
 
   Signal<const std::string&> text_changed;    // after every edit by the player
   Signal<const std::string&> text_submitted;  // Enter
@@ -62,8 +58,9 @@ class LineEdit : public Control {
   void release_focus();
 
   void gui_input(InputEvent& ev) override;
+  void text_input(InputEvent& ev) override;
+  Rect2 text_rect() const override { return global_rect(); }
   void draw(DrawContext& dc) override;
-  void exit_tree() override;
 
  private:
   size_t caret_byte() const;

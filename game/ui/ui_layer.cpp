@@ -15,6 +15,7 @@
 #include "game/text.h"
 #include "game/ui/cat.h"
 #include "game/ui/flags.h"
+#include "game/ui/layers.h"
 #include "game/ui/panels.h"
 #include "game/ui/textures.h"
 #include "game/world/audio.h"
@@ -115,7 +116,7 @@ bool silent_exit(std::string_view name) {
 // 1. Building and start-up
 
 IU::IU() : eng::CanvasLayer("UI") {
-  layer = 10;
+  layer = 界面层;
   add_to_group("UI信息");
   for (const auto& t : k按钮教程) 按钮教程状态[std::string(t.键)] = false;
   build();
@@ -184,6 +185,7 @@ void IU::build() {
 void IU::build_hints() {
   按钮信息提示_ = make_child<Control>("按钮信息提示");
   按钮信息提示_->mouse_filter = Control::MouseFilter::Ignore;
+  按钮信息提示_->z_index = 1;  // the hints read over every open panel
   auto* word = add_ctl<eng::Panel>(*按钮信息提示_, "按钮信息词", {200, 0, 200, 38});
   word->style = picture_box(art::PanelStyle::Dark);
   word->mouse_filter = Control::MouseFilter::Ignore;
@@ -544,6 +546,7 @@ void IU::ready() {
   lan.鼠标退出();
 
   lan.读取数据();
+  锁头随成就();
   当前播放的选项卡 = -1;
   if (!已初始化 && lan.新游戏) 欢迎();
   if (!lan.新游戏) 新手教程_->visible = false;
@@ -852,7 +855,14 @@ void IU::saved_fields(eng::FieldArchive& ar) {
   if (ar.loading()) {
     if (锁头_) 锁头_->visible = lock1;
     if (聚气丹锁头_) 聚气丹锁头_->visible = lock2;
+    锁头随成就();
   }
+}
+
+void IU::锁头随成就() {
+  // An achievement earned in an earlier game opens its control from the start.
+  if (锁头_ && L().达成金丹成就) 锁头_->visible = false;
+  if (聚气丹锁头_ && L().达成元婴成就) 聚气丹锁头_->visible = false;
 }
 
 void IU::应用行颜色() {

@@ -137,6 +137,8 @@ class IU : public eng::CanvasLayer,
   void 显示页(int i);
   void 写日历();
   void 应用行颜色();
+  // Hides the lock of a control whose achievement is there (the start-up and a load).
+  void 锁头随成就();
   void 面板隐藏完毕(std::string_view 面板);
   void 欢迎();
   void 第二句();

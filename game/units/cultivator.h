@@ -82,25 +82,33 @@ eng::TextureId 头顶图标画(std::string_view 图标名);
 // The scale each routine gives the head icon before showing it; 0 for an icon whose caller sets it.
 float 头顶图标缩放(std::string_view 图标名);
 
-// The one-line rename box above the unit's head. While shown it takes typed text (IME-composed CJK
-// included), Backspace, and Enter to submit.
-class 改名输入框 : public eng::Node2D {
+// The one-line rename box above the unit's head. It stands in the world over its unit but is drawn
+// over the interface, where the player can read it. Shown and focused, it takes the keyboard: typed
+// text (the input method's composition shows after the text until it is typed), Backspace, Enter to
+// submit and Escape to let go; no key reaches the camera or a shortcut meanwhile.
+class 改名输入框 : public eng::Node2D, public eng::TextTaker {
  public:
   explicit 改名输入框(eng::NodeName name = "输入框");
   static constexpr size_t 最大字数 = 12;  // a name longer than this is cut
   std::string text;
+  std::string 组字;  // what the input method is composing, not yet typed
   eng::Signal<const std::string&> text_submitted;
   // Typing, as the platform delivers it.
   void 输入文字(std::string_view typed);
   void 退格();
   void 提交();
-  void 释放焦点() { 有焦点 = false; }
   void 获得焦点();
-  bool 有焦点 = false;
-  void input(eng::InputEvent& ev) override;
+  void 释放焦点();
+  bool 有焦点() const;
+  void text_input(eng::InputEvent& ev) override;
+  eng::Rect2 text_rect() const override;
   // One line over the head: a paper box with the text and, while it holds the focus, the caret.
   void draw(eng::DrawContext& dc) override;
   static constexpr float 字号 = 8, 最小宽度 = 56, 高度 = 13;  // world units
+
+ private:
+  // The box on screen for a text this wide, at this zoom, centred on `centre` (screen pixels).
+  static eng::Rect2 框(eng::Vec2 centre, float zoom, float text_width);
 };
 
 // The click area `角色点击框` over the unit: a left press inside it, not on an interface control,

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/draw.h"
+#include "engine/services.h"
 #include "engine/tree.h"
 #include "engine/utf8.h"
+#include "game/ui/layers.h"
 #include "game/units/cultivator.h"
 
 namespace game {
@@ -128,20 +131,17 @@ void Unit::播放头顶图标动画() {
 
 // ---- the rename box ---------------------------------------------------------------------------------------
 
-namespace {
-eng::Ref<改名输入框>& 焦点框() {
-  static eng::Ref<改名输入框> r;
-  return r;
-}
-}  // namespace
-
-改名输入框::改名输入框(eng::NodeName name) : Node2D(std::move(name)) { set_process_input(true); }
+改名输入框::改名输入框(eng::NodeName name) : Node2D(std::move(name)) { over_layer = 界面层; }
 
 void 改名输入框::获得焦点() {
-  if (改名输入框* old = 焦点框().get(); old && old != this) old->有焦点 = false;
-  焦点框() = eng::Ref<改名输入框>(this);
-  有焦点 = true;
+  if (tree()) tree()->set_focus(this);
 }
+
+void 改名输入框::释放焦点() {
+  if (有焦点()) tree()->set_focus(nullptr);
+}
+
+bool 改名输入框::有焦点() const { return tree() && tree()->focused_node() == this; }
 
 void 改名输入框::输入文字(std::string_view typed) {
   text += eng::utf8::remove_controls(typed);
@@ -158,42 +158,68 @@ void 改名输入框::提交() {
   text_submitted.emit(submitted);
 }
 
+namespace {
+int 字号像素(float zoom) { return std::max(1, static_cast<int>(std::lround(改名输入框::字号 * zoom))); }
+}  // namespace
+
+eng::Rect2 改名输入框::框(eng::Vec2 c, float zoom, float text_width) {
+  const float pad = 3 * zoom;
+  const float w = std::max(最小宽度 * zoom, text_width + 2 * pad + 2 * zoom), h = 高度 * zoom;
+  return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+}
+
+eng::Rect2 改名输入框::text_rect() const {
+  const eng::Camera2D* cam = tree() ? eng::current_camera(*tree()) : nullptr;
+  const float zoom = cam ? cam->effective_zoom() : 1.f;
+  const eng::Vec2 c = cam ? cam->world_to_screen(global_position()) : global_position();
+  return 框(c, zoom, eng::canvas().measure_text(text + 组字, 字号像素(zoom)).x);
+}
+
 void 改名输入框::draw(eng::DrawContext& dc) {
-  const int size = std::max(1, static_cast<int>(std::lround(字号 * dc.zoom)));
+  const int size = 字号像素(dc.zoom);
   const eng::Vec2 ts = dc.canvas.measure_text(text, size);
+  const eng::Vec2 cs = 组字.empty() ? eng::Vec2{} : dc.canvas.measure_text(组字, size);
   const float pad = 3 * dc.zoom;
-  const float w = std::max(最小宽度 * dc.zoom, ts.x + 2 * pad + 2 * dc.zoom), h = 高度 * dc.zoom;
   const eng::Vec2 c = dc.to_screen(eng::Vec2{});
-  const eng::Rect2 box{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  const eng::Rect2 box = 框(c, dc.zoom, ts.x + cs.x);
+  const eng::Color ink = eng::Color{0.12f, 0.09f, 0.06f, 1} * dc.tint;
   dc.canvas.draw_rect(box, eng::Color{0.98f, 0.95f, 0.86f, 0.95f} * dc.tint, true);
   dc.canvas.draw_rect(box, eng::Color{0.35f, 0.25f, 0.15f, 1} * dc.tint, false);
   const eng::Vec2 at{box.position.x + pad, c.y - ts.y * 0.5f};
-  if (!text.empty()) {
-    eng::TextStyle st;
-    st.size = size;
-    st.color = eng::Color{0.12f, 0.09f, 0.06f, 1} * dc.tint;
-    dc.canvas.draw_text(at, text, st);
+  eng::TextStyle st;
+  st.size = size;
+  st.color = ink;
+  if (!text.empty()) dc.canvas.draw_text(at, text, st);
+  if (!组字.empty()) {
+    // The composition stands after the text, underlined, until the input method types it.
+    const eng::Vec2 ca{at.x + ts.x, c.y - cs.y * 0.5f};
+    dc.canvas.draw_text(ca, 组字, st);
+    const float y = ca.y + cs.y;
+    dc.canvas.draw_line({ca.x, y}, {ca.x + cs.x, y}, ink, std::max(1.f, dc.zoom * 0.4f));
   }
-  if (有焦点) {
-    const float x = at.x + ts.x + dc.zoom;
-    dc.canvas.draw_line({x, box.position.y + 2 * dc.zoom}, {x, box.end().y - 2 * dc.zoom},
-                        eng::Color{0.12f, 0.09f, 0.06f, 1} * dc.tint, std::max(1.f, dc.zoom * 0.6f));
+  if (有焦点()) {
+    const float x = at.x + ts.x + cs.x + dc.zoom;
+    dc.canvas.draw_line({x, box.position.y + 2 * dc.zoom}, {x, box.end().y - 2 * dc.zoom}, ink,
+                        std::max(1.f, dc.zoom * 0.6f));
   }
 }
 
-void 改名输入框::input(eng::InputEvent& ev) {
-  // The box takes the keyboard while it is shown and holds the focus; the world's other handlers and
-  // the interface never see those keys.
-  if (!visible || !有焦点 || ev.handled) return;
-  if (ev.type == eng::InputEvent::Type::Text) {
-    输入文字(ev.text);
-    ev.handled = true;
-  } else if (ev.type == eng::InputEvent::Type::Key && ev.pressed) {
-    if (ev.key == eng::Key::Backspace) 退格();
-    else if (ev.key == eng::Key::Enter) 提交();
-    else if (ev.key == eng::Key::Escape) 释放焦点();
-    else return;
-    ev.handled = true;
+void 改名输入框::text_input(eng::InputEvent& ev) {
+  switch (ev.type) {
+    case eng::InputEvent::Type::Text:
+      组字.clear();
+      输入文字(ev.text);
+      return;
+    case eng::InputEvent::Type::Compose:
+      组字 = eng::utf8::remove_controls(ev.text);
+      return;
+    case eng::InputEvent::Type::Key:
+      if (ev.key == eng::Key::Backspace) 退格();
+      else if (ev.key == eng::Key::Enter) 提交();
+      else if (ev.key == eng::Key::Escape) 释放焦点();
+      return;
+    default:
+      return;
   }
 }
 

@@ -127,9 +127,8 @@ void 相机::zoom_step(float factor) {
 }
 
 void 相机::key(int code, bool down) {
-  // A held key repeats as more presses; only the zoom steps act on each of them.
-  const bool typing = tree() && tree()->focused_control() != nullptr;
-  if (down && typing) return;
+  // A held key repeats as more presses; only the zoom steps act on each of them. (Keys typed into a
+  // text box never get here: the tree gives them to the box alone.)
   switch (code) {
     case 'a': case 'A': case eng::Key::Left: left_ = down; return;
     case 'd': case 'D': case eng::Key::Right: right_ = down; return;

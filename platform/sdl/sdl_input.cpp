@@ -176,6 +176,14 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
       if (!ev.text.empty()) out.push_back(std::move(ev));
       return;
     }
+    case SDL_TEXTEDITING: {
+      // The input method's composition so far, whole each time ("" once it is done).
+      InputEvent ev;
+      ev.type = InputEvent::Type::Compose;
+      ev.text = e.edit.text;
+      out.push_back(std::move(ev));
+      return;
+    }
     default: return;
   }
 }

@@ -133,6 +133,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const PlatformOptions& opt, std
   impl->renderer = make_renderer(impl->sdl_window, opt.vsync, asked && *asked);
   if (!impl->renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
   impl->window = std::make_unique<SdlWindow>(impl->sdl_window);
+  impl->window->set_view(&impl->input.view());
   impl->canvas = std::make_unique<SdlCanvas>(impl->renderer);
 
   load_font(impl->canvas->text());
@@ -214,17 +215,11 @@ bool SdlPlatform::poll(std::vector<eng::InputEvent>& out) {
   return !impl_->window->quit_requested();
 }
 
-void SdlPlatform::start_text_input(eng::Rect2 where) {
-  const View& v = impl_->input.view();
-  eng::Vec2 a = v.to_window(where.position), b = v.to_window(where.end());
-  SDL_Rect r{int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)};
-  SDL_SetTextInputRect(&r);
-  SDL_StartTextInput();
-}
+void SdlPlatform::start_text_input(eng::Rect2 where) { impl_->window->set_text_input(true, where); }
 
-void SdlPlatform::stop_text_input() { SDL_StopTextInput(); }
+void SdlPlatform::stop_text_input() { impl_->window->set_text_input(false, {}); }
 
-bool SdlPlatform::text_input_active() const { return SDL_IsTextInputActive() == SDL_TRUE; }
+bool SdlPlatform::text_input_active() const { return impl_->window->text_input(); }
 
 void SdlPlatform::queue_click(eng::Vec2 p) {
   const Uint32 id = SDL_GetWindowID(impl_->sdl_window);

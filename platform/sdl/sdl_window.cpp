@@ -27,6 +27,21 @@ void SdlWindow::set_fullscreen(bool on) {
   SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void SdlWindow::set_text_input(bool on, eng::Rect2 where) {
+  if (!on) {
+    SDL_StopTextInput();
+    return;
+  }
+  const eng::Vec2 a = view_ ? view_->to_window(where.position) : where.position;
+  const eng::Vec2 b = view_ ? view_->to_window(where.end()) : where.end();
+  SDL_Rect r{int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)};
+  SDL_SetTextInputRect(&r);
+  // Starting again would throw away what the input method is composing.
+  if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+bool SdlWindow::text_input() const { return SDL_IsTextInputActive() == SDL_TRUE; }
+
 bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void SdlWindow::set_size(eng::Vec2i s) { SDL_SetWindowSize(w_, std::max(1, s.x), std::max(1, s.y)); }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "engine/window.h"
+#include "platform/sdl/view.h"
 
 namespace plat {
 
@@ -24,12 +25,18 @@ class SdlWindow final : public eng::Window {
   void set_resizable(bool on, eng::Vec2i least_size) override;
   void request_quit() override { quit_ = true; }
   bool quit_requested() const override { return quit_; }
+  // SDL's text input, its window placed through `view` (logical pixels to window points).
+  void set_text_input(bool on, eng::Rect2 where) override;
+  bool text_input() const override;
 
   SDL_Window* sdl() const { return w_; }
+  // The view that turns logical pixels into window points; it outlives the window.
+  void set_view(const View* v) { view_ = v; }
 
  private:
   eng::Vec2i display_origin() const;
   SDL_Window* w_;
+  const View* view_ = nullptr;
   bool quit_ = false;
 };
 

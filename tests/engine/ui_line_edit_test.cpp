@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services.h"
 #include "engine/tree.h"
 #include "engine/ui/ui.h"
 #include "engine/utf8.h"
@@ -15,19 +16,14 @@ namespace {
 struct LineEditFixture : ::testing::Test {
   SceneTree tree;
   LineEdit* box = nullptr;
-  std::vector<std::string> hook_log;
 
   void SetUp() override {
-    LineEdit::text_input_hook = [this](bool on, Rect2 r) {
-      hook_log.push_back(std::string(on ? "on " : "off ") + std::to_string(int(r.position.x)));
-    };
     auto* scene = tree.set_scene(std::make_unique<Node>("scene"));
     auto* layer = scene->make_child<CanvasLayer>("IU");
     box = layer->make_child<LineEdit>("输入框");
     box->rect = {40, 0, 200, 24};
     click({50, 10});
   }
-  void TearDown() override { LineEdit::text_input_hook = nullptr; }
 
   void send(InputEvent ev) { tree.dispatch_input(ev); }
   void click(Vec2 p) {
@@ -138,14 +134,25 @@ TEST_F(LineEditFixture, TypingNeedsTheFocusAndAVisibleBox) {
 }
 
 TEST_F(LineEditFixture, PlatformTextInputFollowsTheFocus) {
-  EXPECT_EQ(hook_log, (std::vector<std::string>{"on 40"}));
+  HeadlessWindow& window = headless_window();
+  EXPECT_TRUE(window.text_input());
+  EXPECT_EQ(window.text_input_rect, box->global_rect());
   click({600, 600});
+  EXPECT_FALSE(window.text_input());
   click({50, 10});
-  EXPECT_EQ(hook_log, (std::vector<std::string>{"on 40", "off 40", "on 40"}));
+  EXPECT_TRUE(window.text_input());
+  // Hidden while focused: the focus goes at the end of the frame, and typing stops.
+  box->hide();
+  tree.flush_end_of_frame();
+  EXPECT_FALSE(window.text_input());
+  EXPECT_EQ(tree.focused_control(), nullptr);
+  box->show();
+  click({50, 10});
+  ASSERT_TRUE(window.text_input());
   // Freed while focused: typing stops too.
   box->queue_free();
   tree.flush_end_of_frame();
-  EXPECT_EQ(hook_log.back(), "off 40");
+  EXPECT_FALSE(window.text_input());
   EXPECT_EQ(tree.focused_control(), nullptr);
 }
 

@@ -164,7 +164,7 @@ TEST_F(ClickTools, TwoRenamePressesShowAndHideTheBox) {
   lan->选中更改姓名 = true;
   u->_on_角色点击框_button_down();
   EXPECT_TRUE(u->节点.输入框->visible);
-  EXPECT_TRUE(u->节点.输入框->有焦点);
+  EXPECT_TRUE(u->节点.输入框->有焦点());
   u->_on_角色点击框_button_down();
   EXPECT_FALSE(u->节点.输入框->visible);
 }

@@ -71,7 +71,7 @@ TEST_F(UnitWorld, RenameBoxTakesTypedChineseAndSubmitsOnEnter) {
   k.key = eng::Key::Enter;
   send(k);
   EXPECT_EQ(u->角色名, "青云子");
-  EXPECT_FALSE(box->有焦点);
+  EXPECT_FALSE(box->有焦点());
   // A hidden box takes nothing.
   box->hide();
   t.text = "乱";

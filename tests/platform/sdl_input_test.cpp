@@ -220,4 +220,21 @@ TEST(InputTranslation, ComposedTextArrivesWhole) {
   EXPECT_EQ(out[0].text, "青萍");
 }
 
+// What the input method is composing comes whole each time, and "" once it is done.
+TEST(InputTranslation, TheCompositionSoFarArrivesAsCompose) {
+  InputTranslator t;
+  std::vector<InputEvent> out;
+  SDL_Event e{};
+  e.type = SDL_TEXTEDITING;
+  SDL_strlcpy(e.edit.text, "qing", sizeof e.edit.text);
+  t.translate(e, out);
+  e.edit.text[0] = '\0';
+  t.translate(e, out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].type, InputEvent::Type::Compose);
+  EXPECT_EQ(out[0].text, "qing");
+  EXPECT_EQ(out[1].type, InputEvent::Type::Compose);
+  EXPECT_EQ(out[1].text, "");
+}
+
 }  // namespace
