@@ -145,6 +145,33 @@ TEST_F(Drawing, TheCameraPlacesWorldItemsAndLayersStayOnTheScreen) {
   EXPECT_EQ(canvas.draws[1].dst, (Rect2{40, 30, 32, 16})) << "screen space, no zoom";
 }
 
+// A world item drawn over a layer keeps its place in the world (through the camera) and its
+// children, but comes after everything of that layer and before the layers above it.
+TEST_F(Drawing, AWorldItemOverALayerIsPlacedByTheCameraAndDrawnAfterThatLayer) {
+  auto* cam = scene->make_child<Camera2D>("cam");
+  cam->position = {1000, 1000};
+  cam->zoom = 2;
+  auto* ui = scene->make_child<CanvasLayer>("UI");
+  ui->layer = 10;
+  auto* top = scene->make_child<CanvasLayer>("top");
+  top->layer = 20;
+  sprite(top, 20, {5, 5});
+  auto* unit = scene->make_child<Node2D>("unit");
+  unit->position = {1010, 1000};
+  auto* box = sprite(unit, 2, {0, -20});
+  box->centered = false;
+  box->over_layer = 10;
+  sprite(box, 3, {0, 0});         // its child goes with it
+  sprite(unit, 4, {0, 0}, 100);  // a neighbour of the world, however high its z
+  sprite(ui, 10, {5, 5}, 50);
+  sprite(scene, 1, {1000, 1000});
+  draw_tree(tree, canvas, cam);
+  EXPECT_EQ(canvas.order(), (std::vector<TextureId>{1, 4, 10, 2, 3, 20}));
+  ASSERT_EQ(canvas.draws.size(), 6u);
+  // At world (1010, 980): 20 px right of and 40 px above the middle; 2 px a unit.
+  EXPECT_EQ(canvas.draws[3].dst, (Rect2{640 + 20, 360 - 40, 64, 32}));
+}
+
 TEST_F(Drawing, HiddenBranchesAreSkippedAndTintsCompose) {
   auto* group = scene->make_child<Node2D>("group");
   group->modulate = {1, 0.5f, 1, 1};

@@ -183,6 +183,28 @@ TEST_F(UiTest, KeysTypedIntoATextBoxLeaveTheCameraAlone) {
   EXPECT_FLOAT_EQ(cam().缩放比例, 3.f);
 }
 
+// A tab takes the focus when pressed; the keyboard camera works on at once, after every tab and
+// after a button.
+TEST_F(UiTest, AfterAPressOnAnyTabOrButtonTheKeysMoveTheCamera) {
+  start_ui();
+  for (int tab : {0, 1, 2, 3, -1}) {
+    SCOPED_TRACE(tab);
+    if (tab >= 0) open_tab(tab);
+    else click("红方");
+    const Vec2 start = cam().position;
+    const float zoom = cam().缩放比例;
+    key('d', true);
+    step(30);
+    key('d', false);
+    EXPECT_GT(cam().position.x, start.x + 20);
+    key('q', true);
+    key('q', false);
+    EXPECT_LT(cam().缩放比例, zoom);
+    key('e', true);
+    key('e', false);
+  }
+}
+
 TEST_F(UiTest, ALoadWithAPanelOpenLeavesTheCameraWorking) {
   start_ui();
   ASSERT_TRUE(main()->保存());

@@ -117,6 +117,25 @@ TEST_F(UiTest, AnAchievementUnlocksTheControlAndHidesItsLock) {
   EXPECT_FALSE(control("锁头").visible);
 }
 
+// The achievements are kept across games: a game started after 金丹 was reached shows 海渊之主
+// open from the start, and so does a world loaded with its lock still on.
+TEST_F(UiTest, ALockShowsTheAchievementFromTheStartAndAfterALoad) {
+  start_ui();
+  lan().达成金丹成就 = false;
+  ASSERT_TRUE(main()->保存());
+  lan().达成金丹成就 = true;
+  ASSERT_TRUE(lan().保存数据());
+  tree_.reset();  // the game again
+  start_ui();
+  ASSERT_TRUE(lan().达成金丹成就);
+  EXPECT_FALSE(control("锁头").visible);
+  EXPECT_TRUE(control("聚气丹锁头").visible) << "元婴 is not reached";
+  ASSERT_TRUE(main()->加载());
+  step(2);
+  EXPECT_FALSE(control("锁头").visible);
+  EXPECT_TRUE(control("聚气丹锁头").visible);
+}
+
 TEST_F(UiTest, SpawnAndToolSelectionsEndEachOther) {
   start_ui();
   lan().地块已选择 = true;

@@ -19,6 +19,7 @@
 #include "game/world/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
+#include "window_fixture.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,23 +40,8 @@ void click(eng::SceneTree& tree, eng::Vec2 screen) {
 
 // A window, a data folder of its own, and the shipped world where the area-magic button and a press
 // above the middle of the screen place one cultivator.
-class UnitWindow : public ::testing::Test {
+class UnitWindow : public WindowTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    platform_ = plat::SdlPlatform::create({}, &why);
-    if (!platform_) GTEST_SKIP() << why;
-    eng::set_services({&platform_->window(), &platform_->canvas(), &platform_->audio()});
-    dir_ = (fs::temp_directory_path() / "qp-unit-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-    setenv("QINGPING_DATA_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    eng::set_services({});
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
-
   // Builds the world in `tree`, places the cultivator through the toolbar and the map, and steps
   // `frames` more; the camera is left drawing the window's whole surface.
   eng::Camera2D* place_cultivator(eng::SceneTree& tree, int frames) {
@@ -95,8 +81,6 @@ class UnitWindow : public ::testing::Test {
     return cam->world_to_screen(world) * platform_->sdl_canvas().view().pixel_scale().x;
   }
 
-  std::unique_ptr<plat::SdlPlatform> platform_;
-  std::string dir_;
 };
 }  // namespace
 
