@@ -1,23 +1,40 @@
 // world_cap_step: a world at its caps and at war, one world step of 1/60 s: 800 cultivators of every
 // built school in eight sects, each sect at war with the next, with monsters among them and the
 // sects' halls and workshops standing. Health beyond any blow keeps the crowd whole while measured.
+//
+// Back to back, the steps find their working set in the caches. The game steps once a frame, with
+// the frame's drawing in between: the paced form sweeps a buffer the size of what a frame's other
+// work touches between two steps, and times only the steps.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "bench/alloc_count.h"
 #include "bench/full_world.h"
 
 namespace {
 
-void BM_WorldCapStep(benchmark::State& state) {
+bench_world::设置 设置自(const benchmark::State& state) {
   bench_world::设置 s;
   s.修士 = static_cast<int>(state.range(0));
   s.怪物 = static_cast<int>(state.range(1));
   s.交战 = true;
   s.不死 = true;
-  bench_world::满世界 w(s);
+  return s;
+}
+
+void 计数(benchmark::State& state, const bench_world::满世界& w, double worst, int64_t allocs, int64_t steps) {
+  state.counters["worst_ms"] = worst;
+  state.counters["allocs/step"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0;
+  state.counters["cultivators"] = w.修士数;
+  state.counters["schools"] = w.流派数;
+  state.counters["monsters"] = w.怪物数;
+}
+
+void BM_WorldCapStep(benchmark::State& state) {
+  bench_world::满世界 w(设置自(state));
   w.走(12);  // born, found their foes, walked into range
   double worst = 0;
   const int64_t allocs_before = g_allocs.load();
@@ -28,13 +45,45 @@ void BM_WorldCapStep(benchmark::State& state) {
     worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++steps;
   }
-  state.counters["worst_ms"] = worst;
-  state.counters["allocs/step"] = steps ? static_cast<double>(g_allocs.load() - allocs_before) / static_cast<double>(steps) : 0;
-  state.counters["cultivators"] = w.修士数;
-  state.counters["schools"] = w.流派数;
-  state.counters["monsters"] = w.怪物数;
+  计数(state, w, worst, g_allocs.load() - allocs_before, steps);
+}
+
+// One step, then `range(2)` MB of other memory read and written, as a frame's drawing and
+// presenting do; the time reported is the steps' alone.
+void BM_WorldCapStepPaced(benchmark::State& state) {
+  bench_world::满世界 w(设置自(state));
+  w.走(12);
+  std::vector<uint64_t> other(static_cast<size_t>(state.range(2)) * (1u << 20) / sizeof(uint64_t), 1);
+  uint64_t sum = 0;
+  auto sweep = [&] {
+    for (size_t i = 0; i < other.size(); i += 8) sum += other[i]++;  // one word per cache line
+  };
+  double worst = 0;
+  std::vector<double> times;
+  const int64_t allocs_before = g_allocs.load();
+  int64_t steps = 0;
+  for (auto _ : state) {
+    sweep();
+    const auto t0 = std::chrono::steady_clock::now();
+    game::世界步进(*w.tree);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    worst = std::max(worst, s * 1e3);
+    times.push_back(s * 1e3);
+    ++steps;
+  }
+  benchmark::DoNotOptimize(sum);
+  计数(state, w, worst, g_allocs.load() - allocs_before, steps);
+  // The machine is shared: the median moves less with what else runs on it than the mean does.
+  if (!times.empty()) {
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+  }
 }
 
 }  // namespace
 
-BENCHMARK(BM_WorldCapStep)->Args({800, 100})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// {cultivators, monsters}; the second is the world grown to twice the cap, for how the step grows.
+BENCHMARK(BM_WorldCapStep)->Args({800, 100})->Args({1600, 200})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// {cultivators, monsters, MB swept between steps}
+BENCHMARK(BM_WorldCapStepPaced)->Args({800, 100, 16})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -23,6 +23,13 @@ SceneTree*& current_tree() {
 const std::vector<Node*> kNoMembers;
 SceneTree* g_leaving = nullptr;
 
+// How far ahead of the processing walk its nodes are asked for, and how much of each.
+constexpr size_t kProcessAhead = 8;
+constexpr size_t kProcessLines = 6;
+void prefetch_object(const Node* n) {
+  for (size_t l = 0; l < kProcessLines; ++l) __builtin_prefetch(reinterpret_cast<const char*>(n) + 64 * l);
+}
+
 }  // namespace
 
 SceneTree::SceneTree() : physics_(std::make_unique<PhysicsSpace>()) {
@@ -279,8 +286,14 @@ void SceneTree::step(double dt) {
   for (auto& ev : events) dispatch_input(ev);
   timers_.run(time());
   tasks_.run(time());
-  for (size_t i = 0; i < processing_.size(); ++i)
+  // Between two frames the processing nodes fall out of the caches, and each would wait for its
+  // memory in turn: the nodes a few places on are asked for while this one runs. Only addresses are
+  // asked for, never read through (a node further on may be freed by then).
+  for (size_t i = 0; i < processing_.size(); ++i) {
+    if (shortcuts && i + kProcessAhead < processing_.size())
+      if (const Node* next = processing_[i + kProcessAhead]) prefetch_object(next);
     if (Node* n = processing_[i]) n->process(dt);
+  }
   if (processing_dirty_) {
     compact(processing_, [](Node* n) -> int& { return n->process_slot_; });
     processing_dirty_ = false;

@@ -84,6 +84,11 @@ class SceneTree {
   int64_t frame() const { return frame_; }
   Random& rng() { return rng_; }
 
+  // The step's shortcuts: work passed over because it cannot change the world (the looks of a clip
+  // nobody sees) and memory asked for ahead of the walks that wait on it. On in the game; a test
+  // turns them off to see the world step exactly the same without them.
+  bool shortcuts = true;
+
   // --- groups
   const std::vector<Node*>& members(GroupId g) const;
   const std::vector<Node*>& members(std::string_view g) const;
