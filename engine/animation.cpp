@@ -1,6 +1,7 @@
 #include "engine/animation.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/camera.h"
@@ -251,9 +252,9 @@ void AnimationPlayer::use_library(std::shared_ptr<const AnimationLibrary> lib) {
     bound_.clear();
     ++play_serial_;
   }
-  current_ = -1;
   lib_ = std::move(lib);
   lib_own_ = false;
+  set_current(-1);
 }
 
 void AnimationPlayer::add_animation(std::shared_ptr<const Animation> a) {
@@ -272,6 +273,7 @@ void AnimationPlayer::add_animation(std::shared_ptr<const Animation> a) {
     ++play_serial_;
   }
   own_clips()[static_cast<size_t>(i)] = std::move(a);
+  if (i == current_) set_current(i);
 }
 
 int AnimationPlayer::index_of(std::string_view name) const {
@@ -294,8 +296,16 @@ std::vector<std::string> AnimationPlayer::animation_names() const {
   return out;
 }
 
+bool AnimationPlayer::shortcuts() const { return tree() && tree()->shortcuts; }
+
+void AnimationPlayer::set_current(int i) {
+  current_ = i;
+  clip_ = i < 0 ? nullptr : clips()[static_cast<size_t>(i)].get();
+}
+
 const Animation* AnimationPlayer::current() const {
-  return current_ < 0 ? nullptr : clips()[static_cast<size_t>(current_)].get();
+  assert(clip_ == (current_ < 0 ? nullptr : clips()[static_cast<size_t>(current_)].get()));
+  return clip_;
 }
 
 const std::string& AnimationPlayer::current_animation() const {
@@ -307,7 +317,7 @@ const std::string& AnimationPlayer::assigned_animation() const { return current(
 double AnimationPlayer::current_length() const { return current() ? current()->length : 0; }
 
 Node* AnimationPlayer::resolve(size_t track) {
-  return track < bound_.size() ? bound_[track].target.get() : nullptr;
+  return track < bound_.tracks.size() ? bound_.tracks[track].target.get() : nullptr;
 }
 
 void AnimationPlayer::resolve_all() {
@@ -318,18 +328,26 @@ void AnimationPlayer::resolve_all() {
   for (const Track& t : a->tracks) {
     Node* n = t.target.ref.get();
     if (!n && !t.target.ref.id().valid() && base) n = base->get_node(t.target.path);
-    bound_.push_back({Ref<Node>(n), steps(t), n && is_look(t, n)});
+    bound_.add(t, {Ref<Node>(n), steps(t), n && is_look(t, n)});
   }
+}
+
+void AnimationPlayer::Bindings::add(const Track& t, Bound b) {
+  if (t.kind == TrackKind::Method) calls = true;
+  else if (b.steps) (b.look ? look_steps : steps) = true;
+  else (b.look ? look_values : values) = true;
+  tracks.push_back(std::move(b));
 }
 
 void AnimationPlayer::apply_values(double time, bool steps_too) {
   const Animation* a = current();
   if (!a) return;
+  if (!steps_too && shortcuts() && !bound_.values && !(bound_.look_values && !looks_held_)) return;
   const uint32_t serial = play_serial_;
   TrackValue v;
-  for (size_t i = 0; i < a->tracks.size() && i < bound_.size(); ++i) {
+  for (size_t i = 0; i < a->tracks.size() && i < bound_.tracks.size(); ++i) {
     const Track& t = a->tracks[i];
-    const Bound& b = bound_[i];
+    const Bound& b = bound_.tracks[i];
     if (t.kind == TrackKind::Method || (!steps_too && b.steps) || (looks_held_ && b.look)) continue;
     Node* n = b.target.get();
     if (!n || !t.value_at(time, v)) continue;
@@ -344,12 +362,13 @@ void AnimationPlayer::apply_values(double time, bool steps_too) {
 }
 
 void AnimationPlayer::pass(double from, double to, bool from_start) {
-  const Animation& a = *clips()[static_cast<size_t>(current_)];
+  if (shortcuts() && !bound_.calls && !bound_.steps && !(bound_.look_steps && !looks_held_)) return;
+  const Animation& a = *current();
   // A call that starts, stops or replaces clips ends the pass.
   const uint32_t serial = play_serial_;
-  for (size_t i = 0; i < a.tracks.size() && i < bound_.size(); ++i) {
+  for (size_t i = 0; i < a.tracks.size() && i < bound_.tracks.size(); ++i) {
     const Track& t = a.tracks[i];
-    const Bound& b = bound_[i];
+    const Bound& b = bound_.tracks[i];
     if (t.kind == TrackKind::Method) {
       for (const auto& c : t.calls) {
         if (!in_range(c.time, from, to, from_start)) continue;
@@ -470,8 +489,8 @@ void AnimationPlayer::catch_up_looks() {
   const std::shared_ptr<const Animation> hold = clips()[static_cast<size_t>(current_)];
   const uint32_t serial = play_serial_;
   TrackValue v;
-  for (size_t i = 0; i < a->tracks.size() && i < bound_.size(); ++i) {
-    const Bound& b = bound_[i];
+  for (size_t i = 0; i < a->tracks.size() && i < bound_.tracks.size(); ++i) {
+    const Bound& b = bound_.tracks[i];
     Node* n = b.look ? b.target.get() : nullptr;
     if (!n) continue;
     const Track& t = a->tracks[i];
@@ -508,7 +527,7 @@ void AnimationPlayer::play(std::string_view name) {
   if (!resume) catch_up_looks();  // the clip that played leaves its looks as they would stand
   // A player that sat idle looks at the screen afresh before its clip shows anything.
   if (hold_offscreen_ && !playing_) watch_screen(true);
-  current_ = i;
+  set_current(i);
   playing_ = true;
   paused_ = false;
   set_process(true);
@@ -566,7 +585,7 @@ void AnimationPlayer::process(double dt) {
   if (!playing_) return;  // catching up ran a look setter that stopped the clip
   // The clip stays alive through the frame: only the code of a setter or a call could replace it,
   // and those hold it themselves; a change of clip ends the frame's work (the serial tells).
-  const Animation& a = *clips()[static_cast<size_t>(current_)];
+  const Animation& a = *current();
   const uint32_t serial = play_serial_;
   const double from = position_;
   double to = from + dt * speed;

@@ -191,8 +191,23 @@ class AnimationPlayer : public Node {
     bool steps = false;  // sets its value as the play head passes a key
     bool look = false;   // changes only how things look: waits off screen
   };
+  // The tracks of the current clip as bound, and which kinds of them it has: a frame where none of
+  // the kinds that would run is there (the looks of a clip nobody sees) reads no track at all.
+  struct Bindings {
+    std::vector<Bound> tracks;
+    bool calls = false;        // method tracks
+    bool values = false;       // tracks set on every frame, other than looks
+    bool look_values = false;  // looks set on every frame
+    bool steps = false;        // tracks set as keys pass, other than looks
+    bool look_steps = false;   // looks set as keys pass
+    void clear() { *this = {}; }
+    void add(const Track& t, Bound b);
+  };
   int index_of(std::string_view name) const;
   const Animation* current() const;
+  // The one way the current clip changes (-1: none), so that `clip_` always stands for it.
+  void set_current(int i);
+  bool shortcuts() const;  // the tree's
   Node* resolve(size_t track);
   void resolve_all();
   void apply_values(double time, bool steps_too);
@@ -211,11 +226,12 @@ class AnimationPlayer : public Node {
   std::shared_ptr<const AnimationLibrary> lib_;
   bool lib_own_ = false;  // lib_ was made by this player alone, for its own clips
   int current_ = -1;
+  const Animation* clip_ = nullptr;  // clips()[current_], read on every frame without the list
   double position_ = 0;
   bool playing_ = false;
   bool paused_ = false;
   int64_t started_frame_ = -1;
-  std::vector<Bound> bound_;   // per track of the current clip
+  Bindings bound_;             // per track of the current clip
   uint32_t play_serial_ = 0;   // bumps whenever the playing clip changes or restarts
   bool hold_offscreen_ = false;
   bool looks_held_ = false;    // off screen now: look tracks are not applied

@@ -288,6 +288,30 @@ TEST_F(Clips, PlayersSharingOneListOfClipsPlayApartAndAddToTheirOwnCopy) {
   EXPECT_EQ(other_player->animation_names(), (std::vector<std::string>{"显示", "隐藏"}));
 }
 
+TEST_F(Clips, ARunningClipReplacedByNameStopsAndPlaysAsTheNewOneAfterwards) {
+  Animation slide{"移动", 1.0, true, {}};
+  slide.tracks.push_back(Track::position("banner", {{0.0, Vec2{0, 0}}, {1.0, Vec2{10, 0}}}));
+  player->add_animation(std::move(slide));
+  player->play("移动");
+  frames(30);
+  EXPECT_NEAR(banner->position.x, 5, 1e-3);
+  // The same name, another way: the old clip is gone, with nothing left playing it.
+  Animation lift{"移动", 2.0, false, {}};
+  lift.tracks.push_back(Track::position("banner", {{0.0, Vec2{0, 0}}, {2.0, Vec2{0, 20}}}));
+  player->add_animation(std::move(lift));
+  EXPECT_FALSE(player->is_playing());
+  EXPECT_DOUBLE_EQ(player->current_length(), 2.0);
+  frames(5);
+  EXPECT_NEAR(banner->position.x, 5, 1e-3) << "a stopped clip moves nothing";
+  player->play("移动");
+  EXPECT_NEAR(banner->position.x, 0, 1e-3);
+  frames(60);
+  EXPECT_NEAR(banner->position.y, 10, 1e-3);
+  frames(60);
+  EXPECT_NEAR(banner->position.y, 20, 1e-3);
+  EXPECT_EQ(finished, (std::vector<std::string>{"移动"}));
+}
+
 // --- animated sprites --------------------------------------------------------------------------
 
 struct SpriteClips : SceneFixture {
