@@ -396,6 +396,23 @@ class FieldArchive {
   bool damaged() const { return !tally_->damage.empty(); }
   const std::string& damage() const { return tally_->damage; }
 
+  // A number or point that must be what the game makes: loading, a value that is there but is not a
+  // finite number within [lo, hi] (or a point within `area`) marks the record damaged, as require()
+  // does, instead of leaving the start value in its place. Speeds, distances, timers and places go
+  // through these: a NaN or a far-off value there would carry the object out of the world.
+  template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+  void field_in(std::string_view key, T& v, T lo, T hi) {
+    const int before = refused();
+    field(key, v);
+    require(refused() == before && v >= lo && v <= hi, key);
+  }
+  void field_in(std::string_view key, Vec2& v, const Rect2& area) {
+    const int before = refused();
+    field(key, v);
+    require(refused() == before && area.has_point(v), key);
+  }
+
   void field(std::string_view key, bool& v);
   void field(std::string_view key, int& v);
   void field(std::string_view key, int64_t& v);

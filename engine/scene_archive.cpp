@@ -65,10 +65,13 @@ void collect(Node& n, const std::string& path, std::string_view mark, std::vecto
 // One function lists a node's own state, for saving and for loading, on either carrier.
 void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
   if (auto* n2 = dynamic_cast<Node2D*>(&n)) {
+    const int refused_before = ar.refused();
     ar.field("position", n2->position);
     ar.field("rotation", n2->rotation);
     ar.field("scale", n2->scale);
     if (ar.loading()) {
+      // A transform that is there but not finite numbers is no place the game wrote: never (0, 0).
+      ar.require(ar.refused() == refused_before, "a transform that is not a number");
       ar.require(rules.extent.has_point(n2->position), "a position outside the world");
       ar.require(std::abs(n2->scale.x) <= rules.max_scale && std::abs(n2->scale.y) <= rules.max_scale, "a scale out of range");
       n2->rotation = std::remainder(n2->rotation, 2.f * static_cast<float>(M_PI));
@@ -95,9 +98,24 @@ void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
 }
 
 namespace {
-// A node's own name: short, and never one of the words a path gives a meaning to.
-bool plain_node_name(const std::string& name) {
-  return name.size() <= 256 && name.find('\0') == std::string::npos && name != "." && name != "..";
+// A node's own name: short, and never one of the words or the step a path gives a meaning to.
+bool plain_node_name(std::string_view name) {
+  return name.size() <= 256 && name.find('\0') == std::string_view::npos && name.find('/') == std::string_view::npos &&
+         name != "." && name != "..";
+}
+
+// A parent's path as packing writes it: "" (the scene), or the names down to it joined by "/", each
+// a plain, non-empty name. Anything else ("..", ".", "a//b", "/a") would reach a node by a way no
+// save takes, and the next save would write it under another path.
+bool packed_parent_path(std::string_view path) {
+  if (path.empty()) return true;
+  for (size_t start = 0;;) {
+    const size_t slash = path.find('/', start);
+    const std::string_view step = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (step.empty() || !plain_node_name(step)) return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
 }
 }  // namespace
 
@@ -116,6 +134,8 @@ std::string read_place(FieldArchive& e, const LoadRules& rules, SavedPlace& p) {
   e.field("name", p.name);
   if (p.prefab.empty() || p.index < 0) return "a saved node without prefab or place";
   if (!plain_node_name(p.name)) return "a saved node named " + p.name.substr(0, 40);
+  if (p.parent.size() > 4096 || !packed_parent_path(p.parent))
+    return "saved " + p.prefab + " under the path " + p.parent.substr(0, 80) + ", which no save writes";
   if (rules.parent_allowed && !rules.parent_allowed(p.parent))
     return "saved " + p.prefab + " under " + p.parent + ", which holds no saved objects";
   return {};

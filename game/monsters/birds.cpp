@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "art/sprites.h"
 #include "engine/scene_archive.h"
@@ -9,6 +10,7 @@
 #include "game/combat/combat_object.h"
 #include "game/combat/hazards.h"
 #include "game/ui/textures.h"
+#include "game/world/save_load.h"
 
 namespace game {
 
@@ -20,8 +22,8 @@ namespace {
 std::shared_ptr<const Animation> 淡片段(std::string name, float from, float to) {
   Animation a;
   a.name = std::move(name);
-  a.length = 1.0;
-  a.tracks.push_back(Track::modulate("", {{0.0, eng::Color{1, 1, 1, from}}, {1.0, eng::Color{1, 1, 1, to}}}));
+  a.length = 飞鸟::k淡出时长;
+  a.tracks.push_back(Track::modulate("", {{0.0, eng::Color{1, 1, 1, from}}, {a.length, eng::Color{1, 1, 1, to}}}));
   return std::make_shared<const Animation>(std::move(a));
 }
 std::shared_ptr<const Animation> 飞行片段(std::string name, bool left) {
@@ -53,8 +55,12 @@ std::shared_ptr<const Animation> 飞行片段(std::string name, bool left) {
 
 void 飞鸟::saved_fields(eng::FieldArchive& ar) {
   ar.field("移动方向", 移动方向);
-  ar.field("已移动距离", 已移动距离);
+  // A travel beyond its way is mended to the way's end (it fades out at once); one that is no number
+  // is refused.
+  ar.field_in("已移动距离", 已移动距离, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
   if (ar.loading() && !(已移动距离 >= 0 && 已移动距离 <= 目标距离)) 已移动距离 = 目标距离;
+  if (ar.loading())
+    ar.require(漂移留在存档范围内(position, 目标距离 - 已移动距离 + k最快 * k淡出时长, 移动方向 < 0 ? -1 : 1), "a bird bound off the world");
 }
 
 void 飞鸟::shown_fields(eng::FieldArchive& ar) {
@@ -67,7 +73,7 @@ void 飞鸟::shown_fields(eng::FieldArchive& ar) {
 void 飞鸟::ready() {
   移动方向 = 移动方向 < 0 ? -1 : 1;
   淡入淡出动画->play("淡入");
-  移动速度 = static_cast<float>(tree()->rng().randf_range(23, 28));
+  移动速度 = static_cast<float>(tree()->rng().randf_range(k最慢, k最快));
   _初始化移动();
 }
 

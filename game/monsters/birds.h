@@ -21,7 +21,9 @@ class 飞鸟 : public eng::Node2D {
  public:
   飞鸟();
   int 移动方向 = 1;            // saved: +1 flies right, -1 left; read at start-up, so set before it enters
-  float 移动速度 = 25.f;       // drawn anew at every start-up, 23 to 28 units per second
+  float 移动速度 = 25.f;       // drawn anew at every start-up, k最慢 to k最快 units per second
+  static constexpr float k最慢 = 23.f, k最快 = 28.f;
+  static constexpr float k淡出时长 = 1.f;  // seconds of each fade, in and out (it flies on meanwhile)
   static constexpr float 目标距离 = 5000.f;
   float 已移动距离 = 0.f;      // saved
   static constexpr double 步长 = 0.032;  // seconds between two steps

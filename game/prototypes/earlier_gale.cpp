@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/world/save_load.h"
+
 namespace game::原型 {
 
 using eng::Vec2;
@@ -21,8 +23,8 @@ void 罡风::saved_fields(eng::FieldArchive& ar) {
   ar.field("罡风血量", 罡风血量);
   ar.field("正在随机移动", 正在随机移动);
   ar.field("找到随机位置", 找到随机位置);
-  ar.field("随机位置", 随机位置);
-  ar.field("停止阈值", 停止阈值);
+  ar.field_in("随机位置", 随机位置, 存档可信范围());
+  ar.field_in("停止阈值", 停止阈值, 0.f, 1000.f);
 }
 
 void 罡风::shown_fields(eng::FieldArchive& ar) {

@@ -14,6 +14,7 @@
 #include "game/ui/textures.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
+#include "game/world/save_load.h"
 
 namespace game {
 
@@ -172,15 +173,15 @@ void 建筑主建筑::saved_fields(eng::FieldArchive& ar) {
 
   ar.field("当前建筑索引", 当前建筑索引);
   ar.field("扩大辐射范围", 扩大辐射范围);
-  ar.field("随机距离1", 随机距离1);
-  ar.field("随机距离2", 随机距离2);
-  ar.field("最终位置", 最终位置);
+  ar.field_in("随机距离1", 随机距离1, 0, k最远环距);
+  ar.field_in("随机距离2", 随机距离2, 0, k最远环距);
+  ar.field_in("最终位置", 最终位置, 存档可信范围());
   ar.field("当前建筑阈值", 当前建筑阈值);
   ar.field("当前单位阈值", 当前单位阈值);
   ar.field("允许新增建筑", 允许新增建筑);
   ar.field("允许新增单位", 允许新增单位);
-  ar.field("建筑时间", 建筑时间);
-  ar.field("单位时间", 单位时间);
+  ar.field_in("建筑时间", 建筑时间, 1, k最长周期);
+  ar.field_in("单位时间", 单位时间, 1, k最长周期);
   ar.field("建筑数量", 建筑数量);
   ar.field("单位数量", 单位数量);
   ar.field("需要快速补充建筑", 需要快速补充建筑);

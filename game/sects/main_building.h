@@ -94,6 +94,8 @@ class 建筑主建筑 : public 受损建筑, public 势力旗帜接收者, publi
   int 当前建筑阈值 = 10, 当前单位阈值 = 10;  // caps on buildings and members
   bool 允许新增建筑 = true, 允许新增单位 = true;
   int 建筑时间 = 15, 单位时间 = 10;  // seconds: periods of "扩展建筑范围" and "增加成员"
+  // What a save may hold of those: the rings widen to 440..510 at most, the periods are 10 to 40 s.
+  static constexpr int k最远环距 = 2000, k最长周期 = 3600;
   int 建筑数量 = 0, 单位数量 = 0;    // counts of the last growth check
   bool 需要快速补充建筑 = false, 需要快速补充单位 = false;
 

@@ -514,8 +514,8 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   ar.field("血量", 血量);
   ar.field("最大血量", 最大血量);
   ar.field("攻击力", 攻击力);
-  ar.field("攻击范围", 攻击范围);
-  ar.field("搜索半径", 搜索半径);
+  ar.field_in("攻击范围", 攻击范围, 0.0, 1e9);
+  ar.field_in("搜索半径", 搜索半径, 0.0, 1e5);
   ar.field("当前境界", 当前境界);
   ar.field("修为", 修为);
   ar.field("总灵石", 总灵石);
@@ -622,7 +622,7 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
     ar.require(有限(最大血量, 1e-6), "最大血量");
     // A blow that brings a unit to 0 starts its way out at once: no living unit is saved at 0.
     ar.require(std::abs(血量) <= k上限 && (血量 > 0 || 离世 != 离世状态::在世 || !已出生), "血量");
-    ar.require(有限(攻击力, 0) && 有限(攻击范围, 0) && 搜索半径 >= 0 && 搜索半径 <= 1e5, "攻击");
+    ar.require(有限(攻击力, 0), "攻击");
     ar.require(境界序(当前境界) >= 0, "当前境界");
     ar.require(寿命 >= 0 && 寿命上限 > 0 && 寿命上限 <= 1e6 && 寿命 <= 1e6, "寿命");
     ar.require(当前瓶颈 > 0 && std::abs(static_cast<double>(修为)) <= 1e15, "修为");

@@ -7,6 +7,7 @@
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
 #include "game/ui/textures.h"
+#include "game/world/save_load.h"
 
 namespace game {
 
@@ -64,17 +65,20 @@ Animation fade(std::string name, std::string target, float from, float to, doubl
   drift.tracks.push_back(Track::scale("祥云", {{0.0, {1, 1}}, {3.0, {1.06f, 0.96f}}, {6.0, {1, 1}}}));
   look->add_animation(std::move(drift));
   auto* out = make_child<eng::AnimationPlayer>("退出动画");
-  out->add_animation(fade("退出", "祥云", 1, 0, 2.0));
+  out->add_animation(fade("退出", "祥云", 1, 0, k淡出时长));
   make_child<eng::Timer>("保险定时", 保险时长, true, true);
   make_child<eng::Timer>("步进定时", 步进间隔, false, false);
 }
 
 void 祥云脚本::saved_fields(eng::FieldArchive& ar) {
-  ar.field("移动速度", 移动速度);
+  ar.field_in("移动速度", 移动速度, 0.f, k最大移动速度);
   ar.field("移动方向", 移动方向);
-  ar.field("已移动距离", 已移动距离);
+  ar.field_in("已移动距离", 已移动距离, 0.f, k最大移动距离);
   ar.field("随机祥云", 随机祥云);
   ar.field("已初始化", 已初始化);
+  // The rest of its way, and the drift while it fades, stay within what a save may hold.
+  if (ar.loading())
+    ar.require(漂移留在存档范围内(position, 目标距离 - 已移动距离 + k最大移动速度 * k淡出时长, 0), "a cloud bound off the world");
 }
 
 void 祥云脚本::show_picture() { 显示第几张(*this, 随机祥云, art::kCloudCount, art::cloud); }

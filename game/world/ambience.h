@@ -26,6 +26,9 @@ class 祥云脚本 : public eng::Node2D {
   int 随机祥云 = 0;               // saved: which of the six pictures (0 to 5)
   bool 已初始化 = false;          // saved: the first start-up is done
 
+  static constexpr float k最大移动速度 = 100.f;     // a saved speed beyond this is none the game draws
+  static constexpr float k最大移动距离 = 10 * 1000.f;  // nor a travel beyond this
+  static constexpr float k淡出时长 = 2.f;            // seconds of the fade out, drifting on
   static constexpr double 步进间隔 = 0.016;  // the drift step
   static constexpr double 保险时长 = 90;     // a cloud is gone by then, whatever happened
 

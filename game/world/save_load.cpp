@@ -125,6 +125,19 @@ json 打包世界(主场景& scene) {
 
 std::string 打包世界字节(主场景& scene) { return 完成快照(拍下世界(scene)); }
 
+eng::Rect2 存档可信范围() {
+  const eng::Rect2 map = Lan::kMapArea;
+  return eng::Rect2(map.position.x - k存档边距, map.position.y - k存档边距, map.size.x + 2 * k存档边距,
+                    map.size.y + 2 * k存档边距);
+}
+
+bool 漂移留在存档范围内(eng::Vec2 位置, float 余程, int 方向) {
+  const eng::Rect2 area = 存档可信范围();
+  余程 = std::max(余程, 0.f);
+  return area.has_point(位置) && (方向 < 0 || area.has_point(位置 + eng::Vec2{余程, 0})) &&
+         (方向 > 0 || area.has_point(位置 - eng::Vec2{余程, 0}));
+}
+
 const eng::LoadRules& 读档规则() {
   static const eng::LoadRules rules = [] {
     eng::LoadRules r;
@@ -136,9 +149,7 @@ const eng::LoadRules& 读档规则() {
       return parent.empty() || parent == spawner ||
              (parent.size() > spawner.size() && parent.substr(0, spawner.size()) == spawner && parent[spawner.size()] == '/');
     };
-    const eng::Rect2 map = Lan::kMapArea;
-    r.extent = eng::Rect2(map.position.x - k存档边距, map.position.y - k存档边距, map.size.x + 2 * k存档边距,
-                          map.size.y + 2 * k存档边距);
+    r.extent = 存档可信范围();
     r.max_scale = 100.f;
     return r;
   }();

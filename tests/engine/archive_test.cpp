@@ -252,6 +252,53 @@ TEST(FieldArchive, WrongKindsOutOfRangeAndNonFiniteLeaveStartValues) {
   }
 }
 
+// A field with a range: what is there must be a finite number within it, else the record is damaged
+// (a wrong kind too, where a plain field would keep its start value); an absent key keeps it.
+TEST(FieldArchive, RangedFieldsRefuseWhatIsNotAFiniteNumberWithinTheirRange) {
+  struct Drift {
+    float 速度 = 20;
+    int 周期 = 15;
+    Vec2 终点{1, 2};
+    void fields(FieldArchive& ar) {
+      ar.field_in("速度", 速度, 0.f, 100.f);
+      ar.field_in("周期", 周期, 1, 3600);
+      ar.field_in("终点", 终点, Rect2(-10, -10, 20, 20));
+    }
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    json file;
+    bool damaged;
+  } cases[] = {
+      {"within", json{{"速度", 100.0}, {"周期", 1}, {"终点", {-10.0, 9.5}}}, false},
+      {"absent", json::object(), false},
+      {"a speed of 1e15", json{{"速度", 1e15}}, true},
+      {"a speed of NaN", json{{"速度", nan}}, true},
+      {"an infinite speed", json{{"速度", -inf}}, true},
+      {"a negative speed", json{{"速度", -1.0}}, true},
+      {"a speed of text", json{{"速度", "fast"}}, true},
+      {"a period of 0", json{{"周期", 0}}, true},
+      {"a period of 2^40", json{{"周期", int64_t{1} << 40}}, true},
+      {"an end far off", json{{"终点", {1e9, 0.0}}}, true},
+      {"an end of NaN", json{{"终点", {0.0, nan}}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drift d;
+    FieldArchive ar = FieldArchive::loader(c.file);
+    d.fields(ar);
+    EXPECT_EQ(ar.damaged(), c.damaged) << ar.damage();
+  }
+  Drift d;
+  FieldArchive ar = FieldArchive::loader(cases[0].file);
+  d.fields(ar);
+  EXPECT_EQ(d.速度, 100.f);
+  EXPECT_EQ(d.周期, 1);
+  EXPECT_EQ(d.终点, (Vec2{-10, 9.5f}));
+}
+
 TEST(FieldArchive, AbsentKeysKeepTheCurrentValues) {
   for (Carrier via : {Carrier::Json, Carrier::Cbor}) {
     Loaded empty = load(json::object(), via);

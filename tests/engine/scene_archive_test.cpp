@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/archive.h"
 #include "engine/cbor.h"
 #include "engine/scene_archive.h"
@@ -120,6 +122,11 @@ TEST(SceneArchive, LoadRulesHoldParentsAndTransforms) {
       {"under the scene root", entry("", json::object()), true},
       {"far away", entry("单位根节点", json{{"position", {1e15, 5.0}}}), true},
       {"huge scale", entry("单位根节点", json{{"scale", {1e30, 1.0}}}), true},
+      // A transform that is there but no numbers is refused, not read as the start (0, 0).
+      {"a position of NaN", entry("单位根节点", json{{"position", {std::nan(""), 5.0}}}), true},
+      {"an infinite rotation", entry("单位根节点", json{{"rotation", HUGE_VAL}}), true},
+      {"a scale of text", entry("单位根节点", json{{"scale", "big"}}), true},
+      {"a position of one number", entry("单位根节点", json{{"position", {5.0}}}), true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +138,42 @@ TEST(SceneArchive, LoadRulesHoldParentsAndTransforms) {
   auto* n = dynamic_cast<Node2D*>(scene->get_node("单位根节点")->children().back().get());
   ASSERT_NE(n, nullptr);
   EXPECT_LE(std::abs(n->rotation), 3.1416f) << "a rotation is brought within one turn";
+}
+
+// A parent is found only by the path packing writes: the names down to it joined by "/". Any other
+// spelling of a path that exists ("..", ".", empty steps, a leading "/") is refused, and so is a name
+// holding "/", which no path could reach again.
+TEST(SceneArchive, ParentPathsAreTakenOnlyAsPackingWritesThem) {
+  SceneTree tree;
+  Node* scene = tree.set_scene(make_scene());
+  scene->get_node("单位根节点")->make_child<Node2D>("营地");
+  auto entry = [](std::string parent, std::string name = "") {
+    return json::array({json{{"prefab", "测试/存档单位"}, {"parent", parent}, {"index", 0}, {"name", name}}});
+  };
+  struct Case {
+    const char* parent;
+    const char* name;
+    bool refused;
+  } cases[] = {
+      {"", "", false},
+      {"单位根节点", "", false},
+      {"单位根节点/营地", "", false},
+      {"单位根节点/营地/..", "", true},
+      {"单位根节点/../单位根节点", "", true},
+      {"./单位根节点", "", true},
+      {"单位根节点/.", "", true},
+      {"单位根节点//营地", "", true},
+      {"单位根节点/", "", true},
+      {"/根节点/单位根节点", "", true},
+      {"单位根节点", "营地/saved", true},
+      {"单位根节点", ".", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.parent) + " | " + c.name);
+    UnpackResult r = unpack_nodes(*scene, entry(c.parent, c.name));
+    EXPECT_EQ(r.refused, c.refused);
+    EXPECT_EQ(r.restored, c.refused ? 0 : 1);
+  }
 }
 
 // The walk passes over subtrees that never held a mark; a mark set late, deep, or in a subtree built

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "engine/config_file.h"
 #include "engine/files.h"
 #include "engine/world_file.h"
+#include "game/monsters/birds.h"
 #include "game/units/cultivator.h"
 #include "game/units/schools/area_magic.h"
 #include "game/world/save_load.h"
@@ -23,6 +25,11 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kCloud = "地图场景/祥云场景";
+constexpr const char* kBird = "已完成人物/杂项单位/飞鸟";
+// The right edge of where a saved place may lie.
+const double kExtentRight = game::存档可信范围().end().x;
 
 class LoadGuardTest : public WorldTest {
  public:
@@ -48,12 +55,24 @@ class LoadGuardTest : public WorldTest {
     return data_.file(std::string(game::kWorldSaveFile) + game::kRefusedSaveSuffix + (n == 1 ? "" : "." + std::to_string(n)));
   }
   game::Unit* unit() { return dynamic_cast<game::Unit*>(tree().first_in_group("全局好人")); }
+  eng::Node* first_of(std::string_view prefab) {
+    eng::Node* found = nullptr;
+    for (auto& c : main()->单位根节点()->children())
+      if (!found && c->prefab_key() == prefab && !c->is_queued_for_deletion()) found = c.get();
+    return found;
+  }
   // The world as saved now.
   json saved() {
     EXPECT_TRUE(main()->保存());
     game::读档结果 r = game::读取世界存档();
     EXPECT_EQ(r.status, game::读档结果::可用) << r.why;
     return r.json();
+  }
+  // The save file made `good` with `edit` done to it.
+  static bool put_edited(const json& good, const std::function<void(json&)>& edit) {
+    json w = good;
+    edit(w);
+    return game::写入世界存档(w).ok;
   }
   static json& entry_of(json& w, std::string_view prefab) {
     for (auto& e : w["nodes"])
@@ -104,6 +123,34 @@ TEST_F(LoadGuardTest, EditedFieldsAreRefusedOrMended) {
       {"text that is not UTF-8", unit_field("角色名", std::string("\xff\xfe名", 5)), true},
       {"a health stage of 200", unit_field("血量百分比", 200), false,
        [](LoadGuardTest& t) { EXPECT_EQ(t.unit()->血量百分比, 100); }},
+      // Parents only as a save writes them, and no number that is not one.
+      {"a unit under the camera by ..", [&](json& w) { entry_of(w, unit_key)["parent"] = "单位根节点/../Camera2D"; }, true},
+      {"a unit under the spawner by .", [&](json& w) { entry_of(w, unit_key)["parent"] = "单位根节点/."; }, true},
+      {"a unit under an empty step", [&](json& w) { entry_of(w, unit_key)["parent"] = "单位根节点/"; }, true},
+      {"a unit named with a /", [&](json& w) { entry_of(w, unit_key)["name"] = "单位根节点/甲"; }, true},
+      {"a position of NaN", [&](json& w) { entry_of(w, unit_key)["state"]["position"] = {std::nan(""), 3.0}; }, true},
+      {"a reach of NaN", unit_field("攻击范围", std::nan("")), true},
+      {"a search radius of infinity", unit_field("搜索半径", HUGE_VAL), true},
+      {"a search radius of 1e6", unit_field("搜索半径", 1e6), true},
+      {"a cloud at 1e15 a second", [](json& w) { entry_of(w, kCloud)["state"]["fields"]["移动速度"] = 1e15; }, true},
+      {"a cloud's travel of NaN", [](json& w) { entry_of(w, kCloud)["state"]["fields"]["已移动距离"] = std::nan(""); }, true},
+      {"a cloud that would drift off the world",
+       [](json& w) { entry_of(w, kCloud)["state"]["position"] = {kExtentRight - 100, 0.0}; }, true},
+      {"a bird's travel of NaN", [](json& w) { entry_of(w, kBird)["state"]["fields"]["已移动距离"] = std::nan(""); }, true},
+      {"a bird that would fly off the world",
+       [](json& w) {
+         json& b = entry_of(w, kBird);
+         b["state"]["position"] = {kExtentRight - 1000, 0.0};
+         b["state"]["fields"]["移动方向"] = 1;
+         b["state"]["fields"]["已移动距离"] = 0.0;
+       },
+       true},
+      {"a bird past its way", [](json& w) { entry_of(w, kBird)["state"]["fields"]["已移动距离"] = 1e9; }, false,
+       [](LoadGuardTest& t) {
+         auto* b = dynamic_cast<game::飞鸟*>(t.first_of(kBird));
+         ASSERT_NE(b, nullptr);
+         EXPECT_GE(b->已移动距离, game::飞鸟::目标距离) << "mended to the end of its way";
+       }},
       {"a monster's max health 0", [](json& w) { entry_of(w, game::k怪物01)["state"]["fields"]["最大血量"] = 0.0; }, true},
       {"a tile cell at the int32 limit",
        [](json& w) {
@@ -120,9 +167,7 @@ TEST_F(LoadGuardTest, EditedFieldsAreRefusedOrMended) {
   const json good = saved();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    json w = good;
-    row.edit(w);
-    ASSERT_TRUE(game::写入世界存档(w).ok);
+    ASSERT_TRUE(put_edited(good, row.edit));
     fs::remove(aside_file());
     game::主场景* before = main();
     main()->播放提示词("");
@@ -283,3 +328,56 @@ TEST(LoadGuardStart, PipesAndHugeSmallFilesReadAsDamaged) {
 }
 
 }  // namespace
+
+// Each crafted file that a load takes, at the edges of what it takes: the world it gives runs, is
+// saved, and that save loads again (a file the game accepts never leads to one it refuses).
+TEST_F(LoadGuardTest, EveryFileALoadTakesSavesIntoOneItTakesAgain) {
+  const std::string unit_key(game::k01号范围法修预制);
+  const double left = game::存档可信范围().position.x, top = game::存档可信范围().position.y;
+  struct Row {
+    const char* name;
+    std::function<void(json&)> edit;
+  };
+  const Row rows[] = {
+      {"as saved", [](json&) {}},
+      {"a unit nested as a save writes it", [&](json& w) { entry_of(w, unit_key)["parent"] = "单位根节点"; }},
+      {"a unit at the far corner of the world",
+       [&](json& w) { entry_of(w, unit_key)["state"]["position"] = {kExtentRight - 1, top + 1}; }},
+      {"a unit at the near corner", [&](json& w) { entry_of(w, unit_key)["state"]["position"] = {left, top}; }},
+      {"a monster turned a million times", [](json& w) { entry_of(w, game::k怪物01)["state"]["rotation"] = 1e6; }},
+      {"a unit's search radius at its bound", [&](json& w) { entry_of(w, unit_key)["state"]["fields"]["搜索半径"] = 1e5; }},
+      {"a health stage of 200", [&](json& w) { entry_of(w, unit_key)["state"]["fields"]["血量百分比"] = 200; }},
+      {"the fastest cloud at the edge of its room",
+       [](json& w) {
+         json& c = entry_of(w, kCloud);
+         c["state"]["fields"]["移动速度"] = 100.0;
+         c["state"]["fields"]["已移动距离"] = 0.0;
+         c["state"]["position"] = {kExtentRight - 1000 - 2 * 100 - 1, 0.0};
+       }},
+      {"a cloud past its way", [](json& w) { entry_of(w, kCloud)["state"]["fields"]["已移动距离"] = 9000.0; }},
+      {"a bird with the rest of its way up to the edge",
+       [](json& w) {
+         json& b = entry_of(w, kBird);
+         b["state"]["position"] = {kExtentRight - 300 - 29, 0.0};
+         b["state"]["fields"]["移动方向"] = 1;
+         b["state"]["fields"]["已移动距离"] = game::飞鸟::目标距离 - 300;
+       }},
+      {"a bird past its way", [](json& w) { entry_of(w, kBird)["state"]["fields"]["已移动距离"] = 1e9; }},
+  };
+  const json good = saved();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(put_edited(good, row.edit));
+    ASSERT_TRUE(main()->加载()) << "the crafted file is one a load takes";
+    step();
+    // Long enough for the fastest cloud and the bird at the edge to go their whole ways.
+    run_seconds(15);
+    ASSERT_TRUE(main()->保存());
+    game::等待存档写完();
+    game::主场景* before = main();
+    EXPECT_TRUE(main()->加载()) << "its save is taken again";
+    step();
+    EXPECT_NE(main(), before);
+    EXPECT_FALSE(fs::exists(aside_file()));
+  }
+}
