@@ -18,7 +18,7 @@ const game::流派档案& 外道档案(const game::立场层& 立场, std::strin
   static std::map<std::string_view, game::流派档案> 表;
   auto [it, fresh] = 表.try_emplace(key, game::档案_01号范围法修());
   if (fresh) {
-    it->second.名称 = key;
+    it->second.名称 = key.substr(key.rfind('/') + 1);  // a node's name, as the game's own: no "/" in it
     it->second.预制键 = key;
     it->second.立场 = &立场;
     it->second.当前门派 = 立场.名称();

@@ -381,3 +381,24 @@ TEST_F(LoadGuardTest, EveryFileALoadTakesSavesIntoOneItTakesAgain) {
     EXPECT_FALSE(fs::exists(aside_file()));
   }
 }
+
+// A load takes a parent only by the path a save writes, names joined by "/": so no node the game
+// makes (any prefab, any part of one) may hold a "/" or be named "." or "..", or its saved objects
+// could not be found again.
+TEST_F(LoadGuardTest, EveryNodeAPrefabMakesHasANameAPathCanReach) {
+  std::function<void(const eng::Node&, const std::string&)> walk = [&](const eng::Node& n, const std::string& key) {
+    const std::string& name = n.name();
+    EXPECT_TRUE(!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..")
+        << key << ": a node named \"" << name << "\"";
+    for (auto& c : n.children()) walk(*c, key);
+  };
+  const std::vector<std::string> keys = eng::PrefabRegistry::instance().keys();
+  ASSERT_GT(keys.size(), 20u);
+  for (const std::string& key : keys) {
+    if (key.starts_with("测试/")) continue;  // the tests' own stand-ins
+    std::unique_ptr<eng::Node> n = eng::instantiate(key);
+    ASSERT_NE(n, nullptr) << key;
+    walk(*n, key);
+  }
+  walk(*main(), "the main scene");
+}
