@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "engine/archive.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/tab_bar.h"
+#include "engine/utf8.h"
 #include "game/prototypes/console.h"
 #include "game/world/world.h"
 
@@ -30,7 +32,11 @@ struct FieldRule {
   const char* name;
   Kind kind;
   bool required;
+  // The range a whole number must lie in (both ends taken).
+  int64_t lowest = std::numeric_limits<int64_t>::min(), highest = std::numeric_limits<int64_t>::max();
 };
+constexpr int64_t kMaxSteps = 1000;  // the steps of a drag or a pinch, one world step each
+constexpr int64_t kFingers = 10;
 struct OpRule {
   const char* op;
   std::vector<FieldRule> fields;
@@ -42,15 +48,21 @@ const std::vector<OpRule>& op_rules() {
       {"press", {{"control", Kind::Text, true}}},
       {"release", {{"control", Kind::Text, true}}},
       {"tap", {{"control", Kind::Text, true}}},
-      {"tab", {{"index", Kind::Whole, true}}},
+      {"tab", {{"index", Kind::Whole, true, 0}}},
       {"pointer",
        {{"x", Kind::Number, true}, {"y", Kind::Number, true}, {"button", Kind::Text, false}, {"action", Kind::Text, false}}},
       {"screen",
        {{"x", Kind::Number, true}, {"y", Kind::Number, true}, {"button", Kind::Text, false}, {"action", Kind::Text, false}}},
       {"drag",
-       {{"from", Kind::Point, true}, {"to", Kind::Point, true}, {"finger", Kind::Whole, false}, {"steps", Kind::Whole, false}}},
+       {{"from", Kind::Point, true},
+        {"to", Kind::Point, true},
+        {"finger", Kind::Whole, false, 0, kFingers - 1},
+        {"steps", Kind::Whole, false, 1, kMaxSteps}}},
       {"pinch",
-       {{"center", Kind::Point, true}, {"from", Kind::Number, true}, {"to", Kind::Number, true}, {"steps", Kind::Whole, false}}},
+       {{"center", Kind::Point, true},
+        {"from", Kind::Number, true},
+        {"to", Kind::Number, true},
+        {"steps", Kind::Whole, false, 1, kMaxSteps}}},
       {"text", {{"text", Kind::Text, true}}},
       {"key", {{"key", Kind::Text, true}}},
   };
@@ -59,21 +71,33 @@ const std::vector<OpRule>& op_rules() {
 
 bool finite_number(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
-bool has_kind(const json& v, Kind k) {
-  switch (k) {
+// A whole number within the rule's range (one past what a signed 64-bit number holds is none).
+bool whole_in(const json& v, const FieldRule& f) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) return false;
+  const int64_t n = v.get<int64_t>();
+  return n >= f.lowest && n <= f.highest;
+}
+
+bool has_kind(const json& v, const FieldRule& f) {
+  switch (f.kind) {
     case Kind::Number: return finite_number(v);
-    case Kind::Whole: return v.is_number_integer();
-    case Kind::Text: return v.is_string();
+    case Kind::Whole: return whole_in(v, f);
+    case Kind::Text: return v.is_string() && eng::utf8::valid(v.get_ref<const std::string&>());
     case Kind::Point: return v.is_array() && v.size() == 2 && finite_number(v[0]) && finite_number(v[1]);
   }
   return false;
 }
 
-const char* kind_word(Kind k) {
-  switch (k) {
+std::string kind_word(const FieldRule& f) {
+  switch (f.kind) {
     case Kind::Number: return "a number";
-    case Kind::Whole: return "a whole number";
-    case Kind::Text: return "a string";
+    case Kind::Whole:
+      if (f.highest != std::numeric_limits<int64_t>::max())
+        return "a whole number from " + std::to_string(f.lowest) + " to " + std::to_string(f.highest);
+      if (f.lowest != std::numeric_limits<int64_t>::min()) return "a whole number from " + std::to_string(f.lowest);
+      return "a whole number";
+    case Kind::Text: return "a UTF-8 string";
     case Kind::Point: return "[x, y]";
   }
   return "";
@@ -106,8 +130,8 @@ bool check_op(const json& j, std::string& error) {
         error = op + " needs \"" + f.name + "\"";
         return false;
       }
-      if (!has_kind(j[f.name], f.kind)) {
-        error = op + ": \"" + f.name + "\" must be " + kind_word(f.kind);
+      if (!has_kind(j[f.name], f)) {
+        error = op + ": \"" + f.name + "\" must be " + kind_word(f);
         return false;
       }
     }
@@ -267,12 +291,12 @@ bool Driver::run(const json& op, std::string& error) {
   if (kind == "pointer") return pointer_at(world_to_screen({op["x"].get<float>(), op["y"].get<float>()}), op, error);
   if (kind == "screen") return pointer_at({op["x"].get<float>(), op["y"].get<float>()}, op, error);
   if (kind == "drag" || kind == "pinch") {
-    const int steps = int(std::clamp<int64_t>(op.value("steps", int64_t{10}), 1, 1000));
+    const int steps = int(op.value("steps", int64_t{10}));  // checked with the script
     if (kind == "drag") {
       Vec2 from, to;
       read_point(op["from"], from);
       read_point(op["to"], to);
-      const int finger = int(std::clamp<int64_t>(op.value("finger", int64_t{0}), 0, 9));
+      const int finger = int(op.value("finger", int64_t{0}));
       send(touch_event(finger, from, true));
       Vec2 at = from;
       for (int i = 1; i <= steps; ++i) {

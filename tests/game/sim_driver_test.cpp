@@ -88,6 +88,15 @@ TEST(SimDriver, BadScriptsStopBeforeTheWorldMoves) {
       {"{\"op\": \"key\", \"key\": 13}\n", 2},
       {"{\"op\": \"tab\", \"index\": 1.5}\n", 2},
       {"{\"op\": \"pointer\", \"x\": 1, \"y\": 2, \"button\": 1}\n", 2},
+      // Whole numbers out of their range, and text that is not UTF-8.
+      {"{\"op\": \"drag\", \"from\": [1, 2], \"to\": [3, 4], \"steps\": 1000000000}\n", 2},
+      {"{\"op\": \"drag\", \"from\": [1, 2], \"to\": [3, 4], \"steps\": -1}\n", 2},
+      {"{\"op\": \"drag\", \"from\": [1, 2], \"to\": [3, 4], \"finger\": 10}\n", 2},
+      {"{\"op\": \"pinch\", \"center\": [1, 2], \"from\": 10, \"to\": 20, \"steps\": 0}\n", 2},
+      {"{\"op\": \"tab\", \"index\": 18446744073709551615}\n", 2},
+      {"{\"op\": \"tab\", \"index\": -1}\n", 2},
+      {"{\"op\": \"text\", \"text\": \"\xE4\xB8\"}\n", 2},
+      {"{\"op\": \"text\", \"text\": \"\xFF\"}\n", 2},
       // Times beyond any sensible run are refused, not run for hours.
       {"{\"op\": \"advance\", \"at\": 1e12}\n", 2},
       {"{\"op\": \"advance\", \"seconds\": 1e9}\n", 2},
@@ -105,6 +114,28 @@ TEST(SimDriver, BadScriptsStopBeforeTheWorldMoves) {
   EXPECT_EQ(run_sim("--seed x").code, 2);
   EXPECT_EQ(run_sim("--frobnicate").code, 2);
   EXPECT_EQ(run_sim("--seed 1 --seconds 1e9").code, 2);
+}
+
+// Ops built in code meet the same rules as a script's lines.
+TEST(SimDriver, OpsBuiltInCodeAreCheckedAsScriptLinesAre) {
+  struct Case {
+    nlohmann::json op;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{{"op", "text"}, {"text", "青萍"}}, true},
+      {{{"op", "text"}, {"text", std::string("\xC0\x80")}}, false},  // overlong
+      {{{"op", "tap"}, {"control", std::string("\xED\xA0\x80")}}, false},  // a surrogate
+      {{{"op", "drag"}, {"from", {1, 2}}, {"to", {3, 4}}, {"steps", 1000}}, true},
+      {{{"op", "drag"}, {"from", {1, 2}}, {"to", {3, 4}}, {"steps", 1001}}, false},
+      {{{"op", "tab"}, {"index", uint64_t{1} << 63}}, false},
+      {{{"op", "tab"}, {"index", 3}}, true},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(sim::check_op(c.op, why), c.ok) << c.op.dump(-1, ' ', true);
+    EXPECT_EQ(why.empty(), c.ok) << why;
+  }
 }
 
 TEST(SimDriver, TheSingletonsShowTheirState) {
