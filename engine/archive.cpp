@@ -82,7 +82,7 @@ void FieldArchive::start_reading(CborItem map) {
   left_ = pairs_;
 }
 
-CborItem FieldArchive::find_cbor_indexed(std::string_view key) {
+void FieldArchive::index_cbor() {
   if (!indexed_) {
     indexed_ = true;
     CborItem k = first_key_;
@@ -98,7 +98,25 @@ CborItem FieldArchive::find_cbor_indexed(std::string_view key) {
     // Stable, so of a key written twice the first one is found.
     std::stable_sort(sorted_.begin(), sorted_.end(),
                      [&](uint32_t a, uint32_t b) { return entries_[a].key < entries_[b].key; });
+    // A key written twice is no map the game wrote: which of the two a reader takes would depend
+    // on the order it asks in.
+    for (size_t i = 1; i < sorted_.size(); ++i)
+      if (entries_[sorted_[i]].key == entries_[sorted_[i - 1]].key) {
+        repeats_ = true;
+        require(false, std::string(kRepeatedKey) + " (\"" + std::string(entries_[sorted_[i]].key) + "\")");
+        break;
+      }
   }
+}
+
+bool FieldArchive::names_a_key_twice() {
+  if (carrier_ != Carrier::CborIn) return false;  // a json object holds each key once
+  index_cbor();
+  return repeats_;
+}
+
+CborItem FieldArchive::find_cbor_indexed(std::string_view key) {
+  index_cbor();
   if (cursor_ < entries_.size() && entries_[cursor_].key == key) return entries_[cursor_++].value;
   auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
                              [&](uint32_t i, std::string_view k) { return entries_[i].key < k; });

@@ -394,6 +394,9 @@ class FieldArchive {
     if (!ok && loading() && tally_->damage.empty()) tally_->damage = what.empty() ? "a saved field" : std::string(what);
   }
   bool damaged() const { return !tally_->damage.empty(); }
+  // Loading CBOR: whether this map names one key twice, which marks the record damaged (a map read
+  // out of the order it was written in is checked so anyway).
+  bool names_a_key_twice();
   const std::string& damage() const { return tally_->damage; }
 
   // A number or point that must be what the game makes: loading, a value that is there but is not a
@@ -544,6 +547,7 @@ class FieldArchive {
     return find_cbor_indexed(key);
   }
   CborItem find_cbor_indexed(std::string_view key);
+  void index_cbor();
 
   // Calls out(slot) with the slot that `key` is written to.
   template <class Out>
@@ -585,7 +589,7 @@ class FieldArchive {
   // Reading CBOR: the map's first key, the in-order position, and the index once one is needed.
   CborItem first_key_, next_key_, pending_value_;
   size_t pairs_ = 0, left_ = 0;  // of a definite map: all its pairs, and those not yet passed
-  bool open_ = false, pending_ = false, indexed_ = false;
+  bool open_ = false, pending_ = false, indexed_ = false, repeats_ = false;
   std::vector<Entry> entries_;    // every pair, once indexed
   std::vector<uint32_t> sorted_;  // entries_ by key
   size_t cursor_ = 0;             // in entries_: where the last hit was, plus one

@@ -280,7 +280,8 @@ const uint8_t* skip(const uint8_t* p, const uint8_t* end) {
   return end;
 }
 
-json build(const uint8_t*& p, const uint8_t* end) {
+// A map naming one key twice sets `repeated` (its first value stays in the tree).
+json build(const uint8_t*& p, const uint8_t* end, bool& repeated) {
   Head h;
   read_head(p, end, h);
   p = h.body;
@@ -301,11 +302,11 @@ json build(const uint8_t*& p, const uint8_t* end) {
       json j = json::array();
       auto& a = *j.get_ptr<json::array_t*>();
       if (h.indefinite) {
-        while (*p != kBreak) a.push_back(build(p, end));
+        while (*p != kBreak) a.push_back(build(p, end, repeated));
         ++p;
       } else {
         a.reserve(h.arg);
-        for (uint64_t i = 0; i < h.arg; ++i) a.push_back(build(p, end));
+        for (uint64_t i = 0; i < h.arg; ++i) a.push_back(build(p, end, repeated));
       }
       return j;
     }
@@ -317,9 +318,11 @@ json build(const uint8_t*& p, const uint8_t* end) {
         read_head(p, end, k);
         std::string key(reinterpret_cast<const char*>(k.body), k.arg);
         p = k.body + k.arg;
-        json v = build(p, end);
+        json v = build(p, end, repeated);
         // Keys written by to_cbor come sorted, so the hint makes each insert constant time.
+        const size_t before = o.size();
         o.emplace_hint(o.end(), std::move(key), std::move(v));
+        if (o.size() == before) repeated = true;
       };
       if (h.indefinite) {
         while (*p != kBreak) pair();
@@ -518,10 +521,13 @@ bool CborItem::get_map(CborItem& first_key, size_t& pairs, bool& open) const {
   return true;
 }
 
-json CborItem::to_json() const {
+json CborItem::to_json(bool* repeated_key) const {
   if (!valid()) return json();
   const uint8_t* p = p_;
-  return build(p, end_);
+  bool repeated = false;
+  json j = build(p, end_, repeated);
+  if (repeated_key) *repeated_key = repeated;
+  return repeated ? json() : j;
 }
 
 CborItem CborItem::next() const {
@@ -596,7 +602,11 @@ std::optional<json> decode_cbor(std::string_view bytes, std::string* why) {
   if (!check_cbor(bytes, why)) return std::nullopt;
   try {
     auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    return build(p, p + bytes.size());
+    bool repeated = false;
+    json j = build(p, p + bytes.size(), repeated);
+    if (!repeated) return j;
+    if (why) *why = kRepeatedKey;
+    return std::nullopt;
   } catch (const std::exception& e) {  // out of memory for a huge tree
     if (why) *why = e.what();
     return std::nullopt;

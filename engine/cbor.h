@@ -117,8 +117,9 @@ class CborItem {
   std::optional<bool> get_texts(std::vector<std::string_view>& out, CborItem* after = nullptr) const;
   // The item after this one.
   CborItem next() const;
-  // This item (and all inside it) as json.
-  json to_json() const;
+  // This item (and all inside it) as json; null when a map in it names a key twice (and then
+  // `repeated_key`, when given, is set).
+  json to_json(bool* repeated_key = nullptr) const;
   const uint8_t* begin() const { return p_; }
 
  private:
@@ -166,7 +167,9 @@ inline CborItem cbor_root(std::string_view checked) {
 void append_cbor(const json& value, std::string& out);
 
 // Checks and converts to json. Never throws; nothing, with the reason in `why`, for bytes that do
-// not pass check_cbor. Of a key repeated in one map the first counts.
+// not pass check_cbor or hold a map naming one key twice (kRepeatedKey): no reader may take a
+// different one of the two than another does.
+inline constexpr const char* kRepeatedKey = "a map that names a key twice";
 std::optional<json> decode_cbor(std::string_view bytes, std::string* why = nullptr);
 
 }  // namespace eng

@@ -485,7 +485,9 @@ WorldReadResult decode_world(std::string_view bytes) {
   WorldReadResult r = check_world_bytes(bytes, payload);
   if (!r.ok()) return r;
   try {
-    r.payload = cbor_root(payload).to_json();  // checked whole already
+    bool repeated = false;
+    r.payload = cbor_root(payload).to_json(&repeated);  // checked whole already
+    if (repeated) return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + kRepeatedKey, r.version);
   } catch (const std::exception& e) {
     return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + e.what(), r.version);
   }
@@ -508,7 +510,9 @@ WorldReadResult read_world_file(const std::filesystem::path& path) {
     std::string_view body;
     WorldReadResult r = read_checked(path, bytes, body, inflated);
     if (!r.ok()) return r;
-    r.payload = cbor_root(body).to_json();  // checked whole already
+    bool repeated = false;
+    r.payload = cbor_root(body).to_json(&repeated);  // checked whole already
+    if (repeated) return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + kRepeatedKey, r.version);
     return r;
   } catch (const std::exception& e) {  // no memory for the file or its tree: refused like any bad save
     return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + e.what());

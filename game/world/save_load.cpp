@@ -169,6 +169,9 @@ std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, st
   std::string tag;
   ar.field("game", tag);
   if (tag != kWorldGameTag) return refuse("the save is not a world of this game");
+  // Each part of the world once: of a part named twice, which one a reader took would depend on how
+  // it read.
+  if (ar.names_a_key_twice()) return refuse(ar.damage());
   // The shared texts first: the objects' logs number into them (views into `payload`).
   ar.list("texts", texts.texts);
 

@@ -155,6 +155,35 @@ class Archive : public TempDataDir {};
 
 }  // namespace
 
+// Of a key written twice the reader would take the first or the second by the order it asks in; so
+// the record is damaged whichever order that is, and a map without a repeat is not.
+TEST(FieldArchive, AMapNamingAKeyTwiceIsDamagedInAnyOrderOfReading) {
+  const std::string twice("\xA3\x61" "a" "\x01\x61" "b" "\x02\x61" "a" "\x03", 10);
+  const std::string once("\xA2\x61" "a" "\x01\x61" "b" "\x02", 7);
+  struct Case {
+    const std::string* bytes;
+    std::vector<std::string> order;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {&twice, {"b", "a"}, true},  // out of order: the map is indexed
+      {&twice, {"a", "b"}, true},  // in order, then asked about
+      {&once, {"b", "a"}, false},
+      {&once, {"a", "b"}, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(check_cbor(*c.bytes));
+    FieldArchive ar = FieldArchive::loader(cbor_root(*c.bytes));
+    for (const std::string& k : c.order) {
+      int v = 0;
+      ar.field(k, v);
+    }
+    EXPECT_EQ(ar.names_a_key_twice(), c.damaged) << c.order[0];
+    EXPECT_EQ(ar.damaged(), c.damaged) << c.order[0];
+    if (c.damaged) EXPECT_EQ(ar.damage().rfind(kRepeatedKey, 0), 0u) << ar.damage();
+  }
+}
+
 TEST(FieldArchive, EveryKindRoundTripsThroughEitherCarrier) {
   Record r = changed();
   // json tree, through CBOR bytes and back.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -91,7 +92,6 @@ TEST(Cbor, HalfFloatsAndIndefiniteContainersDecode) {
       {std::string("\xf9\x7c\x00", 3), std::numeric_limits<double>::infinity()},
       {"\x9f\x01\x02\xff", json::array({1, 2})},
       {"\xbf\x61\x61\x01\xff", {{"a", 1}}},
-      {"\xa2\x61\x61\x01\x61\x61\x02", {{"a", 1}}},  // a key twice: the first counts
   };
   for (const Case& c : cases) {
     auto got = decode_cbor(c.bytes);
@@ -115,6 +115,35 @@ TEST(Cbor, TextThatIsNotUtf8IsRefused) {
   EXPECT_TRUE(check_cbor(ok, &why)) << why;
   const std::string replacement = "\x63\xef\xbf\xbd";  // U+FFFD itself is text
   EXPECT_TRUE(check_cbor(replacement, &why)) << why;
+}
+
+// A map naming one key twice is no value a reader may take either way: the decoder refuses it at
+// any depth, in either form of map, and a map whose keys differ only past a common head is whole.
+TEST(Cbor, AMapNamingAKeyTwiceIsRefusedAtAnyDepth) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool repeated;
+  };
+  const Case cases[] = {
+      {"definite", std::string("\xA2\x61" "a" "\x01\x61" "a" "\x02", 7), true},
+      {"indefinite", std::string("\xBF\x61" "a" "\x01\x61" "a" "\x02\xFF", 8), true},
+      {"inside a list", std::string("\x81\xA2\x62" "no" "\x01\x62" "no" "\x01", 10), true},
+      {"one key per map, twice over", std::string("\x82\xA1\x61" "a" "\x01\xA1\x61" "a" "\x02", 9), false},
+      {"keys sharing a head", std::string("\xA2\x61" "a" "\x01\x62" "ab" "\x02", 8), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    ASSERT_TRUE(check_cbor(c.bytes, &why)) << why;  // well formed: the repeat is in what it says
+    const std::optional<json> j = decode_cbor(c.bytes, &why);
+    EXPECT_EQ(j.has_value(), !c.repeated);
+    if (c.repeated) EXPECT_EQ(why, kRepeatedKey);
+    bool repeated = !c.repeated;
+    const json tree = cbor_root(c.bytes).to_json(&repeated);
+    EXPECT_EQ(repeated, c.repeated);
+    EXPECT_EQ(tree.is_null(), c.repeated);
+  }
 }
 
 // A load checks the payload while it is still being inflated: the answer is the one the whole bytes

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/cbor.h"
 #include "engine/config_file.h"
 #include "engine/files.h"
 #include "engine/world_file.h"
@@ -220,6 +221,33 @@ TEST_F(LoadGuardTest, AFileDamagedInSeveralPlacesIsRefusedForTheFirstOfThem) {
     EXPECT_EQ(game::由存档构建主场景(r.数据, &why), nullptr);
     EXPECT_EQ(why.substr(0, row.why.size()), row.why) << why;
   }
+}
+
+// A world file whose top map names `nodes` twice (an empty list, then the world's own objects) is
+// refused by every reader, not read one way by the load and another by the decoder.
+TEST_F(LoadGuardTest, AFileNamingAPartTwiceIsRefused) {
+  const json good = saved();
+  std::string payload;
+  {
+    eng::CborWriter w(payload);
+    w.map(good.size() + 1);
+    w.text("nodes");
+    w.array(0);
+    for (auto& [key, value] : good.items()) {
+      w.text(key);
+      w.value(value);
+    }
+  }
+  const std::string file = eng::frame_world(payload);
+  EXPECT_FALSE(eng::decode_world(file).ok());
+  DataFolder::put(save_file(), file);
+  game::读档结果 r = game::读取世界存档();
+  ASSERT_EQ(r.status, game::读档结果::可用) << r.why;  // the bytes themselves are sound
+  std::string why;
+  EXPECT_EQ(game::由存档构建主场景(r.数据, &why), nullptr);
+  EXPECT_EQ(why.rfind(eng::kRepeatedKey, 0), 0u) << why;
+  EXPECT_FALSE(main()->加载());
+  EXPECT_EQ(DataFolder::get(aside_file()), file);
 }
 
 TEST_F(LoadGuardTest, ARefusedFileIsKeptAsideOnceAndANewSaveGoesBesideIt) {
