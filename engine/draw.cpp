@@ -143,6 +143,7 @@ struct Walk {
   const Canvas& canvas;
   Rect2 screen;
   Lists& lists;
+  bool whole = false;
   int32_t layers = 0;
   bool in_group = false;
 
@@ -155,6 +156,7 @@ struct Walk {
   };
 
   void children(const Node& n, const Ctx& ctx) {
+    if (!n.items_below() && !whole) return;
     for (size_t i = 0; i < n.child_count(); ++i) visit(*n.child(i), ctx);
   }
 
@@ -203,7 +205,7 @@ struct Walk {
         Rect2 r;
         if (b->local_bounds(canvas, r)) {
           on_screen = touches(screen_box(xf, r), screen);
-          if (!on_screen && b->bounds_cover_children()) return;
+          if (!on_screen && !whole && b->bounds_cover_children()) return;
         }
       }
       if (on_screen) {
@@ -311,14 +313,14 @@ namespace {
 
 }  // namespace
 
-void draw_tree(SceneTree& tree, Canvas& canvas, const Camera2D* camera) {
+void draw_tree(SceneTree& tree, Canvas& canvas, const Camera2D* camera, DrawWalk how) {
   static thread_local Lists lists;
   lists.clear();
   const Vec2 viewport = canvas.surface_size();
   const Transform2D view = camera ? camera->view_transform(viewport) : Transform2D{};
   const float zoom = camera ? camera->effective_zoom() : 1.f;
 
-  Walk w{canvas, Rect2{{0, 0}, viewport}, lists};
+  Walk w{canvas, Rect2{{0, 0}, viewport}, lists, how.whole};
   Walk::Ctx world;
   world.base = view;
   w.children(*tree.root(), world);

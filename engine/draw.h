@@ -96,8 +96,16 @@ class CachedGroup : public Node2D {
   int64_t layer_redraws_ = 0, direct_draws_ = 0;
 };
 
+// How the walk finds what to draw. It passes over subtrees that hold no canvas item
+// (Node::items_below) and over those whose DrawBounds cover them and lie off screen: they would draw
+// nothing that shows. `whole` walks into every subtree all the same (items off screen are still
+// left out one by one), so a test can hold the two pictures side by side.
+struct DrawWalk {
+  bool whole = false;
+};
+
 // Draws the whole tree onto `canvas` (between the caller's begin_frame and end_frame). Without a
 // camera, world units are screen pixels.
-void draw_tree(SceneTree& tree, Canvas& canvas, const Camera2D* camera);
+void draw_tree(SceneTree& tree, Canvas& canvas, const Camera2D* camera, DrawWalk how = {});
 
 }  // namespace eng

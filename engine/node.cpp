@@ -163,6 +163,7 @@ Node* Node::add_child_node(std::unique_ptr<Node> c, std::vector<EnteredNode>* ke
   raw->parent_ = this;
   children_.push_back(std::move(c));
   if (!raw->marks_.empty() || raw->marks_below_) raw->note_marks_below();
+  if ((raw->kinds_ & kIsItem) || raw->items_below_) raw->note_items_below();
   if (tree_) raw->enter_and_ready(tree_, keep);
   return raw;
 }
@@ -436,6 +437,10 @@ void Node::set_mark(std::string_view key, int64_t v) {
 
 void Node::note_marks_below() {
   for (Node* p = parent_; p && !p->marks_below_; p = p->parent_) p->marks_below_ = true;
+}
+
+void Node::note_items_below() {
+  for (Node* p = parent_; p && !p->items_below_; p = p->parent_) p->items_below_ = true;
 }
 
 bool Node::has_mark(std::string_view key) const {

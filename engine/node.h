@@ -141,6 +141,9 @@ class Node : public Object {
   // Whether a node below this one may carry a mark: set once one does (or a subtree holding one is
   // added), never cleared. A walk looking for marked nodes passes over the rest (a unit's sprites).
   bool marks_below() const { return marks_below_; }
+  // Whether a node below this one may be drawn (a canvas item): set once one is added, never cleared.
+  // The draw walk passes over the rest (a unit's clip players and timers).
+  bool items_below() const { return items_below_; }
 
   // --- saved fields: one function lists them, used for save and for load
   virtual void saved_fields(FieldArchive& ar) {}
@@ -158,7 +161,7 @@ class Node : public Object {
 
  protected:
   void mark_2d() { kinds_ |= kIs2d; }
-  enum : uint8_t { kIsControl = 1, kIsBody = 2, kIsArea = 4, kIs2d = 8 };
+  enum : uint8_t { kIsControl = 1, kIsBody = 2, kIsArea = 4, kIs2d = 8, kIsItem = 16 };
   void mark_kind(uint8_t k) { kinds_ |= k; }
 
  private:
@@ -192,6 +195,7 @@ class Node : public Object {
     if (!children_.empty()) __builtin_prefetch(children_.data());
   }
   void note_marks_below();
+  void note_items_below();
 
   // What a walk over a whole subtree reads of each node (a scene leaving the tree, its freeing)
   // comes first, in the object's first cache line with the vtable pointer and the id.
@@ -210,6 +214,7 @@ class Node : public Object {
   // classes' constructors: entering and leaving the tree ask no cast.
   uint8_t kinds_ = 0;
   bool marks_below_ = false;
+  bool items_below_ = false;
   Node* parent_ = nullptr;
   uint32_t entered_slot_ = 0;  // place in the list of the subtree it entered the tree with (a hint)
   int process_slot_ = -1;  // place in the tree's processing list
@@ -228,7 +233,7 @@ class Node : public Object {
 // Anything drawn: visibility and tint pass down to children.
 class CanvasItem : public Node {
  public:
-  using Node::Node;
+  explicit CanvasItem(NodeName name = "Node") : Node(std::move(name)) { mark_kind(kIsItem); }
   bool visible = true;
   Color modulate{1, 1, 1, 1};       // tint of this item and its children
   Color self_modulate{1, 1, 1, 1};  // tint of this item alone

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/animation.h"
+#include "engine/draw.h"
 #include "engine/math.h"
 #include "engine/navigation.h"
 #include "engine/node.h"
@@ -58,10 +59,20 @@ struct 单位场景部件 {
 };
 
 // ---- 3. UnitBase ------------------------------------------------------------------------------
-class UnitBase : public eng::Node2D, public Damageable, public LOD接收者 {
+class UnitBase : public eng::Node2D, public eng::DrawBounds, public Damageable, public LOD接收者 {
  public:
   explicit UnitBase(std::string name);
   ~UnitBase() override;
+
+  // Everything a unit shows stays within this box around its feet (its own units): body, weapon
+  // and its swing, cloud, effects, head icon, emotes, star and the rename box over them. Off screen,
+  // the draw walk passes over the whole unit.
+  static constexpr eng::Rect2 画面范围{-80, -100, 160, 130};
+  bool local_bounds(const eng::Canvas&, eng::Rect2& out) const override {
+    out = 画面范围;
+    return true;
+  }
+  bool bounds_cover_children() const override { return true; }
 
   // The UnitBase an id names, or nullptr (freed, or not a unit): a lookup without a cast, for the
   // per-frame collision test over the neighbours.

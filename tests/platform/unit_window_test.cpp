@@ -1,12 +1,15 @@
 // A placed cultivator in a real window (under Xvfb in CI): the area-magic button and a press on the
-// map put a cultivator there, and its painted skin shows where it stands.
+// map put a cultivator there, and its painted skin shows where it stands. A world at war shows the
+// same pixels whether the draw walk passes over what is off screen or not.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "bench/full_world.h"
 #include "engine/camera.h"
 #include "engine/control.h"
 #include "engine/draw.h"
@@ -67,10 +70,10 @@ class UnitWindow : public WindowTest {
   }
 
   // One frame drawn and read back.
-  eng::Image shot(eng::SceneTree& tree, eng::Camera2D* cam) {
+  eng::Image shot(eng::SceneTree& tree, eng::Camera2D* cam, eng::DrawWalk how = {}) {
     eng::Canvas& c = platform_->canvas();
     c.begin_frame(eng::Color::rgba8(24, 32, 40));
-    eng::draw_tree(tree, c, cam);
+    eng::draw_tree(tree, c, cam, how);
     eng::Image img = platform_->sdl_canvas().read_pixels({{0, 0}, platform_->sdl_canvas().view().output});
     c.end_frame();
     return img;
@@ -81,6 +84,9 @@ class UnitWindow : public WindowTest {
     return cam->world_to_screen(world) * platform_->sdl_canvas().view().pixel_scale().x;
   }
 
+  static bool same_pixels(const eng::Image& a, const eng::Image& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+  }
 };
 }  // namespace
 
@@ -175,5 +181,57 @@ TEST_F(UnitWindow, TheStarTheHaloAndTheRenameBoxAreDrawn) {
     (void)eng::atomic_write(fs::path(QP_BUILD_DIR) / "unit-steps-shot.png", eng::encode_png(dust));
     (void)eng::atomic_write(fs::path(QP_BUILD_DIR) / "unit-parts-shot.png", eng::encode_png(box));
 #endif
+  }
+}
+
+// A world at war looks the same, pixel for pixel, whether the draw walk passes over what is off
+// screen or walks into every subtree.
+TEST_F(UnitWindow, AWorldAtWarShowsTheSamePixelsWithTheWalkEnteringEverySubtree) {
+  bench_world::设置 s;
+  s.修士 = 200;
+  s.怪物 = 30;
+  s.交战 = true;
+  bench_world::满世界 w(s, 9);
+  w.走(2);
+  eng::Camera2D* cam = eng::current_camera(*w.tree);
+  ASSERT_NE(cam, nullptr);
+  ASSERT_FALSE(w.halls.empty());
+  cam->viewport_size = platform_->canvas().surface_size();
+  struct View {
+    eng::Vec2 at;
+    float zoom;
+  };
+  // Over a sect; then units just beyond each edge of the view by a few steps, their pictures
+  // reaching into it.
+  std::vector<View> views{{w.halls.front()->position, 1}, {w.halls.front()->position, 3}};
+  const float zoom = 3;
+  const eng::Vec2 half = cam->viewport_size * (0.5f / zoom);
+  int picked = 0;
+  for (const auto& c : game::当前单位根节点()->children()) {
+    auto* u = dynamic_cast<game::UnitBase*>(c.get());
+    if (!u || picked == 3) continue;
+    const eng::Vec2 p = u->global_position();
+    // Only a unit that shows in a view of its own tells anything.
+    cam->position = p;
+    cam->zoom = zoom;
+    const eng::Image with = shot(*w.tree, cam, {.whole = true});
+    u->visible = false;
+    const eng::Image without = shot(*w.tree, cam, {.whole = true});
+    u->visible = true;
+    if (same_pixels(with, without)) continue;
+    ++picked;
+    for (float d = 3; d < 50; d += 5)
+      for (const eng::Vec2 off : {eng::Vec2{0, -(half.y + d)}, eng::Vec2{0, half.y + d}, eng::Vec2{half.x + d, 0},
+                                  eng::Vec2{-(half.x + d), 0}})
+        views.push_back({p + off, zoom});
+  }
+  ASSERT_EQ(picked, 3);
+  for (const View& v : views) {
+    SCOPED_TRACE(testing::Message() << v.at.x << "," << v.at.y << " zoom " << v.zoom);
+    cam->position = v.at;
+    cam->zoom = v.zoom;
+    const eng::Image whole = shot(*w.tree, cam, {.whole = true});
+    const eng::Image skipping = shot(*w.tree, cam, {});
+    EXPECT_TRUE(same_pixels(whole, skipping));
   }
 }
