@@ -25,10 +25,10 @@ struct InputEvent {
   bool handled = false;   // set by a handler that consumes it
 };
 
-// Key codes the game uses.
+// Key codes the game uses; the function keys F1..F12 are F1 .. F1 + 11, apart from the arrows.
 namespace Key {
 constexpr int Escape = 27, Enter = 13, Backspace = 8, Delete = 127, Left = 1001, Right = 1002, Up = 1003,
-              Down = 1004, Home = 1005, End = 1006, F11 = 1011, Space = 32;
+              Down = 1004, Home = 1005, End = 1006, F1 = 1101, F11 = F1 + 10, Space = 32;
 }
 
 // A node that takes typing while it holds the tree's focus: a text box among the controls, or one

@@ -11,6 +11,7 @@
 #include "engine/control.h"
 #include "engine/files.h"
 #include "engine/scene_archive.h"
+#include "engine/services.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/tab_bar.h"
@@ -64,7 +65,7 @@ const std::vector<OpRule>& op_rules() {
         {"to", Kind::Number, true},
         {"steps", Kind::Whole, false, 1, kMaxSteps}}},
       {"text", {{"text", Kind::Text, true}}},
-      {"key", {{"key", Kind::Text, true}}},
+      {"key", {{"key", Kind::Text, true}, {"action", Kind::Text, false}}},
   };
   return rules;
 }
@@ -227,6 +228,11 @@ int key_named(const std::string& s) {
   if (s == "delete") return eng::Key::Delete;
   if (s == "home") return eng::Key::Home;
   if (s == "end") return eng::Key::End;
+  if (s == "up") return eng::Key::Up;
+  if (s == "down") return eng::Key::Down;
+  if (s == "space") return eng::Key::Space;
+  // A printable key by its character, as the keyboard sends it ("w", "q", "+").
+  if (s.size() == 1 && s[0] > ' ' && s[0] < 127) return s[0];
   return 0;
 }
 }  // namespace
@@ -337,14 +343,23 @@ bool Driver::run(const json& op, std::string& error) {
       error = "unknown key";
       return false;
     }
+    const std::string action = op.value("action", std::string("tap"));
+    if (action != "tap" && action != "press" && action != "release") {
+      error = "unknown key action";
+      return false;
+    }
     InputEvent ev;
     ev.type = InputEvent::Type::Key;
     ev.key = k;
-    ev.pressed = true;
-    send(ev);
-    ev.pressed = false;
-    ev.handled = false;
-    send(ev);
+    if (action != "release") {
+      ev.pressed = true;
+      send(ev);
+    }
+    if (action != "press") {
+      ev.pressed = false;
+      ev.handled = false;
+      send(ev);
+    }
     return true;
   }
   error = "unknown op " + kind;
@@ -407,6 +422,13 @@ json dump_world(eng::SceneTree& tree) {
   d["hint_box"] = label_text(tree.root(), "按钮信息提示标签");
   eng::Node* banner = tree.root()->find_child("游戏大事提醒", true);
   d["banner"] = banner ? label_text(banner, "实际文本") : std::string();
+  // Who holds the focus (a path below the scene, "" for none) and whether typing is on.
+  std::string focus;
+  for (eng::Node* n = tree.focused_node(); n && n != tree.current_scene(); n = n->parent())
+    focus = focus.empty() ? n->name() : n->name() + "/" + focus;
+  if (eng::Node* s = tree.current_scene(); s && !focus.empty()) focus = s->name() + "/" + focus;
+  d["focus"] = focus;
+  d["text_input"] = eng::window().text_input();
   json files = json::array();
   std::error_code ec;
   for (auto& f : std::filesystem::directory_iterator(eng::user_data_dir(), ec))

@@ -13,7 +13,8 @@
 //   {"op":"drag","finger":0,"from":[sx,sy],"to":[sx,sy],"steps":10}   touch drag, screen pixels
 //   {"op":"pinch","center":[sx,sy],"from":D0,"to":D1,"steps":10}      two fingers, screen pixels
 //   {"op":"text","text":"韩立"}                               typed text (IME-composed)
-//   {"op":"key","key":"enter"|"backspace"|"escape"|"left"|"right"|"delete"}
+//   {"op":"key","key":"enter"|"backspace"|"escape"|"left"|"right"|"up"|"down"|"delete"|"home"|"end"|
+//    "space"|"w" (any printable character), "action":"tap"|"press"|"release"}   (default: tap)
 #pragma once
 #include <string>
 #include <vector>
@@ -59,8 +60,8 @@ class Driver {
 };
 
 // The world as JSON: every node below the scene (path, prefab, groups, position, visibility, marks,
-// shown fields), the singletons' state, the shown hint word, hint box and banner, the files in the
-// data folder, and the console lines of the earlier scenes.
+// shown fields), the singletons' state, the shown hint word, hint box and banner, the focus and
+// whether typing is on, the files in the data folder, and the console lines of the earlier scenes.
 nlohmann::json dump_world(eng::SceneTree& tree);
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation.h"
+#include "engine/archive.h"
 #include "engine/control.h"
 #include "engine/tree.h"
 #include "engine/tween.h"
@@ -179,6 +180,12 @@ void 相机::input(InputEvent& ev) {
     default:
       return;
   }
+}
+
+void 相机::shown_fields(eng::FieldArchive& ar) {
+  ar.field("缩放比例", 缩放比例);
+  ar.field("zoom", zoom);
+  ar.field("是否拖动", 是否拖动);
 }
 
 void 相机::process(double dt) {

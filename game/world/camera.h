@@ -61,6 +61,8 @@ class 相机 : public eng::Camera2D {
   void ready() override;
   void process(double dt) override;
   void input(eng::InputEvent& ev) override;
+  // For the driver's dump: the zoom aimed at and the zoom now, and whether a drag is on.
+  void shown_fields(eng::FieldArchive& ar) override;
 
   // The reset button: zoom 3 at once, and a 0.5 s glide home.
   void 重置视角();

@@ -26,7 +26,7 @@ int translate_key(SDL_Keycode k) {
     case SDLK_TAB: return '\t';
     default: break;
   }
-  if (k >= SDLK_F1 && k <= SDLK_F12) return 1001 + (k - SDLK_F1);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return eng::Key::F1 + (k - SDLK_F1);
   if (k >= 32 && k < 127) return static_cast<int>(k);  // SDL's printable key codes are ASCII
   return 0;
 }

@@ -12,7 +12,8 @@
 namespace plat {
 
 // The world's key code for an SDL key: printable ASCII keys are their character, the keys of
-// eng::Key their constant, F1..F12 are 1001..1012 (F11 = Key::F11); 0 for keys the world has no use for.
+// eng::Key their constant, F1..F12 are Key::F1 onwards (F11 = Key::F11); 0 for keys the world has no
+// use for.
 int translate_key(SDL_Keycode key);
 
 class InputTranslator {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/units/cultivator.h"
 #include "game/world/main_scene.h"
 #include "game/world/world.h"
 #include "tools/sim_driver.h"
@@ -184,6 +185,58 @@ TEST(SimDriver, TheDumpReadsTheNewsBannerAndTheHintBox) {
     ASSERT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error;
   d = sim::dump_world(tree);
   EXPECT_NE(d["hint_box"].get<std::string>().find("是此界最强修士"), std::string::npos) << d["hint_box"];
+}
+
+// The rename tool through the driver: the box takes the focus and the typing, letters and held keys
+// of the camera included, and Enter gives the keys back.
+TEST(SimDriver, TheDumpShowsTheRenameBoxTakingTheKeysAndTheCameraStaying) {
+  DataFolder data;
+  eng::SceneTree tree;
+  tree.rng().seed(9);
+  game::构建世界(tree);
+  game::世界步进(tree);
+  sim::Driver driver(tree);
+  std::string error;
+  auto run = [&](const std::string& op) { ASSERT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error; };
+  for (const char* op : {R"({"op":"tab","index":0})", R"({"op":"tap","control":"范围法修"})",
+                         R"({"op":"pointer","x":800,"y":100})", R"({"op":"advance","seconds":2})",
+                         R"({"op":"tab","index":3})", R"({"op":"tap","control":"更改姓名"})"})
+    run(op);
+  game::Unit* unit = nullptr;
+  for (eng::Node* n : tree.members("全局好人"))
+    if ((unit = dynamic_cast<game::Unit*>(n))) break;
+  ASSERT_NE(unit, nullptr);
+  const eng::Vec2 at = unit->global_position() + eng::Vec2{0, -8};
+  run(R"({"op":"pointer","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
+  // Where the camera stands and the zoom it aims at.
+  auto camera = [](const nlohmann::json& d) {
+    for (auto& n : d["nodes"])
+      if (n["groups"].size() == 1 && n["groups"][0] == "__camera2d")
+        return nlohmann::json::array({n["position"][0], n["position"][1], n["fields"]["缩放比例"]});
+    return nlohmann::json();
+  };
+  nlohmann::json d = sim::dump_world(tree);
+  const std::string box = d["focus"];
+  EXPECT_TRUE(box.ends_with("/输入框")) << box;
+  EXPECT_TRUE(d["text_input"].get<bool>());
+  const nlohmann::json before = camera(d);
+  ASSERT_EQ(before.size(), 3u);
+  for (int i = 0; i < 3; ++i) run(R"({"op":"key","key":"backspace"})");
+  for (const char* op : {R"({"op":"key","key":"q"})", R"({"op":"text","text":"q"})", R"({"op":"key","key":"-"})",
+                         R"({"op":"key","key":"d","action":"press"})",
+                         R"({"op":"advance","seconds":0.5})", R"({"op":"key","key":"d","action":"release"})",
+                         R"({"op":"key","key":"space"})", R"({"op":"text","text":"云"})", R"({"op":"key","key":"enter"})"})
+    run(op);
+  d = sim::dump_world(tree);
+  EXPECT_EQ(camera(d), before);
+  EXPECT_EQ(unit->角色名, "q云");
+  EXPECT_EQ(d["focus"], "");
+  EXPECT_FALSE(d["text_input"].get<bool>());
+  // The keys are the camera's again.
+  run(R"({"op":"key","key":"d","action":"press"})");
+  run(R"({"op":"advance","seconds":0.5})");
+  run(R"({"op":"key","key":"d","action":"release"})");
+  EXPECT_GT(camera(sim::dump_world(tree))[0].get<double>(), before[0].get<double>() + 10);
 }
 
 TEST(SimDriver, AScriptAdvancesTheWorldToItsTimes) {

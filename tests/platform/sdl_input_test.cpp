@@ -188,8 +188,13 @@ TEST(InputTranslation, KeysMapToTheWorldsCodes) {
       {SDLK_HOME, eng::Key::Home},     {SDLK_END, eng::Key::End},          {SDLK_F11, eng::Key::F11},
       {SDLK_SPACE, eng::Key::Space},   {SDLK_a, 'a'},                      {SDLK_7, '7'},
       {SDLK_LSHIFT, 0},                {SDLK_CAPSLOCK, 0},
+      // The function keys are no arrows: F1 to F6 once panned and zoomed as Left .. End.
+      {SDLK_F1, eng::Key::F1},         {SDLK_F4, eng::Key::F1 + 3},        {SDLK_F6, eng::Key::F1 + 5},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::translate_key(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
+  for (SDL_Keycode f = SDLK_F1; f <= SDLK_F12; ++f)
+    for (int k : {eng::Key::Left, eng::Key::Right, eng::Key::Up, eng::Key::Down, eng::Key::Home, eng::Key::End})
+      EXPECT_NE(plat::translate_key(f), k) << SDL_GetKeyName(f);
 
   InputTranslator t;
   std::vector<InputEvent> out;
