@@ -44,6 +44,17 @@ SimRun run_sim(const std::string& args, const std::string& script = {}) {
   return r;
 }
 
+// The shipped world in this process, one frame in, for the driver's operations and dump.
+struct DriverWorld {
+  DataFolder data;
+  eng::SceneTree tree;
+  DriverWorld() {
+    tree.rng().seed(9);
+    game::构建世界(tree);
+    game::世界步进(tree);
+  }
+};
+
 int count_prefab(const nlohmann::json& dump, const std::string& key) {
   int n = 0;
   for (auto& node : dump["nodes"]) n += node.value("prefab", std::string()) == key;
@@ -169,11 +180,8 @@ TEST(SimDriver, TabsAndScreenPressesReachTheToolbar) {
 }
 
 TEST(SimDriver, TheDumpReadsTheNewsBannerAndTheHintBox) {
-  DataFolder data;
-  eng::SceneTree tree;
-  tree.rng().seed(9);
-  game::构建世界(tree);
-  game::世界步进(tree);
+  DriverWorld world;
+  eng::SceneTree& tree = world.tree;
   game::当前主场景()->播放游戏大事提醒("青云宗晋升为二阶宗门");
   nlohmann::json d = sim::dump_world(tree);
   EXPECT_EQ(d["banner"], "青云宗晋升为二阶宗门");
@@ -190,11 +198,8 @@ TEST(SimDriver, TheDumpReadsTheNewsBannerAndTheHintBox) {
 // The rename tool through the driver: the box takes the focus and the typing, letters and held keys
 // of the camera included, and Enter gives the keys back.
 TEST(SimDriver, TheDumpShowsTheRenameBoxTakingTheKeysAndTheCameraStaying) {
-  DataFolder data;
-  eng::SceneTree tree;
-  tree.rng().seed(9);
-  game::构建世界(tree);
-  game::世界步进(tree);
+  DriverWorld world;
+  eng::SceneTree& tree = world.tree;
   sim::Driver driver(tree);
   std::string error;
   auto run = [&](const std::string& op) { ASSERT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error; };
