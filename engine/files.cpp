@@ -147,10 +147,11 @@ WriteResult atomic_write(const fs::path& path, std::string_view bytes) {
       return WriteResult::failure("cannot create a temporary file in " + quoted(dir) + ": " + errno_text(errno));
     }
   }
-  // The new file keeps the old one's permissions, so a player's own choice survives a save; but only
-  // permissions that let the game read it back and write it again.
+  // The new file keeps the old one's permissions, so a player's own choice survives a save (a file
+  // kept read-only too: the next write replaces it beside it, never writing into it); but only
+  // permissions that let the game read it back.
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && (old.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR))
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && (old.st_mode & S_IRUSR))
     ::fchmod(tmp.fd, old.st_mode & 07777);
 
   size_t done = 0;

@@ -92,6 +92,29 @@ TEST_F(Files, WriteThenReadChineseNameWithBinaryBytesLeavesNoTemporary) {
   EXPECT_EQ(entries(data_), std::vector<std::string>{"游戏存档"});
 }
 
+// A write keeps the replaced file's permissions, read-only ones too, as long as its owner may read
+// it back; one its owner cannot read gets the usual ones.
+TEST_F(Files, AWriteKeepsTheFilesModeWhileItsOwnerCanReadIt) {
+  const fs::path p = *user_data_file("游戏存档");
+  ASSERT_TRUE(atomic_write(p, "first"));
+  struct stat fresh {};
+  ASSERT_EQ(::stat(p.c_str(), &fresh), 0);
+  const mode_t usual = fresh.st_mode & 07777;
+  struct Case {
+    mode_t before, after;
+  };
+  const Case cases[] = {{0400, 0400}, {0440, 0440}, {0600, 0600}, {0640, 0640}, {0000, usual}, {0200, usual}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chmod(p.c_str(), c.before), 0);
+    ASSERT_TRUE(atomic_write(p, "again")) << std::oct << c.before;
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << c.before;
+    EXPECT_EQ(::chmod(p.c_str(), 0600), 0);
+    EXPECT_EQ(read_file(p).bytes, "again");
+  }
+}
+
 TEST_F(Files, ReadTellsMissingFromUnreadable) {
   const fs::path dir = user_data_dir();
   EXPECT_EQ(read_file(dir / "nothing").status, FileReadResult::Missing);

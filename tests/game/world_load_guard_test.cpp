@@ -315,6 +315,23 @@ TEST_F(LoadGuardTest, ASaveTheGameCannotReadIsReplacedByOneItCan) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A save the player made read-only stays so after a load and the next auto-save.
+TEST_F(LoadGuardTest, AReadOnlySaveStaysReadOnlyAfterTheNextAutoSave) {
+  ASSERT_TRUE(main()->保存());
+  game::等待存档写完();
+  ASSERT_EQ(chmod(save_file().c_str(), 0400), 0);
+  ASSERT_TRUE(main()->加载());
+  step();
+  const std::string loaded = DataFolder::get(save_file());
+  run_seconds(2);
+  main()->_on_自动保存定时_timeout();
+  game::等待存档写完();
+  EXPECT_NE(DataFolder::get(save_file()), loaded) << "the auto-save wrote";
+  struct stat st {};
+  ASSERT_EQ(stat(save_file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0400u);
+}
+
 TEST(LoadGuardStart, TemporariesOfAKilledWriteGoAtTheNextStart) {
   DataFolder data;
   const fs::path stale = data.file(".游戏存档.tmp-999999-3");  // no such process
