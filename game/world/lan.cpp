@@ -10,6 +10,7 @@
 #include "engine/files.h"
 #include "engine/random.h"
 #include "engine/tree.h"
+#include "game/world/file_notice.h"
 
 namespace game {
 
@@ -263,12 +264,15 @@ void Lan::读取数据() {
     按钮教程开关 = true;
     return;
   }
-  if (!r.ok()) return;  // there but unreadable: the flags stand
+  // There but unreadable, or holding neither form the game writes: the flags stand.
+  if (!r.ok() || !(r.value.is_boolean() || r.value.is_object())) {
+    告知文件无法读取(*path, k新游戏记录无法读取, r.ok() ? "neither a flag nor a table of flags" : r.message);
+    return;
+  }
   if (r.value.is_boolean()) {
     新游戏 = r.value.get<bool>();  // the older file: the first-run flag alone
     return;
   }
-  if (!r.value.is_object()) return;
   // A key holding anything but true/false counts as missing.
   auto flag = [&](const char* k, bool def) {
     auto it = r.value.find(k);

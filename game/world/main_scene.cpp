@@ -16,6 +16,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "game/units/unit_base.h"
 #include "game/world/ambience.h"
+#include "game/world/file_notice.h"
 #include "game/world/lan.h"
 #include "game/world/save_load.h"
 #include "game/world/terrain.h"
@@ -143,7 +144,8 @@ void 主场景::ready() {
   // 7. A loaded world says so, restarts its timers and is counted afresh; a new one gets its first
   //    monsters.
   if (已初始化) {
-    播放提示词("存档已加载");
+    const std::string damaged = 取出待告知文件();  // the achievements, read by the load
+    播放提示词(damaged.empty() ? std::string("存档已加载") : "存档已加载，" + damaged);
     启动世界定时器();
     清点全局单位();
     存档属于本世界 = true;
@@ -448,17 +450,29 @@ bool 主场景::保存() {
   const bool world_ok = !world || world->ok;
   const bool achievements_ok = 保存成就();
   if (world_ok) 存档属于本世界 = true;
-  if (!world_ok || !achievements_ok) 播放提示词("存档失败");
+  告知存档失败(!world_ok, !achievements_ok);
   return world_ok && achievements_ok;
+}
+
+void 主场景::告知存档失败(bool world, bool achievements) {
+  // The world's own failure says the most; the achievements' alone says the world was written.
+  if (world) 播放提示词(k存档失败);
+  else if (achievements) 播放提示词(k成就存档失败);
 }
 
 void 主场景::process(double) {
   // What the background writer finished: a save or achievement write that failed says so.
+  bool world = false, achievements = false;
   for (const eng::BackgroundWriter::Done& d : eng::BackgroundWriter::instance().take_done())
     if (!d.result.ok && (d.tag == kWorldSaveTag || d.tag == kAchievementTag)) {
-      std::fprintf(stderr, "存档失败: %s\n", d.result.message.c_str());
-      播放提示词("存档失败");
+      std::fprintf(stderr, "%s: %s\n", d.tag == kWorldSaveTag ? k存档失败 : k成就存档失败, d.result.message.c_str());
+      (d.tag == kWorldSaveTag ? world : achievements) = true;
     }
+  告知存档失败(world, achievements);
+  // A damaged settings, achievement or new-game file, once; one a load found is told by the world
+  // that goes on show at the frame's end.
+  if (!读档待换)
+    if (const std::string word = 取出待告知文件(); !word.empty()) 播放提示词(word);
 }
 
 bool 主场景::加载() {

@@ -143,6 +143,9 @@ class 主场景 : public eng::Node2D, public 大事提醒接收者 {
   bool 加载();
   bool 保存成就();
   bool 加载成就();
+  // The hint word of a failed save: "存档失败" when the world was not written, "成就存档失败" when
+  // only the achievement file was not.
+  void 告知存档失败(bool world, bool achievements);
   // Lan's running count set to the living units of this world (after a load).
   void 清点全局单位();
   void _on_存档_button_down() { 保存(); }

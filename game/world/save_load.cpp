@@ -9,6 +9,7 @@
 #include "engine/world_file.h"
 #include "game/units/life_log.h"
 #include "game/units/unit_base.h"
+#include "game/world/file_notice.h"
 #include "engine/files.h"
 #include "engine/scene_archive.h"
 #include "engine/tile_layer.h"
@@ -365,7 +366,10 @@ bool 读成就文件() {
   auto path = eng::user_data_file(kAchievementFile);
   if (!lan || !path) return false;
   eng::ConfigFile cfg;
-  if (!cfg.load(*path).ok()) return false;
+  const eng::ConfigFile::LoadResult r = cfg.load(*path);
+  if (r.status == eng::ConfigFile::LoadResult::Unreadable || r.status == eng::ConfigFile::LoadResult::ParseError)
+    告知文件无法读取(*path, k成就无法读取, r.message);  // the flags stand as they were
+  if (!r.ok()) return false;
   for (auto& k : kAchievementKeys) lan->*k.flag = cfg.get_value(kAchievementSection, k.key, false);
   return true;
 }

@@ -88,6 +88,8 @@ std::optional<eng::WriteResult> 保存世界存档(主场景& scene);
 eng::WriteResult 写入世界存档(const nlohmann::json& payload);
 inline constexpr const char* kWorldSaveTag = "游戏存档";
 inline constexpr const char* kAchievementTag = "成就";
+inline constexpr const char* k存档失败 = "存档失败";
+inline constexpr const char* k成就存档失败 = "成就存档失败";
 bool 存档存在();
 // Waits until every save handed to the background has reached the disk (or failed).
 void 等待存档写完();

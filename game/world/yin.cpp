@@ -1,11 +1,13 @@
 #include "game/world/yin.h"
 
+#include "game/world/file_notice.h"
 #include <algorithm>
 #include <cmath>
 
 #include "engine/archive.h"
 #include "engine/config_file.h"
 #include "engine/files.h"
+#include "game/world/file_notice.h"
 
 namespace game {
 
@@ -60,7 +62,10 @@ void Yin::加载设置() {
   auto path = eng::user_data_file(kSettingsFile);
   if (!path) return;
   eng::ConfigFile cfg;
-  if (!cfg.load(*path).ok()) return;
+  const eng::ConfigFile::LoadResult r = cfg.load(*path);
+  if (r.status == eng::ConfigFile::LoadResult::Unreadable || r.status == eng::ConfigFile::LoadResult::ParseError)
+    告知文件无法读取(*path, k设置无法读取, r.message);  // the volumes keep their defaults
+  if (!r.ok()) return;
   // The reader turns a missing key, a text or a bool, a NaN and an infinity into the default.
   音乐音量 = std::clamp(cfg.get_value<float>(kSection, kMusicKey, kDefaultMusic), 0.f, 1.f);
   音效音量 = std::clamp(cfg.get_value<float>(kSection, kEffectsKey, kDefaultEffects), 0.f, 1.f);

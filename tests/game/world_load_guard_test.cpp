@@ -18,6 +18,7 @@
 #include "game/monsters/birds.h"
 #include "game/units/cultivator.h"
 #include "game/units/schools/area_magic.h"
+#include "game/world/file_notice.h"
 #include "game/world/save_load.h"
 #include "game/world/yin.h"
 #include "world_fixture.h"
@@ -330,6 +331,42 @@ TEST_F(LoadGuardTest, AReadOnlySaveStaysReadOnlyAfterTheNextAutoSave) {
   struct stat st {};
   ASSERT_EQ(stat(save_file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0400u);
+}
+
+// A damaged side file stays on disk as it is, its defaults (or the flags before it) stand, and the
+// player is told once, however often it is read again: the settings and the new-game file at the
+// start, the achievements at a load.
+TEST_F(LoadGuardTest, ADamagedSideFileIsToldOnceAndKept) {
+  struct Row {
+    const char* file;
+    const char* word;
+    bool read_at_load;
+  };
+  const Row rows[] = {{game::Yin::kSettingsFile, game::k设置无法读取, false},
+                      {game::Lan::kNewGameFile, game::k新游戏记录无法读取, false},
+                      {game::kAchievementFile, game::k成就无法读取, true}};
+  const std::string junk = "[[[ 不是设置 \x01 = ";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    ASSERT_TRUE(main()->保存());
+    game::等待存档写完();
+    DataFolder::put(data_.file(row.file), junk);
+    auto read_again = [&] {
+      restart(5);
+      step(2);
+      if (row.read_at_load) {
+        ASSERT_TRUE(main()->加载());
+        step(2);
+      }
+    };
+    read_again();
+    EXPECT_EQ(main()->当前提示词(), row.read_at_load ? std::string("存档已加载，") + row.word : std::string(row.word));
+    EXPECT_EQ(DataFolder::get(data_.file(row.file)), junk) << "the file stays as it is";
+    read_again();
+    EXPECT_EQ(main()->当前提示词().find(row.word), std::string::npos) << "told once";
+    EXPECT_EQ(DataFolder::get(data_.file(row.file)), junk);
+    fs::remove(data_.file(row.file));
+  }
 }
 
 TEST(LoadGuardStart, TemporariesOfAKilledWriteGoAtTheNextStart) {

@@ -96,6 +96,30 @@ TEST_F(AsyncSaveTest, ASecondSaveFollowsTheFirstAndTheLastOneIsTheFile) {
   EXPECT_FALSE(main()->自动存档开关) << "the last save is the one on the disk";
 }
 
+// What the word of a failed background write names: the world when it was not written, else the
+// achievements.
+TEST_F(AsyncSaveTest, AFailedBackgroundWriteSaysWhatFailed) {
+  struct Row {
+    bool world_blocked, achievements_blocked;
+    const char* word;
+  };
+  const Row rows[] = {{true, false, "存档失败"}, {false, true, "成就存档失败"}, {true, true, "存档失败"}};
+  const fs::path achievements = data_.file(game::kAchievementFile);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.word);
+    for (auto [blocked, path] : {std::pair{row.world_blocked, save_file()}, std::pair{row.achievements_blocked, achievements}}) {
+      fs::remove_all(path);
+      if (blocked) fs::create_directories(path);  // nothing can be renamed over a folder
+    }
+    ASSERT_TRUE(main()->保存());
+    game::等待存档写完();
+    main()->播放提示词("");
+    step();
+    EXPECT_EQ(main()->当前提示词(), row.word);
+    EXPECT_EQ(fs::is_regular_file(save_file()), !row.world_blocked) << "the world was written all the same";
+  }
+}
+
 TEST_F(AsyncSaveTest, AFailedBackgroundWriteStillSaysSo) {
   fs::create_directories(save_file());  // nothing can be renamed over a folder
   ASSERT_TRUE(main()->保存()) << "the snapshot was taken; the write is still to come";

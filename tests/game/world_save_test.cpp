@@ -371,10 +371,14 @@ TEST_F(SaveLoadTest, AFailedSaveSaysSoAndKeepsTheLastGoodFile) {
   EXPECT_TRUE(load());
 }
 
+// The world itself was written: the word says it was the achievements that failed.
 TEST_F(SaveLoadTest, AnAchievementFileThatCannotBeWrittenFailsTheSave) {
   std::filesystem::create_directories(achievement_file());
   EXPECT_FALSE(main()->保存());
-  EXPECT_EQ(main()->当前提示词(), "存档失败");
+  EXPECT_EQ(main()->当前提示词(), "成就存档失败");
+  game::等待存档写完();
+  EXPECT_EQ(game::读取世界存档().status, game::读档结果::可用);
+  EXPECT_TRUE(load());
 }
 
 TEST_F(SaveLoadTest, AcceptedLoadReadsTheAchievementFileThenTheNewGameFile) {
