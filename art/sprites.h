@@ -195,6 +195,8 @@ enum class Clip : uint8_t {
 // Frames are 32 x 32 with the feet on origin (16, 29). Facing right.
 inline constexpr int kCultivatorFrame = 32;
 inline constexpr eng::Vec2i kCultivatorOrigin{16, 29};
+// What the figure covers of a frame, head to feet, from the origin: the same in every pack and pose.
+inline constexpr eng::Rect2i kCultivatorBody{{-11, -29}, {22, 31}};
 const SpriteSheet& cultivator_sheet(const SkinPalette& p, Clip clip);
 
 // A skin pack as the game keeps it: the three sheets of one palette.

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/control.h"
+#include "engine/services.h"
+#include "engine/sprite.h"
 #include "engine/tree.h"
 #include "game/ui/panels.h"
 #include "game/units/cultivator.h"
@@ -24,12 +26,29 @@ void 点击框::input(eng::InputEvent& ev) {
   if (!is_visible_in_tree()) return;
   eng::SceneTree* t = tree();
   const eng::Vec2 world = t->screen_to_world ? t->screen_to_world(ev.position) : ev.position;
-  if (!区域.has_point(world - global_position())) return;
+  if (!区域.has_point(to_local(world))) return;
   // A control of the interface over the unit (the toolbar, an open panel) takes the press.
   for (eng::Control* c : t->controls())
     if (c->mouse_filter == eng::Control::MouseFilter::Stop && c->is_visible_in_tree() && c->has_point(ev.position))
       return;
   button_down.emit();
+}
+
+void Unit::更新点击框() {
+  if (!节点.角色点击框) return;
+  const eng::Rect2i& b = art::kCultivatorBody;
+  eng::Vec2 lo(float(b.position.x), float(b.position.y)), hi(float(b.position.x + b.size.x), float(b.position.y + b.size.y));
+  if (eng::Sprite2D* w = 节点.主武器槽; w && w->texture != eng::kNoTexture) {
+    // The weapon's picture, through the hand that holds it, in the unit's units.
+    const eng::Rect2 r = w->local_rect(eng::canvas());
+    for (eng::Vec2 corner : {r.position, r.end(), eng::Vec2{r.position.x, r.end().y}, eng::Vec2{r.end().x, r.position.y}}) {
+      const eng::Vec2 p = to_local(w->to_global(corner));
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+  }
+  // One unit of room all round: a walker moves a little between the frame drawn and the press read.
+  节点.角色点击框->区域 = eng::Rect2(lo - eng::Vec2{1, 1}, hi - lo + eng::Vec2{2, 2});
 }
 
 // ---- the tools -------------------------------------------------------------------------------------------------

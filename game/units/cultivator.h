@@ -116,7 +116,9 @@ class 改名输入框 : public eng::Node2D, public eng::TextTaker {
 class 点击框 : public eng::Node2D {
  public:
   explicit 点击框(eng::NodeName name = "角色点击框");
-  eng::Rect2 区域{-12, -30, 24, 34};  // around the unit's feet, in its own units
+  // In the unit's own units, so that it scales and turns with the unit; a cultivator's covers its
+  // painted figure and the weapon in its hand (Unit::更新点击框).
+  eng::Rect2 区域{-12, -30, 24, 34};
   eng::Signal<> button_down;
   void input(eng::InputEvent& ev) override;
 };
@@ -418,6 +420,8 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   // The start weapon's picture, which a new unit's scene shows in its hand.
   void 显示起始武器();
   void 载入武器槽();  // 武器槽 from 武器路径
+  // The click box over what is drawn: the figure and the weapon in its hand (click_tools.cpp).
+  void 更新点击框();
   void 获得法器();
   // Values a save brought back, checked against the game's tables (a load calls it).
   void 校验读档记录();

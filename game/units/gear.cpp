@@ -80,6 +80,7 @@ void 显示武器图(Unit& u, std::string_view 图片) {
     s->centered = true;
     s->offset = 图->偏移;  // the grip in the hand
   }
+  u.更新点击框();
 }
 
 constexpr size_t k武器 = 0;

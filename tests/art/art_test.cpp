@@ -87,6 +87,26 @@ uint64_t fingerprint_of_everything() {
   return h;
 }
 
+// The figure of every pack and pose keeps inside the body a press on the unit is tested against, and
+// reaches each of its edges.
+TEST(Art, EveryCultivatorFigureFillsTheBodyRectangle) {
+  using namespace art;
+  int x0 = 99, y0 = 99, x1 = -99, y1 = -99;
+  for (int s = 0; s < int(SkinSet::Count); ++s)
+    for (const SkinPalette& p : skin_palettes(SkinSet(s)))
+      for (Clip c : {Clip::Idle, Clip::Walk, Clip::Meditate}) {
+        const SpriteSheet& sh = cultivator_sheet(p, c);
+        for (int y = 0; y < sh.image.height; ++y)
+          for (int x = 0; x < sh.image.width; ++x) {
+            if ((sh.image.get(x, y) & 0xff) == 0) continue;
+            const int fx = x % sh.frame_w - sh.origin.x, fy = y - sh.origin.y;
+            x0 = std::min(x0, fx), x1 = std::max(x1, fx), y0 = std::min(y0, fy), y1 = std::max(y1, fy);
+          }
+      }
+  EXPECT_EQ((eng::Rect2i{{x0, y0}, {x1 - x0 + 1, y1 - y0 + 1}}), kCultivatorBody)
+      << x0 << ".." << x1 << " x " << y0 << ".." << y1;
+}
+
 TEST(Art, PaintingIsTheSameEveryTime) {
   uint64_t first = fingerprint_of_everything();
   art::reset_caches();
