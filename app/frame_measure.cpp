@@ -77,8 +77,14 @@ std::string FrameMeasure::frame_end(eng::SceneTree& tree, bool in_world, bool& q
     t_press_frame_ = t_start_;
   }
   if (awaiting_) {
+    load_parts_.step_ms += float(ms(t_steps_ - t_start_));
+    load_parts_.draw_ms += float(ms(t_draw_ - t_steps_));
+    load_parts_.present_ms += float(ms(now - t_draw_));
+    ++load_parts_.steps;
     if (tree.current_scene() != old_scene_) {
       load_ms_.push_back(ms(now - t_press_frame_));
+      load_split_.push_back(load_parts_);
+      load_parts_ = {0, 0, 0, 0};
       ++loads_done_;
       awaiting_ = pressed_ = false;
       shown_at_ = now;
@@ -115,7 +121,9 @@ bool FrameMeasure::write() const {
   std::string out;
   char line[160];
   for (size_t i = 0; i < load_ms_.size(); ++i) {
-    std::snprintf(line, sizeof line, "load %zu %.2f %.1f\n", i + 1, load_ms_[i], i < load_rss_mb_.size() ? load_rss_mb_[i] : 0.0);
+    const Frame& f = load_split_[i];
+    std::snprintf(line, sizeof line, "load %zu %.2f %.1f %.2f %.2f %.2f %d\n", i + 1, load_ms_[i],
+                  i < load_rss_mb_.size() ? load_rss_mb_[i] : 0.0, f.step_ms, f.draw_ms, f.present_ms, f.steps);
     out += line;
   }
   std::snprintf(line, sizeof line, "seconds %.3f\nunits_on_screen %d\n", measured_seconds_, units_on_screen_);

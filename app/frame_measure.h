@@ -10,8 +10,8 @@
 //   QINGPING_MEASURE_SECONDS=S   then measures S seconds of frames (default 10) and quits
 //
 // The file is lines of "key value ...": per load its frame (from the start of the frame that takes
-// the press to the end of the first present showing the loaded world) and the resident memory
-// once it settled; per measured frame its step, draw and present times and the steps it took.
+// the press to the end of the first present showing the loaded world), the resident memory once it
+// settled and the frame's step, draw and present; per measured frame its step, draw and present times and the steps it took.
 #pragma once
 #include <chrono>
 #include <string>
@@ -64,6 +64,8 @@ class FrameMeasure {
   Clock::time_point shown_at_, measure_from_;
   bool measuring_ = false;
   std::vector<double> load_ms_;
+  Frame load_parts_{0, 0, 0, 0};  // the load under way's frames, part by part
+  std::vector<Frame> load_split_;
   std::vector<double> load_rss_mb_;
   std::vector<Frame> frames_;
   double measured_seconds_ = 0;

@@ -12,6 +12,9 @@
 // screenshot comes a second after the last press; all of it for at most a minute beyond the time.
 // QINGPING_MEASURE (app/frame_measure.h) measures the frames of a loaded world for a script.
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <thread>
 #include <cstdlib>
@@ -76,6 +79,13 @@ bool test_press(plat::SdlPlatform& platform, eng::SceneTree& tree, const char* n
 }  // namespace
 
 int main() {
+#ifdef __GLIBC__
+  // The big blocks of a load (the file, its inflated payload, the lists of a world's objects) are
+  // mapped on their own and go back to the system when freed. Left to itself the allocator raises
+  // this bound after the first such block is freed, and from then on they come out of the heap, where
+  // load after load leaves them in pieces the process keeps.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   std::string error;
   auto platform = plat::SdlPlatform::create({}, &error);
   if (!platform) {

@@ -4,7 +4,9 @@
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <thread>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -215,9 +217,18 @@ void SceneTree::rescue(Node* n) {
   rescued_.push_back(n->object_id());
 }
 
+namespace {
+void give_back_freed_memory() {
+#ifdef __GLIBC__
+  std::thread([] { malloc_trim(0); }).detach();
+#endif
+}
+}  // namespace
+
 void SceneTree::free_some() {
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
+  const bool freeing = !to_free_.empty();
   while (!to_free_.empty()) {
     Node* n = to_free_.back().get();
     if (n->free_in_parts_ && !n->children_.empty()) {
@@ -236,6 +247,10 @@ void SceneTree::free_some() {
     part.reset();
     if (std::chrono::duration<double>(Clock::now() - t0).count() >= free_budget_) break;
   }
+  // The last of a left scene is gone: the memory it took goes back to the system rather than staying
+  // with the process, so load after load does not keep the worlds before. The trim walks the whole
+  // heap (several milliseconds after a full world), so it runs beside the frame, not in it.
+  if (freeing && to_free_.empty()) give_back_freed_memory();
   last_free_time_ = std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
