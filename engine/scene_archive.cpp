@@ -178,6 +178,19 @@ void make_apart(CborItem item, SharedTexts* texts, const LoadRules& rules, MadeA
   m.damage = e.damage();
 }
 
+// The entries of each prefab in a list found apart (the prefab is each entry's first field, so this
+// reads next to nothing), for LoadRules::counts_allowed. The keys view the archive's bytes.
+std::map<std::string_view, size_t> count_prefabs(const std::vector<CborItem>& items) {
+  std::map<std::string_view, size_t> out;
+  for (const CborItem& item : items) {
+    FieldArchive e = FieldArchive::loader(item);
+    std::string_view prefab;
+    e.field("prefab", prefab);
+    ++out[prefab];
+  }
+  return out;
+}
+
 // The objects of the list made on several threads: the list is dealt into K shares (share k holds
 // entries k, k + K, ...), each made in order by whichever thread takes it next, its objects' slots
 // from a run of its own; then, on this thread and in the list's order, each is put under its parent
@@ -191,6 +204,12 @@ void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const Load
     else rules.beside_finding[k - 1]();
   });
   if (!found) return;
+  if (rules.counts_allowed)
+    if (std::string why = rules.counts_allowed(count_prefabs(items)); !why.empty()) {
+      r.refused = true;
+      r.problems.push_back(std::move(why));
+      return;
+    }
   const size_t n = items.size();
   std::vector<MadeApart> made(n);
   // Slots enough for a generous share's entries, and a margin no one entry comes near.
@@ -281,9 +300,22 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
     r.refused = true;
     r.problems.push_back(std::move(why));
   };
-  if (rules.threads > 1 && ar.reads_cbor()) {
+  // Read apart whenever there are threads to use or counts to check first (on one thread it makes the
+  // same scene as the walk below).
+  if (ar.reads_cbor() && (rules.threads > 1 || rules.counts_allowed)) {
     load_nodes_apart(ar, scene, r, rules);
     return;
+  }
+  if (rules.counts_allowed) {
+    // A tree read as json is in memory already: its entries are counted by walking it once.
+    std::map<std::string, size_t> owned;
+    ar.objects("nodes", 0, [&](size_t, FieldArchive& e) {
+      std::string prefab;
+      e.field("prefab", prefab);
+      ++owned[prefab];
+    });
+    std::map<std::string_view, size_t> counts(owned.begin(), owned.end());
+    if (std::string why = rules.counts_allowed(counts); !why.empty()) return refuse(std::move(why));
   }
   for (const auto& work : rules.beside_finding) work();
   ar.objects("nodes", 0, [&](size_t, FieldArchive& e) {

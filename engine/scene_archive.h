@@ -7,6 +7,7 @@
 // the tree, so its start-up already sees its saved fields, and then adds it under its parent.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ struct LoadRules {
   // Work of the load that needs neither the archive nor the objects' slots, run on threads beside the
   // finding of the list's objects, before they are made (on one thread: first, on this one).
   std::vector<std::function<void()>> beside_finding;
+  // How many entries of each prefab the list may hold, told before anything of it is made: an answer
+  // that is not empty refuses the list with it. So a list holding far more than a world ever does is
+  // refused at once, in memory that follows the file's size, not what its objects would take. Null:
+  // any number.
+  std::function<std::string(const std::map<std::string_view, size_t>& per_prefab)> counts_allowed;
 };
 
 // Checks the packed list before anything is made: a value that is not a list of entries is refused

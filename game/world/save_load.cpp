@@ -13,6 +13,8 @@
 #include "engine/files.h"
 #include "engine/scene_archive.h"
 #include "engine/tile_layer.h"
+#include "game/monsters/birds.h"
+#include "game/world/ambience.h"
 #include "game/world/lan.h"
 #include "game/world/main_scene.h"
 #include "game/world/terrain.h"
@@ -34,6 +36,54 @@ constexpr int k存档格边距 = 256;
 constexpr std::string_view k相机部件 = "Camera2D";
 // Threads a load makes the saved objects on, at most.
 constexpr size_t k读档线程 = 8;
+
+// How many objects of each kind a file may hold: what a world ever holds, with a wide margin. Units
+// (cultivators, outlaws, monsters) stop at the unit limit, so twice that; the scenery is a few dozen
+// clouds, 55 shadows and the birds of the last minutes (an older game added six at every load);
+// buildings, gifts, chests and the rest are far fewer than their cap together.
+constexpr size_t k存档单位倍数 = 2;
+constexpr size_t k存档最少单位 = 800;
+struct 存档数量上限 {
+  std::string_view 预制体;
+  size_t 上限;
+};
+constexpr 存档数量上限 k存档景物上限[] = {{k祥云预制体, 1000}, {k阴影预制体, 1000}, {k飞鸟预制体, 2000}};
+constexpr size_t k存档其余上限 = 5000;
+
+// Whether the prefab makes a unit, found by making one the first time a load asks (main thread only).
+bool 预制体是单位(std::string_view key) {
+  static std::map<std::string, bool, std::less<>> known;
+  auto it = known.find(key);
+  if (it == known.end()) {
+    std::unique_ptr<eng::Node> n = eng::instantiate(key);
+    it = known.emplace(std::string(key), dynamic_cast<UnitBase*>(n.get()) != nullptr).first;
+  }
+  return it->second;
+}
+
+// A file's objects counted by kind against those caps: "" when within them, else what is too many.
+std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab) {
+  const Lan* lan = Lan::instance();
+  const size_t unit_cap =
+      k存档单位倍数 * std::max<size_t>(k存档最少单位, lan ? static_cast<size_t>(std::max(lan->全局单位数量限制, 0)) : 0);
+  size_t units = 0, rest = 0;
+  for (const auto& [prefab, n] : per_prefab) {
+    const 存档数量上限* scenery = nullptr;
+    for (const 存档数量上限& c : k存档景物上限)
+      if (c.预制体 == prefab) scenery = &c;
+    if (scenery) {
+      if (n > scenery->上限)
+        return "the save holds " + std::to_string(n) + " of " + std::string(prefab) + ", more than a world makes";
+    } else if (预制体是单位(prefab)) {
+      units += n;
+    } else {
+      rest += n;
+    }
+  }
+  if (units > unit_cap) return "the save holds " + std::to_string(units) + " units, more than a world holds";
+  if (rest > k存档其余上限) return "the save holds " + std::to_string(rest) + " other objects, more than a world holds";
+  return {};
+}
 
 eng::TileMapLayer* layer_of(主场景& scene, const char* name) {
   return scene.get<eng::TileMapLayer>(std::string("map/") + name);
@@ -152,6 +202,7 @@ const eng::LoadRules& 读档规则() {
     };
     r.extent = 存档可信范围();
     r.max_scale = 100.f;
+    r.counts_allowed = 存档数量超限;
     return r;
   }();
   return rules;

@@ -484,3 +484,76 @@ TEST_F(LoadGuardTest, EveryNodeAPrefabMakesHasANameAPathCanReach) {
   }
   walk(*main(), "the main scene");
 }
+
+namespace {
+// A saved object of no kind the game counts apart, telling how often it was made.
+int g计数物做了 = 0;
+struct 计数物 : eng::Node2D {
+  计数物() : eng::Node2D("计数物") { ++g计数物做了; }
+};
+constexpr const char* k计数物 = "测试/计数物";
+}  // namespace
+
+// A file holding more objects of a kind than a world ever holds is refused with a message before any
+// of them is made; one at the cap loads.
+TEST_F(LoadGuardTest, AFileHoldingMoreThanAWorldCanIsRefusedBeforeAnythingIsMade) {
+  eng::PrefabRegistry::instance().add(k计数物, [] { return std::make_unique<计数物>(); });
+  const std::string unit_key(game::k01号范围法修预制);
+  const size_t unit_cap = 2 * static_cast<size_t>(lan().全局单位数量限制);
+  // The file with `n` more copies of the first entry of `prefab` (or of a 计数物).
+  auto more = [&](std::string prefab, size_t n) {
+    return [=](json& w) {
+      json copy;
+      if (prefab == k计数物) {
+        copy = json{{"prefab", k计数物}, {"parent", "单位根节点"}, {"index", 0}, {"name", ""}, {"state", json::object()}};
+      } else {
+        copy = entry_of(w, prefab);
+      }
+      for (size_t i = 0; i < n; ++i) w["nodes"].push_back(copy);
+    };
+  };
+  const json good = saved();
+  auto count_in = [&](std::string_view prefab) {
+    size_t n = 0;
+    for (const json& e : good["nodes"]) n += e["prefab"] == prefab;
+    return n;
+  };
+  size_t units = 0;
+  for (const json& e : good["nodes"]) units += e["prefab"] == unit_key || e["prefab"] == game::k怪物01;
+  struct Row {
+    const char* name;
+    std::function<void(json&)> edit;
+    const char* why;  // how the refusal begins; nullptr: taken
+  };
+  const Row rows[] = {
+      {"units past twice the limit", more(unit_key, unit_cap + 1 - units), "the save holds "},
+      {"clouds past what the sky makes", more(kCloud, 1001 - count_in(kCloud)), "the save holds 1001 of "},
+      {"birds past what the sky makes", more(kBird, 2001 - count_in(kBird)), "the save holds 2001 of "},
+      {"other objects past their cap", more(k计数物, 5001), "the save holds 5001 other objects"},
+      {"clouds at their cap", more(kCloud, 1000 - count_in(kCloud)), nullptr},
+      {"other objects at their cap", more(k计数物, 5000), nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(put_edited(good, row.edit));
+    game::读档结果 r = game::读取世界存档();
+    ASSERT_EQ(r.status, game::读档结果::可用) << r.why;
+    g计数物做了 = 0;
+    std::string why;
+    const std::unique_ptr<game::主场景> scene = game::由存档构建主场景(r.数据, &why);
+    if (row.why) {
+      EXPECT_EQ(scene, nullptr);
+      EXPECT_EQ(why.substr(0, std::strlen(row.why)), row.why) << why;
+      EXPECT_LE(g计数物做了, 1) << "nothing of the file is made (one is, once, to learn its kind)";
+    } else {
+      EXPECT_NE(scene, nullptr) << why;
+    }
+  }
+  // The refusal reaches the player as any other.
+  ASSERT_TRUE(put_edited(good, rows[0].edit));
+  game::主场景* before = main();
+  EXPECT_FALSE(main()->加载());
+  step();
+  EXPECT_EQ(main(), before);
+  EXPECT_EQ(main()->当前提示词(), "存档无法读取");
+}
