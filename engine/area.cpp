@@ -68,12 +68,28 @@ void PhysicsSpace::remove_area(Area2D* a) { std::erase(areas_, a); }
 // each in the order it was found; stops when a handler frees the area.
 void PhysicsSpace::report(Area2D* a, std::vector<ObjectId>& held, std::vector<ObjectId>& found,
                           Signal<Node*>& entered_signal, Signal<Node*>& exited_signal) {
+  // Most steps find what the area held already, in the same order: nothing to report.
+  if (found == held) return;
   const ObjectId aid = a->object_id();
   std::vector<ObjectId> entered, exited;
-  for (ObjectId id : found)
-    if (std::find(held.begin(), held.end(), id) == held.end()) entered.push_back(id);
-  for (ObjectId id : held)
-    if (std::find(found.begin(), found.end(), id) == found.end()) exited.push_back(id);
+  // Each list looked up in the other: one by one while they are short; a crowd on one spot (hundreds
+  // in each) through sorted copies, so a step stays near the size of its lists, not their product.
+  constexpr size_t kShortProduct = 4096;
+  if (found.size() * held.size() <= kShortProduct) {
+    for (ObjectId id : found)
+      if (std::find(held.begin(), held.end(), id) == held.end()) entered.push_back(id);
+    for (ObjectId id : held)
+      if (std::find(found.begin(), found.end(), id) == found.end()) exited.push_back(id);
+  } else {
+    auto before = [](ObjectId x, ObjectId y) { return x.index != y.index ? x.index < y.index : x.gen < y.gen; };
+    std::vector<ObjectId> held_sorted = held, found_sorted = found;
+    std::sort(held_sorted.begin(), held_sorted.end(), before);
+    std::sort(found_sorted.begin(), found_sorted.end(), before);
+    for (ObjectId id : found)
+      if (!std::binary_search(held_sorted.begin(), held_sorted.end(), id, before)) entered.push_back(id);
+    for (ObjectId id : held)
+      if (!std::binary_search(found_sorted.begin(), found_sorted.end(), id, before)) exited.push_back(id);
+  }
   held = found;
   if (entered.empty() && exited.empty()) return;
   for (ObjectId id : exited) {

@@ -322,12 +322,27 @@ const std::vector<UnitBase*>& UnitBase::check_future_collisions() {
   碰撞次序_.clear();
   const int64_t now = tree() ? tree()->msec() : 0;
   if (缓存时间 != 0 && now - 缓存时间 < 缓存有效期毫秒) {
-    for (UnitBase* u : 碰撞缓冲_) {
-      const eng::ObjectId id = u->object_id();
+    // Each at its first place in the list. A few are looked for one by one; a crowd on one spot
+    // (hundreds, each overlapping all) is marked and the list walked once, the same answer without
+    // a walk of the list for every one of them.
+    constexpr size_t kFewHits = 16;
+    if (碰撞缓冲_.size() <= kFewHits) {
+      for (UnitBase* u : 碰撞缓冲_) {
+        const eng::ObjectId id = u->object_id();
+        for (size_t k = 0; k < 邻居缓存_.size(); ++k)
+          if (邻居缓存_[k].编号 == id) {
+            碰撞次序_.push_back({{0, 0, static_cast<uint32_t>(k)}, u});
+            break;
+          }
+      }
+    } else {
+      static uint32_t round = 0;
+      if (++round == 0) ++round;  // 0: never marked
+      for (UnitBase* u : 碰撞缓冲_) u->碰撞标记_ = round;
       for (size_t k = 0; k < 邻居缓存_.size(); ++k)
-        if (邻居缓存_[k].编号 == id) {
+        if (UnitBase* u = 按编号(邻居缓存_[k].编号); u && u->碰撞标记_ == round) {
           碰撞次序_.push_back({{0, 0, static_cast<uint32_t>(k)}, u});
-          break;
+          u->碰撞标记_ = 0;  // its first place only
         }
     }
   } else {

@@ -236,6 +236,7 @@ class UnitBase : public eng::Node2D, public eng::DrawBounds, public Damageable, 
   std::vector<std::pair<SpatialGrid::WalkOrder, UnitBase*>> 碰撞次序_;
   UnitBase* 矩形链前_ = nullptr;
   UnitBase* 矩形链后_ = nullptr;
+  uint32_t 碰撞标记_ = 0;  // the round of check_future_collisions that found this one among many
   void 登记矩形();
   void 注销矩形();
   // The test of every neighbour, for a rectangle too large for the index's few cells.

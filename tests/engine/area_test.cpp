@@ -202,3 +202,39 @@ TEST_F(Areas, BroadPhaseFindsWhatATestOfEveryPairFinds) {
     for (CollisionBody* b : bodies) b->position += Vec2{static_cast<float>(rng.randf_range(-30, 30)), static_cast<float>(rng.randf_range(-30, 30))};
   }
 }
+
+// A crowd on one spot: hundreds of bodies in the area at once, some leaving while others come in the
+// same step. What left is told first, in the order the area held it, then what entered, in the
+// order bodies joined the world; a crowd that stays is told nothing more.
+TEST_F(Areas, ACrowdEntersAndLeavesInOrderAndOnce) {
+  Area2D* a = area("a", {0, 0}, {40, 40});
+  std::vector<std::string> told;
+  a->body_entered.connect(a, [&](Node* n) { told.push_back("+" + n->name()); });
+  a->body_exited.connect(a, [&](Node* n) { told.push_back("-" + n->name()); });
+  std::vector<Node2D*> owners;
+  for (int i = 0; i < 200; ++i) {
+    auto* owner = scene->make_child<Node2D>("o" + std::to_string(i));
+    owner->position = {500, 0};
+    owner->make_child<CollisionBody>("b" + std::to_string(i))->shape = Shape2D::circle(2);
+    owners.push_back(owner);
+  }
+  auto names = [](char sign, int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i < to; ++i) out.push_back(sign + ("b" + std::to_string(i)));
+    return out;
+  };
+  frames(1);
+  for (int i = 0; i < 120; ++i) owners[size_t(i)]->position = {0, 0};
+  frames(1);
+  EXPECT_EQ(told, names('+', 0, 120));
+  told.clear();
+  frames(3);
+  EXPECT_TRUE(told.empty()) << "a crowd that stays is told once";
+  for (int i = 0; i < 60; ++i) owners[size_t(i)]->position = {500, 0};
+  for (int i = 120; i < 180; ++i) owners[size_t(i)]->position = {1, 1};
+  frames(1);
+  std::vector<std::string> want = names('-', 0, 60);
+  for (const std::string& s : names('+', 120, 180)) want.push_back(s);
+  EXPECT_EQ(told, want);
+  EXPECT_EQ(a->overlapping_bodies().size(), 120u);
+}
