@@ -18,6 +18,7 @@
 #include "game/monsters/birds.h"
 #include "game/monsters/nest.h"
 #include "game/monsters/monster.h"
+#include "game/prototypes/prototypes.h"
 #include "game/world/lan.h"
 #include "game/world/lod.h"
 #include "game/world/shipped_map.h"
@@ -47,6 +48,9 @@ void 注册世界预制体() {
   注册怪物预制体();
   注册兽巢预制体();
   注册飞鸟小虫预制体();
+  // The earlier scenes: nothing of the game places them, but a world saved with one in it (the driver
+  // places them) loads here as anywhere.
+  原型::注册原型预制体();
 }
 
 namespace {

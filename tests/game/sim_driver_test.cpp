@@ -24,11 +24,13 @@ struct SimRun {
   nlohmann::json dump;
 };
 
-SimRun run_sim(const std::string& args, const std::string& script = {}) {
+// A run in a fresh data folder, or in `data` when given (which then stays for the next run).
+SimRun run_sim(const std::string& args, const std::string& script = {}, const fs::path& data = {}) {
   fs::path dir = fs::temp_directory_path() / ("qp-sim-" + std::to_string(::getpid()) + "-" +
                                               std::to_string(std::rand()));
   fs::create_directories(dir / "data");
-  std::string cmd = std::string("'") + QP_SIM_PATH + "' --data-dir '" + (dir / "data").string() + "' --dump '" +
+  const fs::path data_dir = data.empty() ? dir / "data" : data;
+  std::string cmd = std::string("'") + QP_SIM_PATH + "' --data-dir '" + data_dir.string() + "' --dump '" +
                     (dir / "dump.json").string() + "' " + args;
   if (!script.empty()) {
     std::ofstream(dir / "script.jsonl") << script;
@@ -282,6 +284,29 @@ TEST(SimDriver, PrototypesJoinTheShippedWorldWhereAsked) {
       EXPECT_EQ(node["position"], nlohmann::json::array({100.0, -50.0}));
       EXPECT_EQ(node["marks"]["is_dynamic_unit"], 1) << "saved with the world";
     }
+}
+
+// A world saved with a prototype in it loads in a plain run (as in the game): the earlier scenes'
+// prefabs are known wherever a world is built.
+TEST(SimDriver, AWorldSavedWithAPrototypeLoadsInAPlainRun) {
+  const fs::path data = fs::temp_directory_path() / ("qp-sim-proto-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  fs::create_directories(data);
+  SimRun saved = run_sim("--seed 5 --prototype 原型/建筑2号 --at 100,-50 --seconds 1",
+                         "{\"op\":\"press\",\"control\":\"存档\"}\n{\"op\":\"advance\",\"seconds\":1}\n", data);
+  ASSERT_EQ(saved.code, 0);
+  ASSERT_EQ(count_prefab(saved.dump, "原型/建筑2号"), 1);
+
+  SimRun loaded = run_sim("--seed 6 --seconds 1",
+                          "{\"op\":\"press\",\"control\":\"读档\"}\n{\"op\":\"advance\",\"seconds\":1}\n", data);
+  ASSERT_EQ(loaded.code, 0);
+  EXPECT_NE(loaded.dump["hint_word"], "存档无法读取");
+  EXPECT_EQ(count_prefab(loaded.dump, "原型/建筑2号"), 1) << "the saved prototype is back";
+  for (auto& f : loaded.dump["files"]) {
+    const std::string name = f.value("name", std::string());
+    EXPECT_EQ(name.find(".无法读取"), std::string::npos) << "the world file was put aside: " << name;
+  }
+  fs::remove_all(data);
 }
 
 TEST(SimDriver, PrototypeOptionsAreChecked) {
