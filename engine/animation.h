@@ -200,7 +200,10 @@ class AnimationPlayer : public Node {
     bool look_values = false;  // looks set on every frame
     bool steps = false;        // tracks set as keys pass, other than looks
     bool look_steps = false;   // looks set as keys pass
-    void clear() { *this = {}; }
+    void clear() {  // keeps the list's room: a player restarts its clips all the time
+      tracks.clear();
+      calls = values = look_values = steps = look_steps = false;
+    }
     void add(const Track& t, Bound b);
   };
   int index_of(std::string_view name) const;

@@ -148,11 +148,20 @@ void PhysicsSpace::pointer_moved(std::optional<Vec2> world) {
 // The broad phase of one step: every enabled body's cells go into an open-addressed table of cell
 // keys (at least twice as many slots as cells entered), each key heading a chain of the bodies in
 // that cell. Rebuilt in place on every step, so a settled world allocates nothing here.
-void PhysicsSpace::build_cells() {
+void PhysicsSpace::build_cells(bool ask_ahead) {
   cell_entries_.clear();
   body_cells_.resize(bodies_.size());
   size_t entries = 0;
+  // Between two steps the bodies fall out of the caches, and finding a body's world place waits on
+  // it and then on its parent: a body some places on is asked for, and the parent of a nearer one
+  // (whose body has come in by then). A body's lines run to its shape; a parent's to its place.
+  constexpr size_t kAhead = 8, kBodyLines = 6, kParentLines = 5;
   for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (ask_ahead) {
+      if (i + 2 * kAhead < bodies_.size()) prefetch_lines(bodies_[i + 2 * kAhead], kBodyLines);
+      if (i + kAhead < bodies_.size())
+        if (const Node* p = bodies_[i + kAhead]->parent()) prefetch_lines(p, kParentLines);
+    }
     CollisionBody* b = bodies_[i];
     const Vec2 p = b->global_position();
     body_pos_[i] = p;
@@ -200,12 +209,12 @@ int PhysicsSpace::cell_chain(int64_t key) const {
   return -1;
 }
 
-void PhysicsSpace::step(SceneTree&) {
+void PhysicsSpace::step(SceneTree& tree) {
   if (areas_.empty()) return;
   body_pos_.resize(bodies_.size());
   stamp_.assign(bodies_.size(), 0);
   stamp_now_ = 0;
-  build_cells();
+  build_cells(tree.shortcuts);
   // Areas may be freed or added by handlers; walk a copy of the list by id.
   std::vector<ObjectId>& area_ids = area_ids_;
   area_ids.clear();

@@ -100,7 +100,7 @@ class PhysicsSpace {
   std::vector<CellEntry> cell_entries_;
   std::vector<Rect2i> body_cells_;  // per body: the cells it covers this step (empty when disabled)
   std::vector<ObjectId> area_ids_;
-  void build_cells();
+  void build_cells(bool ask_ahead);
   int cell_chain(int64_t key) const;
   std::vector<Vec2> body_pos_;
   std::vector<ObjectId> found_, scratch_;

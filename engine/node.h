@@ -38,6 +38,12 @@ struct EnteredNode {
   uint32_t size;
 };
 
+// Asks for the first `lines` cache lines of an object ahead of a walk that will read them: only the
+// address is used, so the object may be gone by then.
+inline void prefetch_lines(const void* p, size_t lines) {
+  for (size_t l = 0; l < lines; ++l) __builtin_prefetch(static_cast<const char*>(p) + 64 * l);
+}
+
 // A node's name as its maker gives it. Text given as a C string (a literal in the code, as the fixed
 // parts of a scene are named) that is longer than the small-string buffer is kept once for the program
 // and shared by every node of that name, so such a node costs no allocation for its name. A
