@@ -6,8 +6,9 @@
 // are drawn in screen space, layer by layer in ascending `layer` (equal layers in tree order); layers
 // with a negative number go behind the world, the others over it. A world item with an
 // `over_layer` is drawn through the camera as the world is, but in the order of the screen layers:
-// after all of that layer's items (a rename box over a unit reads above the interface). Visibility and tint pass down the
-// tree, also into layers, just as CanvasItem::is_visible_in_tree and tint_in_tree say.
+// after all of that layer's items (a rename box over a unit reads above the interface). Visibility
+// and tint pass down the tree, also into layers, just as CanvasItem::is_visible_in_tree and
+// tint_in_tree say.
 //
 // A CachedGroup draws its subtree into an off-screen layer of the canvas and shows that one picture
 // frame after frame, drawing the subtree again only when something it depends on changed: the
