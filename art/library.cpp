@@ -91,6 +91,7 @@ void build_all_pictures() {
   rating_star(true);
   for (int s = 0; s < int(GearSlot::Count); ++s) gear_slot(GearSlot(s));
   loader_backdrop();
+  ascension_backdrop();
 }
 
 }  // namespace art

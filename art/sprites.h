@@ -435,6 +435,9 @@ const eng::Image& rating_star(bool filled);  // 10 x 10, the unit panel's combat
 enum class GearSlot : uint8_t { Weapon, Robe, Boots, Ring, Count };
 const eng::Image& gear_slot(GearSlot s);
 const eng::Image& loader_backdrop();  // 320 x 180 ink-wash mountains for the opening screen
+// 320 x 180: the sky after a tribulation, storm clouds torn open on a shaft of golden light over the
+// peaks (the ascension card's background).
+const eng::Image& ascension_backdrop();
 
 // Paints every picture above once (the loader's background work; the benchmark times it).
 void build_all_pictures();

@@ -641,4 +641,48 @@ const Image& loader_backdrop() {
   return cache.get(0, [] { return make_backdrop(); });
 }
 
+const Image& ascension_backdrop() {
+  static Cache<int, Image> cache;
+  return cache.get(0, [] {
+    constexpr int W = 320, H = 180;
+    Image img(W, H);
+    // the storm's sky: deep violet at the top, warmer toward the horizon
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) img.set(x, y, mix(hex(0x1e1830), hex(0x5a3a50), float(y) / H));
+    // storm clouds rolling over it, darker at their bellies
+    for (int y = 0; y < 110; ++y)
+      for (int x = 0; x < W; ++x) {
+        const float n = fbm(x * 0.018f, y * 0.045f, 710, 4);
+        if (n > 0.45f) blend(img, x, y, with_alpha(mix(hex(0x3a3450), hex(0x6a6080), n), std::min(1.f, (n - 0.45f) * 4)));
+      }
+    // the shaft of light where the clouds tore open, widening to the ground
+    constexpr float cx = W * 0.5f;
+    for (int y = 0; y < H; ++y) {
+      const float half = 10 + y * 0.35f;
+      for (int x = int(cx - half); x <= int(cx + half); ++x) {
+        const float k = 1 - std::abs(float(x) - cx) / half;
+        blend(img, x, y, with_alpha(hex(0xffe8a0), 0.3f + 0.65f * k));
+      }
+    }
+    fill_ellipse(img, cx, 14, 30, 12, hex(0xfff6d0, 0.85f));  // the opening in the clouds
+    fill_ellipse(img, cx, 14, 18, 7, hex(0xffffff));
+    // peaks in silhouette, lit at the ridges facing the light
+    for (int layer = 0; layer < 2; ++layer) {
+      const float base = 140 + layer * 18.f;
+      const Color c = layer ? hex(0x1a1420) : hex(0x2e2438);
+      for (int x = 0; x < W; ++x) {
+        const float h = fbm(x * 0.015f + layer * 5, layer * 2.f, 720 + uint32_t(layer), 3) * (50 - layer * 15);
+        const int top = int(base - h);
+        for (int y = std::max(0, top); y < H; ++y) img.set(x, y, y < top + 2 ? mix(c, hex(0xe8b860), 0.5f) : c);
+      }
+    }
+    // motes of light drifting up the shaft
+    for (int i = 0; i < 60; ++i) {
+      const int x = int(cx + (hash01(i, 0, 730) - 0.5f) * (20 + i)), y = int(hash01(i, 1, 730) * 150);
+      blend(img, x, y, hex(0xfffbe0, 0.9f));
+    }
+    return img;
+  });
+}
+
 }  // namespace art

@@ -2,16 +2,56 @@
 
 #include <algorithm>
 
+#include "art/sprites.h"
 #include "engine/camera.h"
 #include "engine/tree.h"
+#include "game/ui/textures.h"
 #include "game/world/lan.h"
 
 namespace game::原型 {
 
+namespace {
+// The card's words: a title, then one line for each of the later stages.
+struct 文案行 {
+  const char* 名;
+  const char* 文本;
+  float 字号, y;
+  eng::Color 颜色;
+};
+constexpr eng::Color k金{1.f, 0.86f, 0.45f, 1}, k白{0.98f, 0.96f, 0.9f, 1};
+constexpr std::array<文案行, 3> k文案 = {{
+    {"标题", "渡劫成功", 18, 22, k金},  // over the dark peaks, below the light
+    {"第二行", "雷劫散尽，肉身化霞，元神不灭", 9, 44, k白},
+    {"第三行", "紫气东来，白日飞升，位列仙班", 9, 60, k白},
+}};
+}  // namespace
+
+void 卡片文字::draw(eng::DrawContext& dc) {
+  if (文本.empty()) return;
+  const eng::Vec2 c = dc.to_screen(eng::Vec2{});
+  const float k = (dc.to_screen(eng::Vec2{1, 0}) - c).length();  // screen pixels per background pixel
+  const int size = std::max(8, int(字号 * k + 0.5f));
+  const eng::Vec2 ts = dc.canvas.measure_text(文本, size);
+  eng::TextStyle st;
+  st.size = size;
+  st.color = 颜色 * dc.tint;
+  dc.canvas.draw_text(c - ts * 0.5f, 文本, st);
+}
+
 渡劫成功::渡劫成功() : eng::CanvasLayer("渡劫成功") {
   layer = 20;  // above the world and its interface
   背景 = make_child<eng::Sprite2D>("背景");
+  const eng::Image& pic = art::ascension_backdrop();
+  背景->texture = 贴图(pic);
+  背景->centered = true;
+  背景图片尺寸 = {float(pic.width), float(pic.height)};
   文案总节点 = 背景->make_child<eng::Node2D>("文案总节点");
+  for (size_t i = 0; i < k文案.size(); ++i) {
+    const 文案行& l = k文案[i];
+    文案[i] = 文案总节点->add_child(std::make_unique<卡片文字>(l.名, l.文本, l.字号, l.颜色));
+    文案[i]->position = {0, l.y};
+    文案[i]->visible = i == 0;  // the later lines come with their stages
+  }
   点击框 = make_child<eng::Button>("点击框");
   点击框->flat = true;
   点击框->pressed.connect(this, [this] { _on_点击框_pressed(); });
@@ -29,7 +69,13 @@ namespace game::原型 {
   one.length = k片段时长;
   one.tracks.push_back(eng::Track::visible("背景/文案总节点", {{0.0, true}}));
   渡劫动画->add_animation(std::move(one));
-  加空片段(*渡劫动画, {"二阶段", "三阶段"}, k片段时长);
+  for (auto [名, 行] : {std::pair{"二阶段", "背景/文案总节点/第二行"}, std::pair{"三阶段", "背景/文案总节点/第三行"}}) {
+    eng::Animation stage;
+    stage.name = 名;
+    stage.length = k片段时长;
+    stage.tracks.push_back(eng::Track::visible(行, {{0.0, true}}));
+    渡劫动画->add_animation(std::move(stage));
+  }
   结尾动画 = make_child<eng::AnimationPlayer>("结尾动画");
   加空片段(*结尾动画, {"结尾"}, k片段时长);
   开场动画->animation_finished.connect(this, [this](const std::string&) { _on_开场动画_animation_finished(); });

@@ -6,8 +6,10 @@
 // `设定`: a node holding a spare copy of the realm star thresholds; nothing reads it.
 #pragma once
 #include <array>
+#include <string>
 
 #include "engine/animation.h"
+#include "engine/draw.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
 #include "engine/task.h"
@@ -16,6 +18,18 @@
 #include "game/ui/unit_panel.h"
 
 namespace game::原型 {
+
+// One line of the card's text, centred on its place, at a size in the background's own pixels (so it
+// grows with the background as it is fitted to the screen).
+class 卡片文字 : public eng::Node2D {
+ public:
+  卡片文字(eng::NodeName name, std::string 文本, float 字号, eng::Color 颜色)
+      : eng::Node2D(std::move(name)), 文本(std::move(文本)), 字号(字号), 颜色(颜色) {}
+  std::string 文本;
+  float 字号;
+  eng::Color 颜色;
+  void draw(eng::DrawContext& dc) override;
+};
 
 class 渡劫成功 : public eng::CanvasLayer {
  public:
@@ -28,6 +42,7 @@ class 渡劫成功 : public eng::CanvasLayer {
   eng::AnimationPlayer* 结尾动画 = nullptr;  // "结尾"
   eng::Sprite2D* 背景 = nullptr;
   eng::Node2D* 文案总节点 = nullptr;         // under 背景; the first stage shows it
+  std::array<卡片文字*, 3> 文案{};           // its lines, one more shown by each stage
   eng::Button* 点击框 = nullptr;
   eng::Vec2 背景图片尺寸{1, 1};              // a background without a picture counts as 1 x 1
   eng::Vec2 屏幕尺寸{1280, 720};             // taken from the current camera at start-up when there is one

@@ -84,6 +84,7 @@ uint64_t fingerprint_of_everything() {
   for (int b = 0; b < int(Building::Count); ++b) add(building_picture(Building(b), b % 2 == 1, faction_roof_colour(b % 8 + 1)));
   for (std::string_view n : icon_names()) add(icon(n));
   add(loader_backdrop());
+  add(ascension_backdrop());
   return h;
 }
 
@@ -105,6 +106,26 @@ TEST(Art, EveryCultivatorFigureFillsTheBodyRectangle) {
       }
   EXPECT_EQ((eng::Rect2i{{x0, y0}, {x1 - x0 + 1, y1 - y0 + 1}}), kCultivatorBody)
       << x0 << ".." << x1 << " x " << y0 << ".." << y1;
+}
+
+// The ascension card's background is a picture, not a flat fill: the shaft of light and the dark
+// storm and peaks around it both take a good share of it, and it is opaque throughout.
+TEST(Art, TheAscensionBackdropHasItsLightAndItsStorm) {
+  const eng::Image& img = art::ascension_backdrop();
+  ASSERT_EQ(img.width, 320);
+  ASSERT_EQ(img.height, 180);
+  int bright = 0, dark = 0, opaque = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const eng::Color c = art::unpack(img.get(x, y));
+      opaque += c.a > 0.99f;
+      bright += art::luma(c) > 0.7f;
+      dark += art::luma(c) < 0.25f;
+    }
+  const int n = img.width * img.height;
+  EXPECT_EQ(opaque, n);
+  EXPECT_GT(bright, n / 20);
+  EXPECT_GT(dark, n / 5);
 }
 
 TEST(Art, PaintingIsTheSameEveryTime) {

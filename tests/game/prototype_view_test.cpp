@@ -3,9 +3,17 @@
 
 #include <cmath>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/draw.h"
+#include "engine/services.h"
 #include "game/prototypes/ascension_card.h"
 #include "game/prototypes/cameras.h"
 #include "game/ui/unit_panel.h"
+#include "tests/engine/ui_test_canvas.h"
 #include "tests/game/prototype_world.h"
 
 namespace proto_test {
@@ -166,6 +174,46 @@ TEST_F(Card, StepsThroughItsStagesAndIgnoresEarlyClicks) {
   EXPECT_FALSE(card->二完成 || card->三完成);
   seconds(1.1);
   EXPECT_FALSE(ref) << "gone once the closing ends";
+}
+
+// What the card draws: its background over the whole screen, its title once the first stage has
+// shown the text, and one more line with each later stage.
+TEST_F(PrototypeWorld, TheCardDrawsItsBackgroundAndItsTextStageByStage) {
+  RecordingCanvas canvas;
+  eng::set_services({.canvas = &canvas});
+  auto* card = tree.current_scene()->add_child(std::make_unique<原型::渡劫成功>());
+  frames(1);
+  EXPECT_EQ(card->背景图片尺寸, (Vec2{320, 180})) << "its own picture";
+  EXPECT_EQ(card->背景->scale, (Vec2{4, 4})) << "320 x 180 fitted to 1280 x 720";
+  EXPECT_NE(card->背景->texture, eng::kNoTexture);
+  auto drawn = [&] {
+    canvas.reset();
+    eng::draw_tree(tree, canvas, eng::current_camera(tree));
+    std::vector<std::string> words;
+    for (const auto& t : canvas.texts) words.push_back(t.text);
+    return words;
+  };
+  auto has = [](const std::vector<std::string>& w, std::string_view s) { return std::find(w.begin(), w.end(), s) != w.end(); };
+  std::vector<std::string> w = drawn();
+  EXPECT_GE(canvas.textures, 1) << "the background";
+  EXPECT_FALSE(has(w, "渡劫成功")) << "the text waits for the first stage";
+  seconds(2.1);  // the opening and stage one
+  ASSERT_TRUE(card->一完成);
+  w = drawn();
+  EXPECT_TRUE(has(w, "渡劫成功"));
+  EXPECT_FALSE(has(w, "雷劫散尽，肉身化霞，元神不灭"));
+  card->_on_点击框_pressed();
+  seconds(1.1);
+  w = drawn();
+  EXPECT_TRUE(has(w, "雷劫散尽，肉身化霞，元神不灭"));
+  EXPECT_FALSE(has(w, "紫气东来，白日飞升，位列仙班"));
+  card->_on_点击框_pressed();
+  seconds(1.1);
+  w = drawn();
+  EXPECT_TRUE(has(w, "渡劫成功"));
+  EXPECT_TRUE(has(w, "雷劫散尽，肉身化霞，元神不灭"));
+  EXPECT_TRUE(has(w, "紫气东来，白日飞升，位列仙班"));
+  eng::set_services({});
 }
 
 TEST(SpareTable, EqualsThePanelsButForTheFirstStarOfQi) {
