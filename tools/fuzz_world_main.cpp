@@ -4,12 +4,14 @@
 // bytes flipped, cut, repeated or overwritten inside the payload (framed again, in chunks of every
 // size, so the mutation reaches the checks and readers behind the checksums), and single values of
 // the decoded world replaced by odd ones (huge, negative, of another kind, long or empty texts).
-// Each file must be refused (the world runs on) or loaded and run; a crash, a hang or a sanitizer
-// report is the failure. The same seed gives the same files, so a failure found is a failure kept.
+// Each file must be refused (the world runs on) or loaded and run, and a world loaded from one is
+// saved and that save loaded again: a file the game took must never lead to one it refuses. A crash,
+// a hang, a sanitizer report or such a refusal is the failure. The same seed gives the same files, so a failure found is a failure kept.
 //
 // Built with clang's -fsanitize=fuzzer and QP_LIBFUZZER defined, the same reader is a libFuzzer
 // target instead: each input is written as the save file's payload and loaded.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +72,8 @@ json odd_value(eng::Random& rng) {
   static const json kOdd[] = {1e15,       -1e15,     1e30,  -50.0, 0.0,        -1,
                               INT64_MAX,  INT64_MIN, true,  "",    "未知境界", json::array(),
                               json::object(), nullptr, json::array({1e15, 1e15}), json::array({"__camera2d"}),
-                              18446744073709551615ull, std::string(70000, 'x')};
+                              18446744073709551615ull, std::string(70000, 'x'), std::nan(""), HUGE_VAL,
+                              json::array({std::nan(""), 0.0}), "单位根节点/../Camera2D", "单位根节点/.", "a/b"};
   return kOdd[rng.pick(std::size(kOdd))];
 }
 
@@ -184,7 +187,7 @@ int main(int argc, char** argv) {
 
   eng::Random rng;
   rng.seed(seed * 7919 + 17);
-  int accepted = 0, refused = 0;
+  int accepted = 0, refused = 0, lost = 0;
   for (long it = 0; it < iterations; ++it) {
     std::string file;
     if (it % 2 == 0) {
@@ -200,14 +203,27 @@ int main(int argc, char** argv) {
     if (!eng::atomic_write(path, file)) return 1;
     game::主场景* before = bench.main();
     bench.load_and_run(it % 10 == 0 ? 60 : 3);
-    (bench.main() == before ? refused : accepted)++;
+    const bool taken = bench.main() != before;
+    (taken ? accepted : refused)++;
+    if (taken) {
+      // What was taken is saved and loaded again, and must be taken again.
+      bench.main()->保存();
+      game::等待存档写完();
+      game::主场景* saved = bench.main();
+      bench.load_and_run(3);
+      if (bench.main() == saved) {
+        std::fprintf(stderr, "qingping-fuzz-world: file %ld was taken, but the save of its world is refused\n", it);
+        ++lost;
+      }
+    }
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(dir, ec))
       if (e.path().filename().string().starts_with(std::string(game::kWorldSaveFile) + game::kRefusedSaveSuffix))
         std::filesystem::remove(e.path(), ec);
   }
-  std::printf("qingping-fuzz-world: %ld files, %d loaded, %d refused\n", iterations, accepted, refused);
+  std::printf("qingping-fuzz-world: %ld files, %d loaded, %d refused, %d loaded whose save was refused\n", iterations,
+              accepted, refused, lost);
   if (data_dir.empty()) std::filesystem::remove_all(dir);
-  return 0;
+  return lost ? 1 : 0;
 }
 #endif
