@@ -163,6 +163,8 @@ TEST_F(UnitClickWindow, PressesOnTheDrawnPictureOfAWalkingCultivatorOpenItsPanel
     for (int i = 0; i < 120 && !u->已初始化; ++i) step();
     ASSERT_TRUE(u->已初始化);
     u->set_process(false);  // the test walks it
+    u->血量 = u->最大血量 = 1e9;  // and no monster of the world ends the walk early
+    u->寿命上限 = 10000;
     u->当前境界 = c.realm;
     u->更新单位状态(game::状态组::待机);
     u->当前朝向 = c.walk > 0 ? 0 : 1;
@@ -182,8 +184,8 @@ TEST_F(UnitClickWindow, PressesOnTheDrawnPictureOfAWalkingCultivatorOpenItsPanel
       EXPECT_FALSE(panel->当前单位数据.contains("角色名")) << "a press beside the unit opened its panel";
       panel->隐藏菜单();
     }
-    // Four points of its picture: the top (its head), the middle, low on the body, the left or right side.
-    for (int k = 0; k < 4; ++k) {
+    // Five points of its picture: the top (its head), the middle, low on the body, the left and right.
+    for (int k = 0; k < 5; ++k) {
       u->position += eng::Vec2{c.walk * 3, 0};  // a few steps on before each press
       step();
       const std::vector<eng::Vec2i> pts = drawn_points(u);
@@ -192,8 +194,7 @@ TEST_F(UnitClickWindow, PressesOnTheDrawnPictureOfAWalkingCultivatorOpenItsPanel
       auto [miny, maxy] = std::minmax_element(pts.begin(), pts.end(), [](auto a, auto b) { return a.y < b.y; });
       const eng::Vec2i mid{(minx->x + maxx->x) / 2, (miny->y + maxy->y) / 2};
       // The drawn point nearest to each aim, a little inside the edge.
-      const eng::Vec2i side = c.walk > 0 ? eng::Vec2i{minx->x + 2, mid.y} : eng::Vec2i{maxx->x - 2, mid.y};
-      const eng::Vec2i aims[4] = {{mid.x, miny->y + 2}, mid, {mid.x, maxy->y - 4}, side};
+      const eng::Vec2i aims[5] = {{mid.x, miny->y + 2}, mid, {mid.x, maxy->y - 4}, {minx->x + 2, mid.y}, {maxx->x - 2, mid.y}};
       const eng::Vec2i aim = aims[k];
       const eng::Vec2i at = *std::min_element(pts.begin(), pts.end(), [&](auto a, auto b) {
         auto d = [&](eng::Vec2i p) { return (p.x - aim.x) * (p.x - aim.x) + (p.y - aim.y) * (p.y - aim.y); };
