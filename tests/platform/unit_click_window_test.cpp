@@ -4,10 +4,8 @@
 // frame drew for the unit.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,20 +26,15 @@
 #include "game/world/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
+#include "window_fixture.h"
 
 namespace {
-namespace fs = std::filesystem;
 
-class UnitClickWindow : public ::testing::Test {
+class UnitClickWindow : public WindowTest {
  protected:
   void SetUp() override {
-    std::string why;
-    platform_ = plat::SdlPlatform::create({}, &why);
-    if (!platform_) GTEST_SKIP() << why;
-    eng::set_services({&platform_->window(), &platform_->canvas(), &platform_->audio()});
-    dir_ = (fs::temp_directory_path() / "qp-click-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-    setenv("QINGPING_DATA_DIR", dir_.c_str(), 1);
+    WindowTest::SetUp();
+    if (!platform_) return;
     tree_ = std::make_unique<eng::SceneTree>();
     tree_->rng().seed(7);
     game::构建世界(*tree_);
@@ -49,9 +42,7 @@ class UnitClickWindow : public ::testing::Test {
   }
   void TearDown() override {
     tree_.reset();
-    eng::set_services({});
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
+    WindowTest::TearDown();
   }
 
   void step(int frames = 1) {
@@ -106,9 +97,7 @@ class UnitClickWindow : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<plat::SdlPlatform> platform_;
   std::unique_ptr<eng::SceneTree> tree_;
-  std::string dir_;
 };
 
 TEST_F(UnitClickWindow, PressesOnTheDrawnPictureOfAWalkingCultivatorOpenItsPanel) {
