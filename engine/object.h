@@ -44,6 +44,11 @@ class Object {
     const detail::ObjectSlot& slot = v.data[id.index];
     return slot.gen == id.gen ? slot.ptr : nullptr;
   }
+  // Asks for an id's slot ahead of its lookup (a hint; any id will do).
+  static void prefetch_slot(ObjectId id) {
+    const detail::ObjectSlotView& v = detail::g_object_slots;
+    if (id.index < v.size) __builtin_prefetch(&v.data[id.index]);
+  }
   // Objects in existence, retired ones (below) included until they are destroyed.
   static size_t live_count();
   // Slots in the table (any object's slot index is below it).

@@ -61,7 +61,7 @@ void TimerQueue::schedule(Timer& t, double due) {
   std::push_heap(heap_.begin(), heap_.end(), later);
 }
 
-void TimerQueue::run(double now) {
+void TimerQueue::run(double now, bool ask_ahead) {
   now_ = now;
   batch_.clear();
   while (!heap_.empty() && heap_.front().due <= now) {
@@ -71,7 +71,16 @@ void TimerQueue::run(double now) {
   }
   std::vector<Entry> batch;
   batch.swap(batch_);
-  for (const Entry& e : batch) {
+  // Between two frames the timers fall out of the caches: the slot of a timer some places on is
+  // asked for, and a nearer timer itself (its slot has come in by then).
+  constexpr size_t kAhead = 4, kTimerLines = 5;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (ask_ahead) {
+      if (i + 2 * kAhead < batch.size()) Object::prefetch_slot(batch[i + 2 * kAhead].timer);
+      if (i + kAhead < batch.size())
+        if (const Object* o = Object::lookup(batch[i + kAhead].timer)) prefetch_lines(o, kTimerLines);
+    }
+    const Entry& e = batch[i];
     auto* t = static_cast<Timer*>(Object::lookup(e.timer));
     if (!t || !t->running_ || t->token_ != e.token || !t->tree()) continue;
     t->fire(e.due);

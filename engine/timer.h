@@ -41,8 +41,9 @@ class Timer : public Node {
 class TimerQueue {
  public:
   void schedule(Timer& t, double due);
-  // Fires every timer due at `now`.
-  void run(double now);
+  // Fires every timer due at `now`; `ask_ahead` asks for the timers due a few places on while
+  // one fires (the tree's shortcuts).
+  void run(double now, bool ask_ahead = false);
   double now() const { return now_; }
   size_t pending() const { return heap_.size(); }
 

@@ -297,7 +297,7 @@ void SceneTree::step(double dt) {
   std::vector<InputEvent> events;
   events.swap(input_queue_);
   for (auto& ev : events) dispatch_input(ev);
-  timers_.run(time());
+  timers_.run(time(), shortcuts);
   tasks_.run(time());
   // Between two frames the processing nodes fall out of the caches, and each would wait for its
   // memory in turn: the nodes a few places on are asked for while this one runs, and the parents of
