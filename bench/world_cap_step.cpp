@@ -48,37 +48,48 @@ void BM_WorldCapStep(benchmark::State& state) {
   计数(state, w, worst, g_allocs.load() - allocs_before, steps);
 }
 
+double 中位(std::vector<double>& v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
 // One step, then `range(2)` MB of other memory read and written, as a frame's drawing and
-// presenting do; the time reported is the steps' alone.
+// presenting do; the time reported is the steps' alone. The machine is shared, and what else runs
+// moves the figure a lot: so in every other run of 50 iterations one more step is taken with the
+// step's shortcuts off (SceneTree::shortcuts), and the counters compare the two side by side.
 void BM_WorldCapStepPaced(benchmark::State& state) {
   bench_world::满世界 w(设置自(state));
   w.走(12);
   std::vector<uint64_t> other(static_cast<size_t>(state.range(2)) * (1u << 20) / sizeof(uint64_t), 1);
   uint64_t sum = 0;
-  auto sweep = [&] {
+  auto paced_step = [&](bool shortcuts) {
     for (size_t i = 0; i < other.size(); i += 8) sum += other[i]++;  // one word per cache line
+    w.tree->shortcuts = shortcuts;
+    const auto t0 = std::chrono::steady_clock::now();
+    game::世界步进(*w.tree);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   };
   double worst = 0;
-  std::vector<double> times;
+  std::vector<double> times, without;
   const int64_t allocs_before = g_allocs.load();
   int64_t steps = 0;
   for (auto _ : state) {
-    sweep();
-    const auto t0 = std::chrono::steady_clock::now();
-    game::世界步进(*w.tree);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double s = paced_step(true);
     state.SetIterationTime(s);
     worst = std::max(worst, s * 1e3);
     times.push_back(s * 1e3);
     ++steps;
+    if (steps / 50 % 2 == 1) without.push_back(paced_step(false) * 1e3);
   }
+  w.tree->shortcuts = true;
   benchmark::DoNotOptimize(sum);
-  计数(state, w, worst, g_allocs.load() - allocs_before, steps);
-  // The machine is shared: the median moves less with what else runs on it than the mean does.
-  if (!times.empty()) {
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-  }
+  计数(state, w, worst, g_allocs.load() - allocs_before, steps + static_cast<int64_t>(without.size()));
+  double total = 0;
+  for (double t : without) total += t;
+  state.counters["without_shortcuts_ms"] = without.empty() ? 0 : total / static_cast<double>(without.size());
+  state.counters["median_ms"] = 中位(times);
+  state.counters["without_shortcuts_median_ms"] = 中位(without);
 }
 
 }  // namespace
