@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/control.h"
-#include "engine/services.h"
 #include "engine/sprite.h"
 #include "engine/tree.h"
 #include "game/ui/panels.h"
@@ -34,13 +33,13 @@ void 点击框::input(eng::InputEvent& ev) {
   button_down.emit();
 }
 
-void Unit::更新点击框() {
+void Unit::更新点击框(eng::Rect2 r) {
   if (!节点.角色点击框) return;
   const eng::Rect2i& b = art::kCultivatorBody;
   eng::Vec2 lo(float(b.position.x), float(b.position.y)), hi(float(b.position.x + b.size.x), float(b.position.y + b.size.y));
-  if (eng::Sprite2D* w = 节点.主武器槽; w && w->texture != eng::kNoTexture) {
-    // The weapon's picture, through the hand that holds it, in the unit's units.
-    const eng::Rect2 r = w->local_rect(eng::canvas());
+  // The weapon's picture, through the hand that holds it, in the unit's units. Only the nodes' own
+  // places are read: a unit is made on a load's helper threads too.
+  if (eng::Sprite2D* w = 节点.主武器槽) {
     for (eng::Vec2 corner : {r.position, r.end(), eng::Vec2{r.position.x, r.end().y}, eng::Vec2{r.end().x, r.position.y}}) {
       const eng::Vec2 p = to_local(w->to_global(corner));
       lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};

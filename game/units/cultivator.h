@@ -420,8 +420,9 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   // The start weapon's picture, which a new unit's scene shows in its hand.
   void 显示起始武器();
   void 载入武器槽();  // 武器槽 from 武器路径
-  // The click box over what is drawn: the figure and the weapon in its hand (click_tools.cpp).
-  void 更新点击框();
+  // The click box over what is drawn: the figure and the weapon in its hand, whose picture covers
+  // `武器图` in the weapon sprite's own units (click_tools.cpp).
+  void 更新点击框(eng::Rect2 武器图);
   void 获得法器();
   // Values a save brought back, checked against the game's tables (a load calls it).
   void 校验读档记录();

@@ -46,7 +46,8 @@ std::optional<武器贴图> 画出武器(std::string_view 图片) {
       if (look != n) continue;
       const art::SpriteSheet& s = art::sword_light(look);
       return 武器贴图{贴图(s.image), s.frames,
-                      {float(s.frame_w) * 0.5f - float(s.origin.x), float(s.frame_h) * 0.5f - float(s.origin.y)}};
+                      {float(s.frame_w) * 0.5f - float(s.origin.x), float(s.frame_h) * 0.5f - float(s.origin.y)},
+                      {float(s.frame_w), float(s.frame_h)}};
     }
     return std::nullopt;
   }
@@ -65,7 +66,8 @@ std::optional<武器贴图> 画出武器(std::string_view 图片) {
   if (号 < 1 || 号 > art::weapon_images(kind)) return std::nullopt;
   const art::Picture& pic = art::weapon(kind, 号);
   return 武器贴图{贴图(pic.image), 1,
-                  {float(pic.image.width) * 0.5f - float(pic.origin.x), float(pic.image.height) * 0.5f - float(pic.origin.y)}};
+                  {float(pic.image.width) * 0.5f - float(pic.origin.x), float(pic.image.height) * 0.5f - float(pic.origin.y)},
+                  {float(pic.image.width), float(pic.image.height)}};
 }
 
 void 显示武器图(Unit& u, std::string_view 图片) {
@@ -80,7 +82,7 @@ void 显示武器图(Unit& u, std::string_view 图片) {
     s->centered = true;
     s->offset = 图->偏移;  // the grip in the hand
   }
-  u.更新点击框();
+  u.更新点击框(eng::Rect2(图->偏移 - 图->尺寸 * 0.5f, 图->尺寸));
 }
 
 constexpr size_t k武器 = 0;

@@ -81,6 +81,7 @@ struct 武器贴图 {
   eng::TextureId 贴图 = eng::kNoTexture;
   int 帧数 = 1;
   eng::Vec2 偏移;
+  eng::Vec2 尺寸;  // one frame's, in pixels
 };
 // How a picture path of the schools' weapon tables, or a look of the sword light, becomes a texture:
 // the painted pictures of art/ (a test may put another in). A path it does not know gives nothing,
