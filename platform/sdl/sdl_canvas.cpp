@@ -106,31 +106,43 @@ SdlCanvas::~SdlCanvas() {
 }
 
 eng::TextureId SdlCanvas::create_texture(const eng::Image& img) {
+  // Only the picture is kept here: its textures are made the first time it is drawn. A world built
+  // from its file registers hundreds of pictures, most of them off screen, while the threads that
+  // build it wait on this one.
   Tex t;
   t.size = {img.width, img.height};
-  if (img.width > 0 && img.height > 0 && img.pixels.size() >= size_t(img.width) * img.height) {
-    std::vector<uint32_t> argb(size_t(img.width) * img.height);
-    for (size_t i = 0; i < argb.size(); ++i) argb[i] = to_argb(img.pixels[i]);
-    count_see_through(img, t);
-    // On the software renderer opaque pictures take the window's format, and small ones with
-    // opaque parts (the pieces of the panels, stretched across the screen) get a copy in it for them.
-    const bool own = opaque_format_ != SDL_PIXELFORMAT_ARGB8888;
-    const Uint32 format = own && t.opaque ? opaque_format_ : SDL_PIXELFORMAT_ARGB8888;
-    const bool solid = own && !t.see_through.empty() && argb.size() <= kSolidLimit;
-    t.tex = make_texture(renderer_, img.width, img.height, argb, format);
-    if (solid) t.solid = make_texture(renderer_, img.width, img.height, argb, opaque_format_);
-    if (!t.tex)  // too large for the renderer, most likely: the picture stays invisible
-      std::fprintf(stderr, "qingping: cannot make a %dx%d texture: %s\n", img.width, img.height, SDL_GetError());
-    // The software renderer flips through its rotation path, which builds a temporary surface per
-    // draw; half the units face left, so it gets a mirrored copy instead.
-    if (software_) {
-      for (int y = 0; y < img.height; ++y) std::reverse(argb.begin() + size_t(y) * img.width, argb.begin() + size_t(y + 1) * img.width);
-      t.mirrored = make_texture(renderer_, img.width, img.height, argb, format);
-      if (solid) t.solid_mirrored = make_texture(renderer_, img.width, img.height, argb, opaque_format_);
-    }
-  }
-  textures_.push_back(t);
+  if (img.width > 0 && img.height > 0 && img.pixels.size() >= size_t(img.width) * img.height)
+    t.unmade.assign(img.pixels.begin(), img.pixels.begin() + ptrdiff_t(size_t(img.width) * img.height));
+  textures_.push_back(std::move(t));
   return static_cast<eng::TextureId>(textures_.size() - 1);
+}
+
+void SdlCanvas::make_textures(Tex& t) {
+  if (t.unmade.empty()) return;
+  eng::Image img;
+  img.width = t.size.x;
+  img.height = t.size.y;
+  img.pixels = std::move(t.unmade);
+  t.unmade = {};
+  std::vector<uint32_t> argb(size_t(img.width) * img.height);
+  for (size_t i = 0; i < argb.size(); ++i) argb[i] = to_argb(img.pixels[i]);
+  count_see_through(img, t);
+  // On the software renderer opaque pictures take the window's format, and small ones with
+  // opaque parts (the pieces of the panels, stretched across the screen) get a copy in it for them.
+  const bool own = opaque_format_ != SDL_PIXELFORMAT_ARGB8888;
+  const Uint32 format = own && t.opaque ? opaque_format_ : SDL_PIXELFORMAT_ARGB8888;
+  const bool solid = own && !t.see_through.empty() && argb.size() <= kSolidLimit;
+  t.tex = make_texture(renderer_, img.width, img.height, argb, format);
+  if (solid) t.solid = make_texture(renderer_, img.width, img.height, argb, opaque_format_);
+  if (!t.tex)  // too large for the renderer, most likely: the picture stays invisible
+    std::fprintf(stderr, "qingping: cannot make a %dx%d texture: %s\n", img.width, img.height, SDL_GetError());
+  // The software renderer flips through its rotation path, which builds a temporary surface per
+  // draw; half the units face left, so it gets a mirrored copy instead.
+  if (software_) {
+    for (int y = 0; y < img.height; ++y) std::reverse(argb.begin() + size_t(y) * img.width, argb.begin() + size_t(y + 1) * img.width);
+    t.mirrored = make_texture(renderer_, img.width, img.height, argb, format);
+    if (solid) t.solid_mirrored = make_texture(renderer_, img.width, img.height, argb, opaque_format_);
+  }
 }
 
 eng::Vec2i SdlCanvas::texture_size(eng::TextureId id) const {
@@ -138,8 +150,9 @@ eng::Vec2i SdlCanvas::texture_size(eng::TextureId id) const {
   return textures_[size_t(id)].size;
 }
 
-SDL_Texture* SdlCanvas::sdl_texture(eng::TextureId id) const {
+SDL_Texture* SdlCanvas::sdl_texture(eng::TextureId id) {
   if (id < 0 || size_t(id) >= textures_.size()) return nullptr;
+  make_textures(textures_[size_t(id)]);
   return textures_[size_t(id)].tex;
 }
 
@@ -273,7 +286,8 @@ void SdlCanvas::lose_layers() {
 
 void SdlCanvas::draw_texture(eng::TextureId id, Rect2 src, Rect2 dst, Color m, bool flip_h) {
   if (id < 0 || size_t(id) >= textures_.size()) return;
-  const Tex& t = textures_[size_t(id)];
+  Tex& t = textures_[size_t(id)];
+  make_textures(t);
   if (!t.tex || dst.size.x == 0 || dst.size.y == 0 || m.a <= 0) return;
   SDL_Rect s;
   if (src.size.x > 0 && src.size.y > 0) {

@@ -54,7 +54,7 @@ class SdlCanvas final : public eng::Canvas {
 
   TextCache& text() { return text_; }
   SDL_Renderer* renderer() const { return renderer_; }
-  SDL_Texture* sdl_texture(eng::TextureId id) const;
+  SDL_Texture* sdl_texture(eng::TextureId id);  // made now if it was not yet drawn
   // Pixel height a text size is rasterised at on the current window.
   int text_pixels(int size) const;
   // Outline width in logical units for a text size.
@@ -77,6 +77,8 @@ class SdlCanvas final : public eng::Canvas {
     bool opaque = false;
     std::vector<uint32_t> see_through;
     bool opaque_in(const SDL_Rect& r) const;
+    // The picture's pixels (0xRRGGBBAA) until its textures are made, at its first draw.
+    std::vector<uint32_t> unmade;
   };
   struct Layer {
     eng::LayerId id = eng::kNoLayer;
@@ -91,6 +93,8 @@ class SdlCanvas final : public eng::Canvas {
   };
   static constexpr int kLayerIdleFrames = 30;
   static void count_see_through(const eng::Image& img, Tex& t);
+  // Makes a registered picture's textures, once.
+  void make_textures(Tex& t);
   Layer* find_layer(eng::LayerId id);
   const Layer* find_layer(eng::LayerId id) const;
   // Before each draw: one onto the window (not into a layer) clears it first, if the frame's clear

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
@@ -91,6 +92,33 @@ TEST_F(SdlPlatformTest, ATextureDrawsItsPixelsScaledNearestModulatedAndFlipped) 
   EXPECT_TRUE(near_rgb(at(305, 101), 0xFF0000FF));
   EXPECT_TRUE(near_rgb(at(401, 101), 0x00FF00FF));
   EXPECT_TRUE(near_rgb(at(150, 101), 0x000000FF)) << "nothing drawn between the sprites";
+}
+
+// A picture's textures are made at its first draw; what shows is the picture as it was registered,
+// though the image it came from was changed and let go in between.
+TEST_F(SdlPlatformTest, APictureDrawsAsRegisteredAfterItsImageIsGone) {
+  ASSERT_TRUE(pump_until([&] { return platform->window().size() == (Vec2i{1280, 720}); }));
+  auto& c = platform->canvas();
+  eng::TextureId id;
+  {
+    auto img = std::make_unique<eng::Image>(2, 1);
+    img->set(0, 0, 0xFF0000FFu);
+    img->set(1, 0, 0x00FF00FFu);
+    id = c.create_texture(*img);
+    img->set(0, 0, 0x0000FFFFu);
+    img->pixels.assign(img->pixels.size(), 0xFFFFFFFFu);
+  }
+  EXPECT_EQ(c.texture_size(id), (Vec2i{2, 1}));
+  c.begin_frame({0, 0, 0, 1});
+  c.draw_texture(id, {}, Rect2(100, 100, 8, 4));
+  c.draw_texture(id, {}, Rect2(200, 100, 8, 4), {}, true);
+  eng::Image px = canvas().read_pixels({{100, 100}, {120, 4}});
+  c.end_frame();
+  auto at = [&](int x, int y) { return px.get(x - 100, y - 100) | 0xFF; };
+  EXPECT_TRUE(near_rgb(at(101, 101), 0xFF0000FF)) << std::hex << at(101, 101);
+  EXPECT_TRUE(near_rgb(at(105, 101), 0x00FF00FF)) << std::hex << at(105, 101);
+  EXPECT_TRUE(near_rgb(at(201, 101), 0x00FF00FF)) << "mirrored: green comes first";
+  EXPECT_TRUE(near_rgb(at(205, 101), 0xFF0000FF));
 }
 
 // Opaque parts of a picture are copied rather than blended; whatever the part, what shows is what
