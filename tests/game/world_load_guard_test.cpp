@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -486,8 +487,9 @@ TEST_F(LoadGuardTest, EveryNodeAPrefabMakesHasANameAPathCanReach) {
 }
 
 namespace {
-// A saved object of no kind the game counts apart, telling how often it was made.
-int g计数物做了 = 0;
+// A saved object of no kind the game counts apart, telling how often it was made (a load makes
+// objects on its helper threads, so the tally is atomic).
+std::atomic<int> g计数物做了 = 0;
 struct 计数物 : eng::Node2D {
   计数物() : eng::Node2D("计数物") { ++g计数物做了; }
 };
@@ -544,7 +546,7 @@ TEST_F(LoadGuardTest, AFileHoldingMoreThanAWorldCanIsRefusedBeforeAnythingIsMade
     if (row.why) {
       EXPECT_EQ(scene, nullptr);
       EXPECT_EQ(why.substr(0, std::strlen(row.why)), row.why) << why;
-      EXPECT_LE(g计数物做了, 1) << "nothing of the file is made (one is, once, to learn its kind)";
+      EXPECT_LE(g计数物做了.load(), 1) << "nothing of the file is made (one is, once, to learn its kind)";
     } else {
       EXPECT_NE(scene, nullptr) << why;
     }
