@@ -65,11 +65,12 @@ void PhysicsSpace::remove_body(CollisionBody* b) { std::erase(bodies_, b); }
 void PhysicsSpace::remove_area(Area2D* a) { std::erase(areas_, a); }
 
 // Swaps in what the area finds now and reports the change: first what left, then what entered,
-// each in the order it was found; stops when a handler frees the area.
-void PhysicsSpace::report(Area2D* a, std::vector<ObjectId>& held, std::vector<ObjectId>& found,
+// each in the order it was found; stops when a handler frees the area. True when it reported
+// anything (a handler may then have changed any body).
+bool PhysicsSpace::report(Area2D* a, std::vector<ObjectId>& held, std::vector<ObjectId>& found,
                           Signal<Node*>& entered_signal, Signal<Node*>& exited_signal) {
   // Most steps find what the area held already, in the same order: nothing to report.
-  if (found == held) return;
+  if (found == held) return false;
   const ObjectId aid = a->object_id();
   std::vector<ObjectId> entered, exited;
   // Each list looked up in the other: one by one while they are short; a crowd on one spot (hundreds
@@ -91,15 +92,16 @@ void PhysicsSpace::report(Area2D* a, std::vector<ObjectId>& held, std::vector<Ob
       if (!std::binary_search(found_sorted.begin(), found_sorted.end(), id, before)) exited.push_back(id);
   }
   held = found;
-  if (entered.empty() && exited.empty()) return;
+  if (entered.empty() && exited.empty()) return false;
   for (ObjectId id : exited) {
-    if (!Object::lookup(aid)) return;
+    if (!Object::lookup(aid)) return true;
     if (auto* n = static_cast<Node*>(Object::lookup(id))) exited_signal.emit(n);
   }
   for (ObjectId id : entered) {
-    if (!Object::lookup(aid)) return;
+    if (!Object::lookup(aid)) return true;
     if (auto* n = static_cast<Node*>(Object::lookup(id))) entered_signal.emit(n);
   }
+  return true;
 }
 
 // Areas that look for areas are few (none in the live world), so each simply tests every other area.
@@ -151,6 +153,7 @@ void PhysicsSpace::pointer_moved(std::optional<Vec2> world) {
 void PhysicsSpace::build_cells(bool ask_ahead) {
   cell_entries_.clear();
   body_cells_.resize(bodies_.size());
+  body_half_.resize(bodies_.size());
   size_t entries = 0;
   // Between two steps the bodies fall out of the caches, and finding a body's world place waits on
   // it and then on its parent: a body some places on is asked for, and the parent of a nearer one
@@ -169,6 +172,7 @@ void PhysicsSpace::build_cells(bool ask_ahead) {
     c = {};
     if (!b->enabled) continue;
     const Vec2 h = half_extent(b->shape);
+    body_half_[i] = h;
     const int x0 = static_cast<int>(std::floor((p.x - h.x) / kCell)), x1 = static_cast<int>(std::floor((p.x + h.x) / kCell));
     const int y0 = static_cast<int>(std::floor((p.y - h.y) / kCell)), y1 = static_cast<int>(std::floor((p.y + h.y) / kCell));
     if (x1 < x0 || y1 < y0) continue;
@@ -215,6 +219,10 @@ void PhysicsSpace::step(SceneTree& tree) {
   stamp_.assign(bodies_.size(), 0);
   stamp_now_ = 0;
   build_cells(tree.shortcuts);
+  // Most bodies a cell chain holds lie well clear of the area, and telling so from the extents taken
+  // above spares a visit to the body itself. They hold until a handler runs (it may reshape, move or
+  // drop a body): from then on every body is asked itself.
+  bool extents_hold = tree.shortcuts;
   // Areas may be freed or added by handlers; walk a copy of the list by id.
   std::vector<ObjectId>& area_ids = area_ids_;
   area_ids.clear();
@@ -236,6 +244,11 @@ void PhysicsSpace::step(SceneTree& tree) {
             const int bi = cell_entries_[static_cast<size_t>(e)].body;
             if (stamp_[bi] == stamp_now_) continue;
             stamp_[bi] = stamp_now_;
+            if (extents_hold) {
+              // A unit to spare for rounding: clear by more than that, the shapes cannot overlap.
+              const Vec2 d = body_pos_[bi] - p, hb = body_half_[bi];
+              if (std::abs(d.x) > h.x + hb.x + 1 || std::abs(d.y) > h.y + hb.y + 1) continue;
+            }
             CollisionBody* b = bodies_[bi];
             if (!(b->layer & a->mask)) continue;
             if (b->parent() == a->parent() && b->parent()) continue;  // an object does not hit itself
@@ -247,7 +260,7 @@ void PhysicsSpace::step(SceneTree& tree) {
       for (int bi : found_idx_) found_.push_back(bodies_[bi]->object_id());
       found_idx_.clear();
     }
-    report(a, a->overlaps_, found_, a->body_entered, a->body_exited);
+    if (report(a, a->overlaps_, found_, a->body_entered, a->body_exited)) extents_hold = false;
   }
   step_area_overlaps();
 }

@@ -103,12 +103,13 @@ class PhysicsSpace {
   void build_cells(bool ask_ahead);
   int cell_chain(int64_t key) const;
   std::vector<Vec2> body_pos_;
+  std::vector<Vec2> body_half_;  // per body: the half extent of its shape when the cells were built
   std::vector<ObjectId> found_, scratch_;
   std::vector<int> stamp_, found_idx_;
   int stamp_now_ = 0;
   std::vector<ObjectId> area_watchers_, area_candidates_;
   void step_area_overlaps();
-  static void report(Area2D* a, std::vector<ObjectId>& held, std::vector<ObjectId>& found, Signal<Node*>& entered,
+  static bool report(Area2D* a, std::vector<ObjectId>& held, std::vector<ObjectId>& found, Signal<Node*>& entered,
                      Signal<Node*>& exited);
 };
 

@@ -238,3 +238,28 @@ TEST_F(Areas, ACrowdEntersAndLeavesInOrderAndOnce) {
   EXPECT_EQ(told, want);
   EXPECT_EQ(a->overlapping_bodies().size(), 120u);
 }
+
+// A handler that reshapes a body mid-step: the areas after it in the same step see the new shape,
+// with the step's shortcuts as without them.
+TEST_F(Areas, ABodyReshapedByAHandlerIsSeenByTheAreasAfterIt) {
+  for (bool shortcuts : {true, false}) {
+    SCOPED_TRACE(shortcuts ? "shortcuts" : "plain");
+    tree.shortcuts = shortcuts;
+    const float y = shortcuts ? 0.f : 1000.f;  // each round on ground of its own
+    Area2D* first = area("first", {0, y}, {20, 20});
+    Area2D* second = area("second", {200, y}, {20, 20});
+    auto* bodies = scene->make_child<Node2D>("bodies");  // not the areas' own
+    auto* trigger = bodies->make_child<CollisionBody>("trigger");
+    trigger->position = {500, y};
+    trigger->shape = Shape2D::circle(2);
+    auto* grows = bodies->make_child<CollisionBody>("grows");
+    grows->position = {150, y};  // in a cell the second area covers, but well clear of it
+    grows->shape = Shape2D::circle(2);
+    first->body_entered.connect(first, [grows](Node*) { grows->shape = Shape2D::circle(60); });
+    frames(1);
+    EXPECT_TRUE(second->overlapping_bodies().empty());
+    trigger->position = {0, y};
+    frames(1);
+    EXPECT_EQ(second->overlapping_bodies(), (std::vector<CollisionBody*>{grows}));
+  }
+}
