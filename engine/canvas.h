@@ -27,7 +27,9 @@ class Canvas {
   // Unique among every canvas the program makes, also when a new one takes a freed one's address:
   // caches of texture ids key on it.
   uint64_t serial() const { return serial_; }
-  // Registers a picture; the id stays valid for the program's life.
+  // Registers a picture; the id stays valid for the program's life. Keeps the picture only (a
+  // texture is made where it is first drawn), so a load's threads may register, one at a time,
+  // while the thread that draws waits for them.
   virtual TextureId create_texture(const Image& img) = 0;
   virtual Vec2i texture_size(TextureId id) const = 0;
   // Frame bracket: everything between begin and end is one presented frame.

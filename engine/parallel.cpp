@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,6 +27,84 @@ struct Handed {
   size_t running = 0;
 };
 thread_local Handed* t_handed = nullptr;  // set on share_out's threads
+
+// Takes `bytes` from this thread's heap in small pieces and gives them back: the heap stays grown
+// (its pages go back to the system, and come back at first touch without the address space's lock).
+void grow_heap_by(size_t bytes) {
+  constexpr size_t kPiece = 32 * 1024;  // well below the size the allocator maps apart
+  std::vector<void*> pieces;
+  pieces.reserve(bytes / kPiece + 1);
+  for (size_t b = 0; b < bytes; b += kPiece)
+    if (void* p = std::malloc(kPiece)) pieces.push_back(p);
+  for (void* p : pieces) std::free(p);
+}
+
+// The threads share_out runs its works on, kept for the whole run. Each thread has a heap of the C
+// library's allocator to itself, and a fresh heap grows a few pages at a time, each time under the
+// address space's lock: eight fresh threads making a world spend most of their time waiting on each
+// other (a world's first load took twice as long as the next). Kept threads keep the heaps they grew,
+// and ready_share_out grows them ahead.
+class Crew {
+ public:
+  struct Member {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::function<void()> task;
+    bool busy = false;
+
+    void give(std::function<void()> fn) {
+      std::lock_guard<std::mutex> g(lock);
+      task = std::move(fn);
+      busy = true;
+      changed.notify_all();
+    }
+    void wait_idle() {
+      std::unique_lock<std::mutex> hold(lock);
+      changed.wait(hold, [&] { return !busy; });
+    }
+  };
+
+  std::mutex calls;  // one share_out at a time on the crew; another gets threads of its own
+
+  // Member t, made now if need be, its heap first grown by `ready` bytes; null when no thread can
+  // be had. Under `calls`.
+  Member* member(size_t t, size_t ready) {
+    while (members_.size() <= t) {
+      auto m = std::make_unique<Member>();
+      try {
+        std::thread(serve, m.get(), ready).detach();
+      } catch (const std::exception&) {
+        return nullptr;
+      }
+      members_.push_back(std::move(m));
+    }
+    return members_[t].get();
+  }
+
+ private:
+  static void serve(Member* m, size_t ready) {
+    if (ready) grow_heap_by(ready);
+    std::unique_lock<std::mutex> hold(m->lock);
+    for (;;) {
+      m->changed.wait(hold, [&] { return m->task != nullptr; });
+      std::function<void()> task = std::move(m->task);
+      m->task = nullptr;
+      hold.unlock();
+      task();
+      task = nullptr;  // what it holds goes before the caller is told
+      hold.lock();
+      m->busy = false;
+      m->changed.notify_all();
+    }
+  }
+
+  std::vector<std::unique_ptr<Member>> members_;  // never destroyed: their threads wait on them
+};
+
+Crew& crew() {
+  static Crew* c = new Crew();
+  return *c;
+}
 }  // namespace
 
 bool on_shared_thread() { return t_handed != nullptr; }
@@ -69,6 +149,11 @@ void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work
       h.changed.notify_all();
     }
   };
+  // The kept threads, unless another share_out has them (one called from a work, or from another
+  // thread): then threads of this call's own.
+  Crew& c = crew();
+  std::unique_lock<std::mutex> kept(c.calls, std::try_to_lock);
+  std::vector<Crew::Member*> seated;
   std::vector<std::thread> started;
   const size_t want = std::clamp<size_t>(threads, 1, n);
   for (size_t t = 0; t < want; ++t) {
@@ -76,9 +161,21 @@ void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work
       std::lock_guard<std::mutex> g(h.lock);
       ++h.running;
     }
-    try {
-      started.emplace_back(run, true);
-    } catch (const std::exception&) {  // no more threads to be had: those there are do it all
+    bool going = false;
+    if (kept.owns_lock()) {
+      if (Crew::Member* m = c.member(t, 0)) {
+        m->give([&run] { run(true); });
+        seated.push_back(m);
+        going = true;
+      }
+    } else {
+      try {
+        started.emplace_back(run, true);
+        going = true;
+      } catch (const std::exception&) {
+      }
+    }
+    if (!going) {  // no more threads to be had: those there are do it all
       std::lock_guard<std::mutex> g(h.lock);
       --h.running;
       break;
@@ -102,9 +199,17 @@ void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work
       h.changed.notify_all();
     }
   }
+  for (Crew::Member* m : seated) m->wait_idle();
   for (auto& t : started) t.join();
-  if (started.empty()) run(false);  // not one thread: all of it here
+  if (seated.empty() && started.empty()) run(false);  // not one thread: all of it here
   if (failed) std::rethrow_exception(failed);
+}
+
+void ready_share_out(size_t threads, size_t bytes) {
+  Crew& c = crew();
+  std::lock_guard<std::mutex> g(c.calls);
+  for (size_t t = 0; t < threads; ++t)
+    if (!c.member(t, bytes)) break;
 }
 
 }  // namespace eng

@@ -9,7 +9,7 @@
 namespace eng {
 
 // Runs work(k) for each k below n, each on a thread of its own (at most `threads` of them at once,
-// later ones after earlier ones), while this thread waits and runs what they hand it through
+// later ones after earlier ones; threads kept from call to call), while this thread waits and runs what they hand it through
 // on_calling_thread. Where no thread can be started, this thread runs the work itself. The first
 // exception a work throws is thrown here once all have stopped.
 void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work);
@@ -17,6 +17,11 @@ void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work
 // fn() on the thread that called share_out, this one waiting for it to finish, when called from a
 // work of share_out; anywhere else fn() at once.
 void on_calling_thread(const std::function<void()>& fn);
+
+// Makes share_out's kept threads now, up to `threads` of them, each first growing its heap by `bytes`
+// and giving them back (the pages go back to the system; the heap stays grown, and a thread's first
+// making of that much waits on no one else's). Returns at once; the threads grow their heaps meanwhile.
+void ready_share_out(size_t threads, size_t bytes);
 
 // True inside a work of share_out, on a thread of its own.
 bool on_shared_thread();

@@ -10,6 +10,7 @@
 #include "engine/tree.h"
 #include "engine/ui/label.h"
 #include "game/ui/textures.h"
+#include "game/world/save_load.h"
 #include "game/world/world.h"
 
 namespace game {
@@ -56,6 +57,7 @@ void 开场动画::process(double) {
   后台加载 = [] {
     art::build_all_pictures();
     art::build_all_sounds();
+    备好读档线程();
   };
   add_child(std::make_unique<开场动画>());
 

@@ -22,7 +22,8 @@ frames_cache() {
   return m;
 }
 // Objects made on several threads at once (a world built from its file) take their pictures here
-// too; the window's textures are made on the thread that called them out.
+// too, one thread at a time: a canvas only keeps the picture then (its textures are made where it
+// is first drawn, on the window's thread).
 std::recursive_mutex& 缓存锁() {
   static std::recursive_mutex m;
   return m;
@@ -44,8 +45,7 @@ eng::TextureId 贴图(const eng::Image& img) {
     if (shared) seen.emplace(key, it->second);
     return it->second;
   }
-  eng::TextureId id = eng::kNoTexture;
-  eng::on_calling_thread([&] { id = canvas.create_texture(img); });
+  const eng::TextureId id = canvas.create_texture(img);
   cache.emplace(key, id);
   if (shared) seen.emplace(key, id);
   return id;

@@ -398,6 +398,14 @@ struct 读档行表 {
   std::vector<日志行::条目*> 条目;  // the lines of 行, as the tally counts onto them
   读档计数 计数;  // this thread's
   std::vector<std::unique_ptr<读档计数>> 线程计数;  // those of share_out's threads, under 并行锁
+  // Which letting go of 线程计数 this is, unique for the run: share_out's threads are kept from one
+  // load to the next, and a thread's note of its tally holds only for the round it was made in.
+  uint64_t 轮 = 0;
+  void 放下线程计数() {
+    static std::atomic<uint64_t> 轮数{0};
+    线程计数.clear();
+    轮 = ++轮数;
+  }
 };
 读档行表& 读档缓存() {
   static 读档行表 t;
@@ -410,13 +418,14 @@ struct 读档行表 {
     const 读档行表* 表 = nullptr;
     uint32_t 代 = 0;
     const eng::SharedTexts* 来源 = nullptr;
+    uint64_t 轮 = 0;
     读档计数* 计数 = nullptr;
   } mine;
-  if (mine.表 != &t || mine.代 != t.代 || mine.来源 != t.来源 || !mine.计数) {
+  if (mine.表 != &t || mine.代 != t.代 || mine.来源 != t.来源 || mine.轮 != t.轮 || !mine.计数) {
     auto c = std::make_unique<读档计数>();
     c->备好(t.行.size());
     std::lock_guard<std::mutex> g(并行锁);
-    mine = {&t, t.代, t.来源, c.get()};
+    mine = {&t, t.代, t.来源, t.轮, c.get()};
     t.线程计数.push_back(std::move(c));
   }
   return *mine.计数;
@@ -429,7 +438,7 @@ void 合并线程计数(读档行表& t) {
       if (t.计数.未计[k] == 0) t.计数.有未计[t.计数.有未计数++] = k;
       t.计数.未计[k] += c->未计[k];
     }
-  t.线程计数.clear();
+  t.放下线程计数();
 }
 }  // namespace
 
@@ -560,7 +569,7 @@ void 生平日志::备好读档行表(const eng::SharedTexts& texts) {
   t.条目.resize(t.行.size());
   for (size_t k = 0; k < t.行.size(); ++k) t.条目[k] = t.行[k].p_;
   t.计数.备好(t.行.size());
-  t.线程计数.clear();
+  t.放下线程计数();
 }
 
 void 生平日志::放下读档行表() {

@@ -11,6 +11,7 @@
 #include "game/units/unit_base.h"
 #include "game/world/file_notice.h"
 #include "engine/files.h"
+#include "engine/parallel.h"
 #include "engine/scene_archive.h"
 #include "engine/tile_layer.h"
 #include "game/monsters/birds.h"
@@ -369,6 +370,9 @@ std::optional<eng::WriteResult> 保存世界存档(主场景& scene) {
 }
 
 void 等待存档写完() { eng::BackgroundWriter::instance().wait_idle(); }
+
+// A full world's objects take about 5 MB a thread; twice that, for the larger worlds.
+void 备好读档线程() { eng::ready_share_out(k读档线程, 12u << 20); }
 
 bool 存档存在() {
   auto path = eng::user_data_file(kWorldSaveFile);

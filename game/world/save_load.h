@@ -93,6 +93,10 @@ inline constexpr const char* k成就存档失败 = "成就存档失败";
 bool 存档存在();
 // Waits until every save handed to the background has reached the disk (or failed).
 void 等待存档写完();
+
+// Readies what a load's threads take memory from, so that the first load of a run is as quick as
+// the next; called once, while the opening plays.
+void 备好读档线程();
 // Moves a save that was refused aside ("游戏存档.无法读取", then ".2", ... never over an earlier one),
 // so nothing written later replaces it; false when there was nothing to move or it could not be.
 bool 存档另存();

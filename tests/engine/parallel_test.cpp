@@ -61,6 +61,47 @@ TEST(ShareOut, WhatAWorkOrItsCallThrowsReachesTheCallerOnceAllHaveStopped) {
   EXPECT_TRUE(caught_in_work);
 }
 
+TEST(ShareOut, ItsThreadsAreKeptFromOneCallToTheNext) {
+  ready_share_out(3, 1 << 20);
+  // What a thread remembers of an earlier call: a thread made anew remembers nothing.
+  static thread_local int calls_seen = 0;
+  for (int call = 0; call < 4; ++call) {
+    std::atomic<int> fresh = 0, arrived = 0;
+    share_out(3, 3, [&](size_t) {
+      if (calls_seen++ == 0 && call > 0) ++fresh;
+      // Each work holds its thread until all three are in, so every thread takes one.
+      ++arrived;
+      for (int i = 0; i < 2000 && arrived < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_EQ(arrived, 3);
+    EXPECT_EQ(fresh, 0) << "threads made anew on call " << call;
+  }
+}
+
+// A share_out while the kept threads are taken, from one of their works or from another thread,
+// runs on threads of its own, and every work of each runs once.
+TEST(ShareOut, AShareOutWhileAnotherRunsGetsThreadsOfItsOwn) {
+  std::atomic<int> outer = 0, inner = 0, called = 0;
+  share_out(4, 2, [&](size_t) {
+    ++outer;
+    share_out(3, 2, [&](size_t) {
+      ++inner;
+      on_calling_thread([&] { ++called; });
+    });
+  });
+  EXPECT_EQ(outer, 4);
+  EXPECT_EQ(inner, 12);
+  EXPECT_EQ(called, 12);
+  std::atomic<int> ran = 0;
+  std::vector<std::thread> callers;
+  for (int c = 0; c < 4; ++c)
+    callers.emplace_back([&] {
+      for (int round = 0; round < 20; ++round) share_out(5, 3, [&](size_t) { ++ran; });
+    });
+  for (std::thread& t : callers) t.join();
+  EXPECT_EQ(ran, 4 * 20 * 5);
+}
+
 namespace {
 struct Thing : Object {};
 }  // namespace
