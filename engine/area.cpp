@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/list_erase.h"
 #include "engine/tree.h"
 
 namespace eng {
@@ -61,8 +62,8 @@ bool Area2D::has_overlapping_bodies() const {
   return std::any_of(overlaps_.begin(), overlaps_.end(), [](ObjectId id) { return Object::lookup(id) != nullptr; });
 }
 
-void PhysicsSpace::remove_body(CollisionBody* b) { std::erase(bodies_, b); }
-void PhysicsSpace::remove_area(Area2D* a) { std::erase(areas_, a); }
+void PhysicsSpace::remove_body(CollisionBody* b) { erase_one(bodies_, b); }
+void PhysicsSpace::remove_area(Area2D* a) { erase_one(areas_, a); }
 
 // Swaps in what the area finds now and reports the change: first what left, then what entered,
 // each in the order it was found; stops when a handler frees the area. True when it reported

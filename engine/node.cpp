@@ -10,6 +10,7 @@
 
 #include "engine/area.h"
 #include "engine/control.h"
+#include "engine/list_erase.h"
 #include "engine/tree.h"
 
 namespace eng {
@@ -169,7 +170,7 @@ Node* Node::add_child_node(std::unique_ptr<Node> c, std::vector<EnteredNode>* ke
 }
 
 std::unique_ptr<Node> Node::remove_child(Node* c) {
-  auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == c; });
+  auto it = find_from_back(children_, [&](auto& p) { return p.get() == c; });
   if (it == children_.end()) return nullptr;
   if (c->tree_) c->propagate_exit();
   std::unique_ptr<Node> out = std::move(*it);

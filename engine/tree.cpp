@@ -14,6 +14,7 @@
 
 #include "engine/area.h"
 #include "engine/control.h"
+#include "engine/list_erase.h"
 #include "engine/services.h"
 
 namespace eng {
@@ -92,9 +93,7 @@ void SceneTree::group_add(Node* n, GroupId g) {
 
 void SceneTree::group_remove(Node* n, GroupId g) {
   if (static_cast<size_t>(g) >= groups_.size()) return;
-  auto& v = groups_[static_cast<size_t>(g)];
-  auto it = std::find(v.begin(), v.end(), n);
-  if (it != v.end()) v.erase(it);
+  erase_one(groups_[static_cast<size_t>(g)], n);
 }
 
 const std::vector<Node*>& SceneTree::members(GroupId g) const {
