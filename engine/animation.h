@@ -136,7 +136,48 @@ class AnimationLibrary {
 };
 
 class AnimationPlayer : public Node {
+ private:
+  // Per track of the current clip: its target, found as the clip starts, and what kind it is.
+  struct Bound {
+    Ref<Node> target;
+    bool steps = false;  // sets its value as the play head passes a key
+    bool look = false;   // changes only how things look: waits off screen
+  };
+  // The tracks of the current clip as bound, and which kinds of them it has: a frame where none of
+  // the kinds that would run is there (the looks of a clip nobody sees) reads no track at all.
+  struct Bindings {
+    std::vector<Bound> tracks;
+    bool calls = false;        // method tracks
+    bool values = false;       // tracks set on every frame, other than looks
+    bool look_values = false;  // looks set on every frame
+    bool steps = false;        // tracks set as keys pass, other than looks
+    bool look_steps = false;   // looks set as keys pass
+    void clear() {  // keeps the list's room: a player restarts its clips all the time
+      tracks.clear();
+      calls = values = look_values = steps = look_steps = false;
+    }
+    void add(const Track& t, Bound b);
+  };
+  // What a frame reads of a playing player comes first, in the two cache lines after the node's own
+  // fields: a full world runs thousands of players a frame, most of them off screen, and each line
+  // read is a wait on the memory.
+  double position_ = 0;
+  const Animation* clip_ = nullptr;  // clips()[current_], read on every frame without the list
+  int64_t started_frame_ = -1;
+  int current_ = -1;
+  uint32_t play_serial_ = 0;  // bumps whenever the playing clip changes or restarts
+  bool playing_ = false;
+  bool paused_ = false;
+  bool hold_offscreen_ = false;
+  bool looks_held_ = false;     // off screen now: look tracks are not applied
+  bool looks_pending_ = false;  // look keys passed (or values moved) since they were last applied
+  Bindings bound_;              // per track of the current clip
+
  public:
+  double speed_scale = 1;  // 0 holds the clip; below 0 is taken as 0
+  // World units around the camera's view within which the animated node still counts as seen.
+  float onscreen_margin = 96;
+
   explicit AnimationPlayer(NodeName name = "AnimationPlayer");
 
   // Takes a shared list of clips in place of the clips it holds (a running clip stops).
@@ -166,14 +207,11 @@ class AnimationPlayer : public Node {
   double current_position() const { return position_; }
   double current_length() const;
 
-  double speed_scale = 1;  // 0 holds the clip; below 0 is taken as 0
-  std::string autoplay;    // played as the player starts up, when set
+  std::string autoplay;  // played as the player starts up, when set
 
   // Off screen the look tracks wait (see "Off screen" above); turning it off catches them up.
   void set_hold_looks_offscreen(bool on);
   bool holds_looks_offscreen() const { return hold_offscreen_; }
-  // World units around the camera's view within which the animated node still counts as seen.
-  float onscreen_margin = 96;
   // Whether the look tracks are waiting now.
   bool looks_waiting() const { return looks_held_; }
 
@@ -185,27 +223,6 @@ class AnimationPlayer : public Node {
   void process(double dt) override;
 
  private:
-  // Per track of the current clip: its target, found as the clip starts, and what kind it is.
-  struct Bound {
-    Ref<Node> target;
-    bool steps = false;  // sets its value as the play head passes a key
-    bool look = false;   // changes only how things look: waits off screen
-  };
-  // The tracks of the current clip as bound, and which kinds of them it has: a frame where none of
-  // the kinds that would run is there (the looks of a clip nobody sees) reads no track at all.
-  struct Bindings {
-    std::vector<Bound> tracks;
-    bool calls = false;        // method tracks
-    bool values = false;       // tracks set on every frame, other than looks
-    bool look_values = false;  // looks set on every frame
-    bool steps = false;        // tracks set as keys pass, other than looks
-    bool look_steps = false;   // looks set as keys pass
-    void clear() {  // keeps the list's room: a player restarts its clips all the time
-      tracks.clear();
-      calls = values = look_values = steps = look_steps = false;
-    }
-    void add(const Track& t, Bound b);
-  };
   int index_of(std::string_view name) const;
   const Animation* current() const;
   // The one way the current clip changes (-1: none), so that `clip_` always stands for it.
@@ -228,20 +245,9 @@ class AnimationPlayer : public Node {
   AnimationLibrary::Clips& own_clips();
   std::shared_ptr<const AnimationLibrary> lib_;
   bool lib_own_ = false;  // lib_ was made by this player alone, for its own clips
-  int current_ = -1;
-  const Animation* clip_ = nullptr;  // clips()[current_], read on every frame without the list
-  double position_ = 0;
-  bool playing_ = false;
-  bool paused_ = false;
-  int64_t started_frame_ = -1;
-  Bindings bound_;             // per track of the current clip
-  uint32_t play_serial_ = 0;   // bumps whenever the playing clip changes or restarts
-  bool hold_offscreen_ = false;
-  bool looks_held_ = false;    // off screen now: look tracks are not applied
-  bool looks_pending_ = false;  // look keys passed (or values moved) since they were last applied
   bool pending_from_start_ = false;
-  int pending_wraps_ = 0;       // times a looping clip went round meanwhile (counted to 2)
-  double pending_from_ = 0;     // the play head when the looks were last applied
+  int pending_wraps_ = 0;    // times a looping clip went round meanwhile (counted to 2)
+  double pending_from_ = 0;  // the play head when the looks were last applied
 };
 
 }  // namespace eng
