@@ -96,5 +96,5 @@ void BM_WorldCapStepPaced(benchmark::State& state) {
 
 // {cultivators, monsters}; the second is the world grown to twice the cap, for how the step grows.
 BENCHMARK(BM_WorldCapStep)->Args({800, 100})->Args({1600, 200})->Unit(benchmark::kMillisecond)->MinTime(3.0);
-// {cultivators, monsters, MB swept between steps}
-BENCHMARK(BM_WorldCapStepPaced)->Args({800, 100, 16})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// {cultivators, monsters, MB swept between steps}; the second, how the step grows at the game's pace.
+BENCHMARK(BM_WorldCapStepPaced)->Args({800, 100, 16})->Args({1600, 200, 16})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
