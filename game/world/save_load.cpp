@@ -103,11 +103,6 @@ std::vector<std::pair<std::string, eng::Node*>> scene_parts(主场景& scene) {
   return out;
 }
 
-bool fail(std::string* why, std::string text) {
-  if (why) *why = std::move(text);
-  return false;
-}
-
 }  // namespace
 
 // One function lists the whole snapshot, for saving and for loading: the tag, the shared texts of

@@ -35,10 +35,6 @@ using eng::Vec2;
 
 void 注册世界预制体() {
   auto& reg = eng::PrefabRegistry::instance();
-  // Keys already brought by their own areas stay theirs.
-  auto add = [&](const char* key, eng::PrefabFactory f) {
-    if (!reg.has(key)) reg.add(key, std::move(f));
-  };
   if (!reg.has(k祥云预制体)) 注册环境预制体();
   if (!reg.has(k伤害飘字预制体)) 注册伤害飘字预制体();
   注册生成器预制体();
