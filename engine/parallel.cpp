@@ -27,6 +27,7 @@ struct Handed {
   size_t running = 0;
 };
 thread_local Handed* t_handed = nullptr;  // set on share_out's threads
+thread_local bool t_holds_crew = false;    // set on a thread whose share_out has the kept threads
 
 // Takes `bytes` from this thread's heap in small pieces and gives them back: the heap stays grown
 // (its pages go back to the system, and come back at first touch without the address space's lock).
@@ -149,10 +150,20 @@ void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work
       h.changed.notify_all();
     }
   };
-  // The kept threads, unless another share_out has them (one called from a work, or from another
-  // thread): then threads of this call's own.
+  // The kept threads, unless another share_out has them (one called from a work, from what a work
+  // handed this thread, or from another thread): then threads of this call's own.
   Crew& c = crew();
-  std::unique_lock<std::mutex> kept(c.calls, std::try_to_lock);
+  std::unique_lock<std::mutex> kept;
+  if (!t_holds_crew) kept = std::unique_lock<std::mutex>(c.calls, std::try_to_lock);
+  struct Holding {  // marks this thread as the crew's while it has them
+    bool on;
+    explicit Holding(bool on) : on(on) {
+      if (on) t_holds_crew = true;
+    }
+    ~Holding() {
+      if (on) t_holds_crew = false;
+    }
+  } holding(kept.owns_lock());
   std::vector<Crew::Member*> seated;
   std::vector<std::thread> started;
   const size_t want = std::clamp<size_t>(threads, 1, n);

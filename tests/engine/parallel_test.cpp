@@ -92,6 +92,9 @@ TEST(ShareOut, AShareOutWhileAnotherRunsGetsThreadsOfItsOwn) {
   EXPECT_EQ(outer, 4);
   EXPECT_EQ(inner, 12);
   EXPECT_EQ(called, 12);
+  std::atomic<int> handed = 0;  // and from what a work hands back to the calling thread
+  share_out(2, 2, [&](size_t) { on_calling_thread([&] { share_out(3, 2, [&](size_t) { ++handed; }); }); });
+  EXPECT_EQ(handed, 6);
   std::atomic<int> ran = 0;
   std::vector<std::thread> callers;
   for (int c = 0; c < 4; ++c)
