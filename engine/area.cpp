@@ -157,15 +157,9 @@ void PhysicsSpace::build_cells(bool ask_ahead) {
   body_half_.resize(bodies_.size());
   size_t entries = 0;
   // Between two steps the bodies fall out of the caches, and finding a body's world place waits on
-  // it and then on its parent: a body some places on is asked for, and the parent of a nearer one
-  // (whose body has come in by then). A body's lines run to its shape; a parent's to its place.
-  constexpr size_t kAhead = 8, kBodyLines = 6, kParentLines = 5;
+  // it and then on its parent.
   for (size_t i = 0; i < bodies_.size(); ++i) {
-    if (ask_ahead) {
-      if (i + 2 * kAhead < bodies_.size()) prefetch_lines(bodies_[i + 2 * kAhead], kBodyLines);
-      if (i + kAhead < bodies_.size())
-        if (const Node* p = bodies_[i + kAhead]->parent()) prefetch_lines(p, kParentLines);
-    }
+    if (ask_ahead) ask_ahead_of(bodies_, i);
     CollisionBody* b = bodies_[i];
     const Vec2 p = b->global_position();
     body_pos_[i] = p;

@@ -236,6 +236,21 @@ class Node : public Object {
   std::vector<std::pair<std::string, int64_t>> marks_;
 };
 
+// A walk over a list of nodes that fell out of the caches between two frames (the processing nodes,
+// the physics bodies), at place `i`: the node two strides on is asked for, through its place and
+// shape, and the parent of the node one stride on, whose own lines have come in by then (a placed
+// node's world place waits on its parent's). Beyond that only addresses are asked for, never read
+// through: a node further on may be freed by then. Empty places are passed over.
+template <class N>
+void ask_ahead_of(const std::vector<N*>& list, size_t i) {
+  constexpr size_t kStride = 8, kLines = 6, kParentLines = 5;
+  if (i + 2 * kStride < list.size())
+    if (const Node* far = list[i + 2 * kStride]) prefetch_lines(far, kLines);
+  if (i + kStride < list.size())
+    if (const Node* near = list[i + kStride])
+      if (const Node* p = near->parent()) prefetch_lines(p, kParentLines);
+}
+
 // Anything drawn: visibility and tint pass down to children.
 class CanvasItem : public Node {
  public:

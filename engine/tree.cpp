@@ -26,11 +26,6 @@ SceneTree*& current_tree() {
 const std::vector<Node*> kNoMembers;
 SceneTree* g_leaving = nullptr;
 
-// How far ahead of the processing walk its nodes are asked for, and how much of each.
-constexpr size_t kProcessAhead = 8;
-constexpr size_t kProcessLines = 6;
-constexpr size_t kParentLines = 5;  // through a placed node's place
-
 }  // namespace
 
 SceneTree::SceneTree() : physics_(std::make_unique<PhysicsSpace>()) {
@@ -299,18 +294,9 @@ void SceneTree::step(double dt) {
   timers_.run(time(), shortcuts);
   tasks_.run(time());
   // Between two frames the processing nodes fall out of the caches, and each would wait for its
-  // memory in turn: the nodes a few places on are asked for while this one runs, and the parents of
-  // nearer ones (an animation player looks at its parent's place; those nodes' lines are in by then
-  // and, still in the list, they are in the tree). Beyond that only addresses are asked for, never
-  // read through (a node further on may be freed by then).
+  // memory in turn (an animation player also looks at its parent's place).
   for (size_t i = 0; i < processing_.size(); ++i) {
-    if (shortcuts) {
-      if (i + 2 * kProcessAhead < processing_.size())
-        if (const Node* next = processing_[i + 2 * kProcessAhead]) prefetch_lines(next, kProcessLines);
-      if (i + kProcessAhead < processing_.size())
-        if (const Node* next = processing_[i + kProcessAhead])
-          if (const Node* p = next->parent()) prefetch_lines(p, kParentLines);
-    }
+    if (shortcuts) ask_ahead_of(processing_, i);
     if (Node* n = processing_[i]) n->process(dt);
   }
   if (processing_dirty_) {

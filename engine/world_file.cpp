@@ -480,18 +480,25 @@ WorldReadResult check_world_bytes(std::string_view bytes, WorldPayload& payload)
   return r;
 }
 
+namespace {
+// The checked payload as json into `r`; a map in it that names a key twice refuses the file.
+WorldReadResult with_payload(WorldReadResult& r, std::string_view checked) {
+  bool repeated = false;
+  r.payload = cbor_root(checked).to_json(&repeated);
+  if (repeated) return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + kRepeatedKey, r.version);
+  return std::move(r);
+}
+}  // namespace
+
 WorldReadResult decode_world(std::string_view bytes) {
   WorldPayload payload;
   WorldReadResult r = check_world_bytes(bytes, payload);
   if (!r.ok()) return r;
   try {
-    bool repeated = false;
-    r.payload = cbor_root(payload).to_json(&repeated);  // checked whole already
-    if (repeated) return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + kRepeatedKey, r.version);
+    return with_payload(r, payload);  // checked whole already
   } catch (const std::exception& e) {
     return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + e.what(), r.version);
   }
-  return r;
 }
 
 WriteResult write_world_file(const std::filesystem::path& path, const json& payload) {
@@ -510,10 +517,7 @@ WorldReadResult read_world_file(const std::filesystem::path& path) {
     std::string_view body;
     WorldReadResult r = read_checked(path, bytes, body, inflated);
     if (!r.ok()) return r;
-    bool repeated = false;
-    r.payload = cbor_root(body).to_json(&repeated);  // checked whole already
-    if (repeated) return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + kRepeatedKey, r.version);
-    return r;
+    return with_payload(r, body);  // checked whole already
   } catch (const std::exception& e) {  // no memory for the file or its tree: refused like any bad save
     return refuse(WorldReadResult::Unreadable, std::string("cannot load the world: ") + e.what());
   }
