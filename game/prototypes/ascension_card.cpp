@@ -48,9 +48,9 @@ void 卡片文字::draw(eng::DrawContext& dc) {
   文案总节点 = 背景->make_child<eng::Node2D>("文案总节点");
   for (size_t i = 0; i < k文案.size(); ++i) {
     const 文案行& l = k文案[i];
-    文案[i] = 文案总节点->add_child(std::make_unique<卡片文字>(l.名, l.文本, l.字号, l.颜色));
-    文案[i]->position = {0, l.y};
-    文案[i]->visible = i == 0;  // the later lines come with their stages
+    auto* line = 文案总节点->add_child(std::make_unique<卡片文字>(l.名, l.文本, l.字号, l.颜色));
+    line->position = {0, l.y};
+    line->visible = i == 0;  // the later lines come with their stages
   }
   点击框 = make_child<eng::Button>("点击框");
   点击框->flat = true;
@@ -64,12 +64,9 @@ void 卡片文字::draw(eng::DrawContext& dc) {
   开场动画 = make_child<eng::AnimationPlayer>("开场动画");
   加空片段(*开场动画, {"开场"}, k片段时长);
   渡劫动画 = make_child<eng::AnimationPlayer>("渡劫动画");
-  eng::Animation one;
-  one.name = "一阶段";
-  one.length = k片段时长;
-  one.tracks.push_back(eng::Track::visible("背景/文案总节点", {{0.0, true}}));
-  渡劫动画->add_animation(std::move(one));
-  for (auto [名, 行] : {std::pair{"二阶段", "背景/文案总节点/第二行"}, std::pair{"三阶段", "背景/文案总节点/第三行"}}) {
+  // Each stage shows one more of the card's text: the first the card's text itself, the later ones a line.
+  for (auto [名, 行] : {std::pair{"一阶段", "背景/文案总节点"}, std::pair{"二阶段", "背景/文案总节点/第二行"},
+                        std::pair{"三阶段", "背景/文案总节点/第三行"}}) {
     eng::Animation stage;
     stage.name = 名;
     stage.length = k片段时长;

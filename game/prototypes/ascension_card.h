@@ -42,7 +42,6 @@ class 渡劫成功 : public eng::CanvasLayer {
   eng::AnimationPlayer* 结尾动画 = nullptr;  // "结尾"
   eng::Sprite2D* 背景 = nullptr;
   eng::Node2D* 文案总节点 = nullptr;         // under 背景; the first stage shows it
-  std::array<卡片文字*, 3> 文案{};           // its lines, one more shown by each stage
   eng::Button* 点击框 = nullptr;
   eng::Vec2 背景图片尺寸{1, 1};              // a background without a picture counts as 1 x 1
   eng::Vec2 屏幕尺寸{1280, 720};             // taken from the current camera at start-up when there is one

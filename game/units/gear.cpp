@@ -16,6 +16,12 @@
 
 namespace game {
 
+void 套上武器贴图(eng::Sprite2D& s, const 武器贴图& 图) {
+  s.texture = 图.贴图;
+  s.hframes = 图.帧数;
+  s.offset = 图.偏移;
+}
+
 namespace {
 
 // The number at the end of a picture path ("剑7.png", "法杖22", a numbered copy "32 (9).png"), or -1.
@@ -77,10 +83,8 @@ void 显示武器图(Unit& u, std::string_view 图片) {
   if (!图) return;
   for (eng::Sprite2D* s : {u.节点.主武器槽, u.节点.主武器虚影}) {
     if (!s) continue;
-    s->texture = 图->贴图;
-    s->hframes = 图->帧数;
+    套上武器贴图(*s, *图);  // the grip in the hand
     s->centered = true;
-    s->offset = 图->偏移;  // the grip in the hand
   }
   u.更新点击框(eng::Rect2(图->偏移 - 图->尺寸 * 0.5f, 图->尺寸));
 }

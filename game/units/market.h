@@ -28,6 +28,10 @@
 #include "engine/canvas.h"
 #include "game/units/school.h"
 
+namespace eng {
+class Sprite2D;
+}
+
 namespace game {
 
 // ---- 1. realms and tiers ---------------------------------------------------------------------------
@@ -87,6 +91,8 @@ struct 武器贴图 {
 // the painted pictures of art/ (a test may put another in). A path it does not know gives nothing,
 // and the sprite keeps the picture it has.
 extern std::function<std::optional<武器贴图>(std::string_view 图片)> 武器贴图查找;
+// Puts such a picture on a sprite: its texture, its frames and its offset.
+void 套上武器贴图(eng::Sprite2D& s, const 武器贴图& 图);
 // Where diagnostic lines go that the player never sees (standard error unless set).
 extern std::function<void(const std::string& 行)> 调试输出;
 

@@ -20,7 +20,7 @@ class 祥云脚本 : public eng::Node2D {
 
   // ---- record
   float 移动速度 = 20.0f;         // saved: world units per second, drawn once (20 to 25)
-  int 移动方向 = 1;               // saved: +1 right, -1 left; drawn again at every start-up
+  int 移动方向 = 1;               // saved: +1 right, -1 left; drawn at the first start-up
   float 目标距离 = 1000.0f;       // travel after which the cloud fades out
   float 已移动距离 = 0.0f;        // saved: travel so far
   int 随机祥云 = 0;               // saved: which of the six pictures (0 to 5)

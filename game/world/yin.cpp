@@ -1,6 +1,5 @@
 #include "game/world/yin.h"
 
-#include "game/world/file_notice.h"
 #include <algorithm>
 #include <cmath>
 

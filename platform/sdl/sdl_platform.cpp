@@ -215,12 +215,6 @@ bool SdlPlatform::poll(std::vector<eng::InputEvent>& out) {
   return !impl_->window->quit_requested();
 }
 
-void SdlPlatform::start_text_input(eng::Rect2 where) { impl_->window->set_text_input(true, where); }
-
-void SdlPlatform::stop_text_input() { impl_->window->set_text_input(false, {}); }
-
-bool SdlPlatform::text_input_active() const { return impl_->window->text_input(); }
-
 void SdlPlatform::queue_click(eng::Vec2 p) {
   const Uint32 id = SDL_GetWindowID(impl_->sdl_window);
   SDL_Event e{};

@@ -42,13 +42,6 @@ class SdlPlatform {
   // the player closed the window or the world asked to quit.
   bool poll(std::vector<eng::InputEvent>& out);
 
-  // Typing for the rename box: IME composition on, its candidate window placed at `where`
-  // (logical coordinates). Typed text arrives as Text events; printable keys still arrive as Key
-  // events too, which a text box should ignore.
-  void start_text_input(eng::Rect2 where);
-  void stop_text_input();
-  bool text_input_active() const;
-
   // Desktops without a touch screen: a left-button drag also arrives as finger 0, so the camera
   // can be dragged with a mouse. Off by default.
   void set_mouse_as_touch(bool on);

@@ -217,9 +217,7 @@ void 近战层::化神突破(Unit& u) const {
   // A look the pictures do not know leaves the light its flash.
   const std::optional<武器贴图> 图 = 武器贴图查找 ? 武器贴图查找(u.剑光图片) : std::nullopt;
   if (!u.节点.剑光 || !图) return;
-  u.节点.剑光->texture = 图->贴图;
-  u.节点.剑光->hframes = 图->帧数;
-  u.节点.剑光->offset = 图->偏移;
+  套上武器贴图(*u.节点.剑光, *图);
 }
 
 // ---- the scene -------------------------------------------------------------------------------------------
