@@ -39,9 +39,9 @@ void refused(benchmark::State& state, std::string_view prefab, size_t copies) {
     nlohmann::json copy;
     for (const auto& e : file["nodes"])
       if (e["prefab"] == prefab) copy = e;
-    if (copy.is_null()) state.SkipWithError("nothing to copy");
+    if (copy.is_null()) return state.SkipWithError("nothing to copy");
     for (size_t i = 0; i < copies; ++i) file["nodes"].push_back(copy);
-    if (!game::写入世界存档(file).ok) state.SkipWithError("write failed");
+    if (!game::写入世界存档(file).ok) return state.SkipWithError("write failed");
   }
   double peak = 0;
   for (auto _ : state) {
@@ -51,7 +51,10 @@ void refused(benchmark::State& state, std::string_view prefab, size_t copies) {
     const bool loaded = main->加载();
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     peak = std::max(peak, status_mb("VmHWM:") - before);
-    if (loaded) state.SkipWithError("the file was taken");
+    if (loaded) {
+      state.SkipWithError("the file was taken");
+      break;
+    }
     // The refused file went aside: put it back for the next press.
     std::filesystem::rename(w.data / (std::string(game::kWorldSaveFile) + game::kRefusedSaveSuffix), w.data / game::kWorldSaveFile);
   }

@@ -8,6 +8,7 @@
 #include "engine/services.h"
 #include "engine/tree.h"
 #include "engine/ui/ui.h"
+#include "tests/engine/scene_fixture.h"
 
 using namespace eng;
 
@@ -40,9 +41,7 @@ struct Listener final : Node {
   WorldBox** focus_on_press_;
 };
 
-struct Focus : ::testing::Test {
-  SceneTree tree;
-  Node* scene = tree.set_scene(std::make_unique<Node>("scene"));
+struct Focus : SceneFixture {
   WorldBox* box = scene->make_child<WorldBox>("box");
   WorldBox* focus_on_press = nullptr;
   Listener* world = scene->make_child<Listener>(&focus_on_press);
@@ -123,14 +122,14 @@ TEST_F(Focus, AHiddenBoxTakesNoKeysAndLetsGoOfTheFocusByTheEndOfTheFrame) {
   box->show();
   tree.set_focus(box);
   box->hide();  // hidden by the world's step, no key after it
-  tree.step(1.0 / 60);
+  frames(1);
   EXPECT_EQ(tree.focused_node(), nullptr);
   EXPECT_FALSE(window.text_input());
 
   box->show();
   tree.set_focus(box);
   box->queue_free();
-  tree.step(1.0 / 60);
+  frames(1);
   EXPECT_FALSE(window.text_input()) << "a box freed while typing stops the typing";
 }
 

@@ -286,11 +286,11 @@ TEST_F(SdlPlatformTest, PollDeliversWheelNotchesAndTheQuit) {
 }
 
 TEST_F(SdlPlatformTest, TextInputIsOffUntilTheRenameBoxAsks) {
-  EXPECT_FALSE(platform->text_input_active());
-  platform->start_text_input(Rect2(100, 100, 200, 30));
-  EXPECT_TRUE(platform->text_input_active());
-  platform->stop_text_input();
-  EXPECT_FALSE(platform->text_input_active());
+  EXPECT_FALSE(platform->window().text_input());
+  platform->window().set_text_input(true, Rect2(100, 100, 200, 30));
+  EXPECT_TRUE(platform->window().text_input());
+  platform->window().set_text_input(false, {});
+  EXPECT_FALSE(platform->window().text_input());
 }
 
 // OpenGL drawn by the processor (Mesa's llvmpipe, as under Xvfb) costs far more than SDL's own

@@ -3,6 +3,7 @@
 // through the window's event queue and the world's step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,19 +24,13 @@
 
 namespace {
 
-class TypingWindow : public WindowTest {
+class TypingWindow : public WorldWindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    tree_ = std::make_unique<eng::SceneTree>();
-    tree_->rng().seed(21);
-    game::构建世界(*tree_);
+    build(21);
     frames(10);
-  }
-  void TearDown() override {
-    tree_.reset();
-    WindowTest::TearDown();
   }
 
   game::IU& ui() const { return *game::IU::当前(); }
@@ -48,28 +43,14 @@ class TypingWindow : public WindowTest {
 
   // Frames as the game runs them: the window's events into the world, a step, a drawn frame.
   void frames(int n) {
-    std::vector<eng::InputEvent> events;
     for (int i = 0; i < n; ++i) {
-      platform_->poll(events);
-      for (auto& ev : events) tree_->push_input(std::move(ev));
-      game::世界步进(*tree_);
-      last_ = draw();
+      step_with_events();
+      last_ = shot(*tree_, camera());
     }
   }
-  eng::Image draw() {
-    eng::Canvas& c = platform_->canvas();
-    eng::Camera2D* cam = eng::current_camera(*tree_);
-    if (cam) cam->viewport_size = c.surface_size();
-    c.begin_frame(eng::Color::rgba8(24, 32, 40));
-    eng::draw_tree(*tree_, c, cam);
-    eng::Image img = platform_->sdl_canvas().read_pixels({{0, 0}, platform_->sdl_canvas().view().output});
-    c.end_frame();
-    return img;
-  }
-  const plat::View& view() const { return platform_->sdl_canvas().view(); }
   // A press where a screen point (logical pixels) is drawn.
   void press_at(eng::Vec2 screen) {
-    platform_->queue_click(view().to_window(screen));
+    queue_press(screen);
     frames(2);
   }
   void press(std::string_view name) { press_at(control(name).global_rect().center()); }
@@ -119,7 +100,6 @@ class TypingWindow : public WindowTest {
     return nullptr;
   }
 
-  std::unique_ptr<eng::SceneTree> tree_;
   eng::Image last_;
 };
 
@@ -138,7 +118,7 @@ TEST_F(TypingWindow, TheRenameBoxTakesTheTypingAndTheCameraStays) {
   game::改名输入框* box = unit->节点.输入框;
   ASSERT_TRUE(box->is_visible_in_tree()) << "the press did not reach the unit";
   ASSERT_TRUE(box->有焦点());
-  EXPECT_TRUE(platform_->text_input_active()) << "the box must turn the window's text input on";
+  EXPECT_TRUE(platform_->window().text_input()) << "the box must turn the window's text input on";
 
   const eng::Vec2 view_at = cam().position;
   const float zoom = cam().缩放比例;
@@ -175,7 +155,7 @@ TEST_F(TypingWindow, TheRenameBoxTakesTheTypingAndTheCameraStays) {
   EXPECT_EQ(cam().position, view_at) << "a typed key moved the camera";
   EXPECT_FLOAT_EQ(cam().缩放比例, zoom) << "a typed key zoomed";
   EXPECT_FALSE(box->有焦点());
-  EXPECT_FALSE(platform_->text_input_active()) << "Enter lets go of the focus, and the typing stops";
+  EXPECT_FALSE(platform_->window().text_input()) << "Enter lets go of the focus, and the typing stops";
 
   // The keys are the camera's again.
   push_key(SDLK_d, true);
@@ -187,10 +167,10 @@ TEST_F(TypingWindow, TheRenameBoxTakesTheTypingAndTheCameraStays) {
   // Hidden (a second press of the tool on the unit), the box holds no focus and no typing.
   box->获得焦点();
   frames(1);
-  ASSERT_TRUE(platform_->text_input_active());
+  ASSERT_TRUE(platform_->window().text_input());
   press_at(cam().world_to_screen(unit->global_position() + eng::Vec2{0, -8}));
   EXPECT_FALSE(box->is_visible_in_tree());
-  EXPECT_FALSE(platform_->text_input_active());
+  EXPECT_FALSE(platform_->window().text_input());
 }
 
 // The box is drawn over what lies beneath it, the news banner of the interface included.
@@ -231,7 +211,7 @@ TEST_F(TypingWindow, AToolbarHintIsDrawnOverAnOpenPanel) {
   const eng::Rect2 both{a, b - a};
   const eng::Image with_hint = last_;
   control("按钮信息提示").visible = false;
-  last_ = draw();
+  last_ = shot(*tree_, camera());
   int changed = 0;
   const eng::Vec2 k = view().pixel_scale();
   for (int y = int(both.position.y * k.y); y < int(both.end().y * k.y); ++y)

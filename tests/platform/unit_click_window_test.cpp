@@ -30,37 +30,21 @@
 
 namespace {
 
-class UnitClickWindow : public WindowTest {
+class UnitClickWindow : public WorldWindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    if (!platform_) return;
-    tree_ = std::make_unique<eng::SceneTree>();
-    tree_->rng().seed(7);
-    game::构建世界(*tree_);
+    if (IsSkipped() || HasFatalFailure()) return;
+    build(7);
     step(10);
-  }
-  void TearDown() override {
-    tree_.reset();
-    WindowTest::TearDown();
   }
 
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      std::vector<eng::InputEvent> events;
-      platform_->poll(events);
-      for (auto& ev : events) tree_->push_input(std::move(ev));
-      game::世界步进(*tree_);
-    }
-  }
-  eng::Camera2D* camera() {
-    eng::Camera2D* cam = eng::current_camera(*tree_);
-    if (cam) cam->viewport_size = platform_->canvas().surface_size();
-    return cam;
+    for (int i = 0; i < frames; ++i) step_with_events();
   }
   // A press and release where a logical point of the surface is shown, as SDL reports a mouse click.
   void press_at(eng::Vec2 logical) {
-    platform_->queue_click(platform_->sdl_canvas().view().to_window(logical));
+    queue_press(logical);
     step();
   }
   eng::Control* control(const char* name) {
@@ -68,15 +52,7 @@ class UnitClickWindow : public WindowTest {
   }
 
   // One frame drawn and read back, in logical units of the surface (one pixel per unit here).
-  eng::Image shot() {
-    eng::Canvas& c = platform_->canvas();
-    eng::Camera2D* cam = camera();
-    c.begin_frame(eng::Color::rgba8(24, 32, 40));
-    eng::draw_tree(*tree_, c, cam);
-    eng::Image img = platform_->sdl_canvas().read_pixels({{0, 0}, platform_->sdl_canvas().view().output});
-    c.end_frame();
-    return img;
-  }
+  eng::Image shot() { return WorldWindowTest::shot(*tree_, camera()); }
 
   // The points of the surface the body covers (head to feet, with what it holds): what changes when
   // its poses are hidden.
@@ -96,8 +72,6 @@ class UnitClickWindow : public WindowTest {
         if (with.get(x, y) != without.get(x, y)) out.push_back({int(float(x) / px), int(float(y) / px)});
     return out;
   }
-
-  std::unique_ptr<eng::SceneTree> tree_;
 };
 
 TEST_F(UnitClickWindow, PressesOnTheDrawnPictureOfAWalkingCultivatorOpenItsPanel) {

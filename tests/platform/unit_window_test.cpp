@@ -3,8 +3,6 @@
 // same pixels whether the draw walk passes over what is off screen or not.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -67,16 +65,6 @@ class UnitWindow : public WindowTest {
     for (eng::Node* n : tree.members("全局好人"))
       if (auto* u = dynamic_cast<game::Unit*>(n)) return u;
     return nullptr;
-  }
-
-  // One frame drawn and read back.
-  eng::Image shot(eng::SceneTree& tree, eng::Camera2D* cam, eng::DrawWalk how = {}) {
-    eng::Canvas& c = platform_->canvas();
-    c.begin_frame(eng::Color::rgba8(24, 32, 40));
-    eng::draw_tree(tree, c, cam, how);
-    eng::Image img = platform_->sdl_canvas().read_pixels({{0, 0}, platform_->sdl_canvas().view().output});
-    c.end_frame();
-    return img;
   }
 
   // Where a world point is drawn, in the pixels `shot` reads.

@@ -1,5 +1,6 @@
 // A real window lent to the world as its services, and a data folder of the test's own (removed
-// afterwards). A test skips when no window can be opened.
+// afterwards). A test skips when no window can be opened. WorldWindowTest adds the shipped world,
+// stepped as the game steps it with the window's events.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,8 +9,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/camera.h"
+#include "engine/draw.h"
 #include "engine/services.h"
+#include "engine/tree.h"
+#include "game/world/world.h"
+#include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
 
 class WindowTest : public ::testing::Test {
@@ -29,6 +36,48 @@ class WindowTest : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
 
+  // One frame of `tree` drawn through `cam` and read back, in the surface's pixels.
+  eng::Image shot(eng::SceneTree& tree, const eng::Camera2D* cam, eng::DrawWalk how = {}) {
+    eng::Canvas& c = platform_->canvas();
+    c.begin_frame(eng::Color::rgba8(24, 32, 40));
+    eng::draw_tree(tree, c, cam, how);
+    eng::Image img = platform_->sdl_canvas().read_pixels({{0, 0}, platform_->sdl_canvas().view().output});
+    c.end_frame();
+    return img;
+  }
+  const plat::View& view() const { return platform_->sdl_canvas().view(); }
+
   std::unique_ptr<plat::SdlPlatform> platform_;
   std::string dir_;
+};
+
+class WorldWindowTest : public WindowTest {
+ protected:
+  void TearDown() override {
+    tree_.reset();
+    WindowTest::TearDown();
+  }
+  // The shipped world, made with the given seed (call after WindowTest::SetUp).
+  void build(uint64_t seed) {
+    tree_ = std::make_unique<eng::SceneTree>();
+    tree_->rng().seed(seed);
+    game::构建世界(*tree_);
+  }
+  // One frame's step as the game takes it: the window's events into the world, then the step.
+  void step_with_events() {
+    std::vector<eng::InputEvent> events;
+    platform_->poll(events);
+    for (auto& ev : events) tree_->push_input(std::move(ev));
+    game::世界步进(*tree_);
+  }
+  // The world's camera, fitted to the surface.
+  eng::Camera2D* camera() {
+    eng::Camera2D* cam = eng::current_camera(*tree_);
+    if (cam) cam->viewport_size = platform_->canvas().surface_size();
+    return cam;
+  }
+  // A press and release queued where a logical point of the surface is shown, as SDL reports a click.
+  void queue_press(eng::Vec2 logical) { platform_->queue_click(view().to_window(logical)); }
+
+  std::unique_ptr<eng::SceneTree> tree_;
 };
