@@ -389,9 +389,11 @@ class FieldArchive {
   //
   // While loading, a false `ok` marks the record damaged: the object it belongs to, and the file
   // with it, is refused (a value the game never writes means the file is not what the game wrote).
-  // A value the class can mend instead it simply mends there (a clamp, a default). Saving ignores it.
+  // A value the class can mend instead it simply mends there (a clamp, a default). Saving, the same
+  // check runs on the live values and marks the snapshot damaged alike: a save that would write what
+  // its load refuses is not written (the same rule both ways, so the two can never drift apart).
   void require(bool ok, std::string_view what) {
-    if (!ok && loading() && tally_->damage.empty()) tally_->damage = what.empty() ? "a saved field" : std::string(what);
+    if (!ok && tally_->damage.empty()) tally_->damage = what.empty() ? "a saved field" : std::string(what);
   }
   bool damaged() const { return !tally_->damage.empty(); }
   // Loading CBOR: whether this map names one key twice, which marks the record damaged (a map read

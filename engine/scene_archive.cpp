@@ -60,22 +60,36 @@ void collect(Node& n, const std::string& path, std::string_view mark, std::vecto
     if (c->marks_below()) collect(*c, path.empty() ? c->name() : path + '/' + c->name(), mark, out);
   }
 }
+void count_below(Node& n, std::string_view mark, std::map<std::string_view, size_t>& out) {
+  for (size_t i = 0; i < n.child_count(); ++i) {
+    Node* c = n.child(i);
+    if (c->has_mark(mark) && !c->prefab_key().empty() && !c->is_queued_for_deletion()) ++out[c->prefab_key()];
+    if (c->marks_below()) count_below(*c, mark, out);
+  }
+}
 }  // namespace
 
-// One function lists a node's own state, for saving and for loading, on either carrier.
+std::map<std::string_view, size_t> count_packed(Node& scene, std::string_view mark) {
+  std::map<std::string_view, size_t> out;
+  count_below(scene, mark, out);
+  return out;
+}
+
+// One function lists a node's own state, for saving and for loading, on either carrier; its checks
+// hold both ways (a save that breaks them is marked damaged and not written).
 void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
   if (auto* n2 = dynamic_cast<Node2D*>(&n)) {
     const int refused_before = ar.refused();
     ar.field("position", n2->position);
     ar.field("rotation", n2->rotation);
     ar.field("scale", n2->scale);
-    if (ar.loading()) {
-      // A transform that is there but not finite numbers is no place the game wrote: never (0, 0).
-      ar.require(ar.refused() == refused_before, "a transform that is not a number");
-      ar.require(rules.extent.has_point(n2->position), "a position outside the world");
-      ar.require(std::abs(n2->scale.x) <= rules.max_scale && std::abs(n2->scale.y) <= rules.max_scale, "a scale out of range");
-      n2->rotation = std::remainder(n2->rotation, 2.f * static_cast<float>(M_PI));
-    }
+    // A transform that is there but not finite numbers is no place the game wrote: never (0, 0).
+    const bool finite = std::isfinite(n2->position.x) && std::isfinite(n2->position.y) && std::isfinite(n2->rotation) &&
+                        std::isfinite(n2->scale.x) && std::isfinite(n2->scale.y);
+    ar.require(ar.refused() == refused_before && finite, "a transform that is not a number");
+    ar.require(rules.extent.has_point(n2->position), "a position outside the world");
+    ar.require(std::abs(n2->scale.x) <= rules.max_scale && std::abs(n2->scale.y) <= rules.max_scale, "a scale out of range");
+    if (ar.loading()) n2->rotation = std::remainder(n2->rotation, 2.f * static_cast<float>(M_PI));
   }
   if (auto* ci = dynamic_cast<CanvasItem*>(&n)) {
     ar.field("visible", ci->visible);
@@ -90,11 +104,17 @@ void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
       }
     });
   } else {
+    // Taken exactly as a save writes them, or not at all: a mark that is no whole number, or no
+    // marks, would load an object that its next save leaves out.
+    const int refused_before = ar.refused(), missing_before = ar.missing();
     std::map<std::string, int64_t> marks;
     ar.map("marks", marks);
+    ar.require(ar.refused() == refused_before && ar.missing() == missing_before, "marks that are not whole numbers");
     for (auto& [k, v] : marks) n.set_mark(k, v);
   }
-  ar.object("fields", [&](FieldArchive& f) { n.saved_fields(f); });
+  // A save always writes the fields, as a map: without them the class's own checks would never run.
+  const bool listed = ar.object("fields", [&](FieldArchive& f) { n.saved_fields(f); });
+  ar.require(listed, "a saved node without its fields");
 }
 
 namespace {
@@ -126,19 +146,59 @@ struct SavedPlace {
   int64_t index = -1;
 };
 
+// The refusal a place earns before its parent is looked for, or "": the same rule for a node being
+// saved as for one being loaded.
+std::string place_problem(std::string_view prefab, std::string_view parent, int64_t index, std::string_view name,
+                          const LoadRules& rules) {
+  if (prefab.empty() || index < 0) return "a saved node without prefab or place";
+  if (!plain_node_name(name)) return "a saved node named " + std::string(name.substr(0, 40));
+  if (parent.size() > 4096 || !packed_parent_path(parent))
+    return "saved " + std::string(prefab) + " under the path " + std::string(parent.substr(0, 80)) + ", which no save writes";
+  if (rules.parent_allowed && !rules.parent_allowed(parent))
+    return "saved " + std::string(prefab) + " under " + std::string(parent) + ", which holds no saved objects";
+  return {};
+}
+
 // Reads the place from the entry: the refusal it earns before its parent is looked for, or "".
 std::string read_place(FieldArchive& e, const LoadRules& rules, SavedPlace& p) {
   e.field("prefab", p.prefab);
   e.field("parent", p.parent);
   e.field("index", p.index);
   e.field("name", p.name);
-  if (p.prefab.empty() || p.index < 0) return "a saved node without prefab or place";
-  if (!plain_node_name(p.name)) return "a saved node named " + p.name.substr(0, 40);
-  if (p.parent.size() > 4096 || !packed_parent_path(p.parent))
-    return "saved " + p.prefab + " under the path " + p.parent.substr(0, 80) + ", which no save writes";
-  if (rules.parent_allowed && !rules.parent_allowed(p.parent))
-    return "saved " + p.prefab + " under " + p.parent + ", which holds no saved objects";
-  return {};
+  return place_problem(p.prefab, p.parent, p.index, p.name, rules);
+}
+
+// A saved node never takes the name of one of its parent's own parts (a child the scene or the
+// parent's prefab made, which carries no mark): it would stand before that part in a path, and the
+// next save would find its own objects, not the part, there. The parts of each parent are looked up
+// once.
+class PartNames {
+ public:
+  explicit PartNames(std::string_view mark) : mark_(mark) {}
+  // The refusal, or "".
+  std::string problem(const Node& parent, std::string_view name, std::string_view prefab) {
+    auto it = std::find_if(parents_.begin(), parents_.end(), [&](auto& e) { return e.first == &parent; });
+    if (it == parents_.end()) {
+      std::vector<std::string_view> parts;
+      for (size_t i = 0; i < parent.child_count(); ++i)
+        if (const Node* c = parent.child(i); !c->has_mark(mark_)) parts.push_back(c->name());
+      parents_.emplace_back(&parent, std::move(parts));
+      it = parents_.end() - 1;
+    }
+    for (std::string_view part : it->second)
+      if (part == name) return "saved " + std::string(prefab) + " named " + std::string(name) + " as a part of the scene";
+    return {};
+  }
+
+ private:
+  std::string_view mark_;
+  std::vector<std::pair<const Node*, std::vector<std::string_view>>> parents_;
+};
+
+// A loaded node is saved again only with its mark: one whose state dropped it would vanish at the
+// next save.
+std::string mark_problem(const Node& n, std::string_view mark, std::string_view prefab) {
+  return n.has_mark(mark) ? std::string() : "saved " + std::string(prefab) + " without the mark " + std::string(mark);
 }
 
 // The node made from its prefab, named as saved; null for a prefab this build does not have.
@@ -196,7 +256,7 @@ std::map<std::string_view, size_t> count_prefabs(const std::vector<CborItem>& it
 // from a run of its own; then, on this thread and in the list's order, each is put under its parent
 // and the first refusal decides, as if made one by one here. More shares than threads keep the
 // threads busy alike (a cultivator costs far more than a pickup).
-void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const LoadRules& rules) {
+void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const LoadRules& rules, std::string_view mark) {
   std::vector<CborItem> items;
   bool found = false;
   share_out(1 + rules.beside_finding.size(), rules.threads, [&](size_t k) {
@@ -236,6 +296,7 @@ void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const Load
     r.refused = true;
     r.problems.push_back(std::move(why));
   };
+  PartNames parts(mark);
   for (size_t i = 0; i < n && !r.refused; ++i) {
     MadeApart& m = made[i];
     if (m.left) make_apart(items[i], ar.shared_texts(), rules, m);
@@ -259,6 +320,14 @@ void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const Load
       refuse("saved " + p.prefab + ": " + m.damage);
       break;
     }
+    if (std::string why = mark_problem(*m.node, mark, p.prefab); !why.empty()) {
+      refuse(std::move(why));
+      break;
+    }
+    if (std::string why = parts.problem(*parent, m.node->name(), p.prefab); !why.empty()) {
+      refuse(std::move(why));
+      break;
+    }
     put_in_place(*parent, std::move(m.node), p);
     ++r.restored;
   }
@@ -269,6 +338,14 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
   if (ar.saving()) {
     std::vector<Listed> listed;
     collect(scene, std::string(), mark, listed);
+    // What the load will ask of the list, asked of the world now: the counts, and each node's place
+    // below (a save that breaks them is marked damaged, and not written).
+    if (rules.counts_allowed) {
+      std::map<std::string_view, size_t> counts;
+      for (const Listed& l : listed) ++counts[l.node->prefab_key()];
+      if (std::string why = rules.counts_allowed(counts); !why.empty()) ar.require(false, why);
+    }
+    PartNames parts(mark);
     ar.objects("nodes", listed.size(), [&](size_t i, FieldArchive& e) {
       Listed& l = listed[i];
       // Reading a thousand large objects spread over memory waits on the memory more than it works:
@@ -290,7 +367,9 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
       e.field("parent", l.parent);
       e.field("index", index);
       e.field("name", name);
-      e.object("state", [&](FieldArchive& st) { archive_node_state(st, *l.node); });
+      if (std::string why = place_problem(prefab, l.parent, index, name, rules); !why.empty()) e.require(false, why);
+      if (std::string why = parts.problem(*l.node->parent(), name, prefab); !why.empty()) e.require(false, why);
+      e.object("state", [&](FieldArchive& st) { archive_node_state(st, *l.node, rules); });
     });
     return;
   }
@@ -303,7 +382,7 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
   // Read apart whenever there are threads to use or counts to check first (on one thread it makes the
   // same scene as the walk below).
   if (ar.reads_cbor() && (rules.threads > 1 || rules.counts_allowed)) {
-    load_nodes_apart(ar, scene, r, rules);
+    load_nodes_apart(ar, scene, r, rules, mark);
     return;
   }
   if (rules.counts_allowed) {
@@ -318,6 +397,7 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
     if (std::string why = rules.counts_allowed(counts); !why.empty()) return refuse(std::move(why));
   }
   for (const auto& work : rules.beside_finding) work();
+  PartNames parts(mark);
   ar.objects("nodes", 0, [&](size_t, FieldArchive& e) {
     if (r.refused) return;  // the first refusal decides; nothing after it is made
     SavedPlace p;
@@ -329,6 +409,8 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
     // The saved state is in place before the node enters the world, so its start-up sees it.
     e.object("state", [&](FieldArchive& st) { archive_node_state(st, *n, rules); });
     if (e.damaged()) return refuse("saved " + p.prefab + ": " + e.damage());
+    if (std::string why = mark_problem(*n, mark, p.prefab); !why.empty()) return refuse(std::move(why));
+    if (std::string why = parts.problem(*parent, n->name(), p.prefab); !why.empty()) return refuse(std::move(why));
     put_in_place(*parent, std::move(n), p);
     ++r.restored;
   });

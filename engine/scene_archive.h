@@ -49,6 +49,10 @@ constexpr const char* kDynamicMark = "is_dynamic_unit";
 // marked descendants are packed as their own entries; unmarked ones are rebuilt by its prefab.
 nlohmann::json pack_nodes(Node& scene, std::string_view mark = kDynamicMark);
 
+// The nodes a packing of `scene` would list, counted by prefab (the keys view the nodes' own, valid
+// while they live).
+std::map<std::string_view, size_t> count_packed(Node& scene, std::string_view mark = kDynamicMark);
+
 struct UnpackResult {
   int restored = 0;
   // The list was refused: an entry names no prefab or place, a prefab this build does not have, a

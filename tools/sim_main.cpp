@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
       if (!(v = value("seconds"))) return usage("--seconds needs a number");
       char* end = nullptr;
       seconds = std::strtod(v, &end);
-      if (*end || !(seconds >= 0) || seconds > sim::kMaxWorldSeconds) return usage("--seconds needs a number from 0 to 36000");
+      if (end == v || *end || !(seconds >= 0) || seconds > sim::kMaxWorldSeconds) return usage("--seconds needs a number from 0 to 36000");
     } else if (a == "--scene") {
       if (!(v = value("key"))) return usage("--scene needs a prototype key");
       if (!game::原型::是原型键(v)) return usage("--scene: not a prototype key");

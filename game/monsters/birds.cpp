@@ -59,8 +59,7 @@ void 飞鸟::saved_fields(eng::FieldArchive& ar) {
   // is refused.
   ar.field_in("已移动距离", 已移动距离, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
   if (ar.loading() && !(已移动距离 >= 0 && 已移动距离 <= 目标距离)) 已移动距离 = 目标距离;
-  if (ar.loading())
-    ar.require(漂移留在存档范围内(position, 目标距离 - 已移动距离 + k最快 * k淡出时长, 移动方向 < 0 ? -1 : 1), "a bird bound off the world");
+  ar.require(漂移留在存档范围内(position, 目标距离 - 已移动距离 + k最快 * k淡出时长, 移动方向 < 0 ? -1 : 1), "a bird bound off the world");
 }
 
 void 飞鸟::shown_fields(eng::FieldArchive& ar) {

@@ -407,10 +407,11 @@ void 怪物单位::saved_fields(eng::FieldArchive& ar) {
     bool known = false;
     for (int r = 0; r < 6; ++r) known = known || 当前境界 == 怪物境界名(static_cast<怪物境界>(r));
     if (!known) 当前境界 = std::string(怪物境界名(档案_->境界));
-    // What no monster's life gives refuses the file (a monster saved in its death clip is at 0 or below).
-    ar.require(最大血量 > 0 && 最大血量 <= 1e9 && std::abs(血量) <= 1e9, "血量");
-    ar.require(攻击力 >= 0 && 攻击力 <= 1e9 && 寿命 >= 0 && 寿命上限 > 0 && 寿命 <= 1e6 && 寿命上限 <= 1e6, "寿命");
   }
+  // What no monster's life gives refuses the file, and is never written (a monster saved in its
+  // death clip is at 0 or below).
+  ar.require(最大血量 > 0 && 最大血量 <= 1e9 && std::abs(血量) <= 1e9, "血量");
+  ar.require(攻击力 >= 0 && 攻击力 <= 1e9 && 寿命 >= 0 && 寿命上限 > 0 && 寿命 <= 1e6 && 寿命上限 <= 1e6, "寿命");
 }
 
 void 怪物单位::shown_fields(eng::FieldArchive& ar) {

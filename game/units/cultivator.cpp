@@ -612,9 +612,10 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   // click tools
   ar.field("血量百分比", 血量百分比);
   ar.field("增加寿命次数", 增加寿命次数);
-  if (ar.loading()) {
-    // The record's own check. What the game never writes refuses the file; what it can mend (the
-    // gear and fortune tables, the health stage) is mended.
+  {
+    // The record's own check, both ways: what the game never writes refuses the file, and a live
+    // unit that broke it is not written (its save would never load). What the load can mend (the
+    // gear and fortune tables, the health stage) is mended below.
     constexpr double k上限 = 1e9;  // far beyond any stat a life can reach
     auto 有限 = [&](double v, double lo) { return v >= lo && v <= k上限; };
     auto 短文 = [](const std::string& t) { return eng::utf8::length(t) <= 64; };
@@ -627,7 +628,11 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
     ar.require(寿命 >= 0 && 寿命上限 > 0 && 寿命上限 <= 1e6 && 寿命 <= 1e6, "寿命");
     ar.require(当前瓶颈 > 0 && std::abs(static_cast<double>(修为)) <= 1e15, "修为");
     ar.require(短文(角色名) && 短文(角色道号) && 短文(当前门派) && 短文(性格) && 短文(目前职位), "角色名");
-    ar.require(!已出生 || !角色名.empty(), "角色名");  // a born unit always has a name
+    // Every unit the game saves has lived through its start-up, which names it: a record without a
+    // name would be born nameless by its start-up and never load again.
+    ar.require(!角色名.empty(), "角色名");
+  }
+  if (ar.loading()) {
     血量百分比 = std::clamp(血量百分比, 0, 100);
     宣战分组有效_ = false;
     校验读档记录();

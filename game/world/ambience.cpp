@@ -77,8 +77,7 @@ void 祥云脚本::saved_fields(eng::FieldArchive& ar) {
   ar.field("随机祥云", 随机祥云);
   ar.field("已初始化", 已初始化);
   // The rest of its way, and the drift while it fades, stay within what a save may hold.
-  if (ar.loading())
-    ar.require(漂移留在存档范围内(position, 目标距离 - 已移动距离 + k最大移动速度 * k淡出时长, 0), "a cloud bound off the world");
+  ar.require(漂移留在存档范围内(position, 目标距离 - 已移动距离 + k最大移动速度 * k淡出时长, 0), "a cloud bound off the world");
 }
 
 void 祥云脚本::show_picture() { 显示第几张(*this, 随机祥云, art::kCloudCount, art::cloud); }

@@ -205,6 +205,12 @@ void 主场景::播放提示词(std::string_view 提示词) {
   play_if_has(ui->get_node("按钮信息提示/按钮信息提示动画"), "显示按钮信息词动画");
 }
 
+void 主场景::播放文件提示词(std::string_view 提示词) {
+  播放提示词(提示词);
+  constexpr double k提示时长 = 1.6;  // the hint word's showing, fade included
+  if (eng::SceneTree* t = tree()) 文件提示至_ = t->time() + k提示时长;
+}
+
 std::string 主场景::当前提示词() const {
   eng::Node* ui = 界面层();
   if (!ui) return {};
@@ -256,7 +262,7 @@ void 主场景::input(eng::InputEvent& ev) {
   if (mouse && !ev.pressed) 拖拽涂抹_ = false;
   const Vec2 world = 指针世界位置(ev);
   if (!lan.is_in_map(world)) {
-    播放提示词("当前位置有限制");
+    if (!tree() || tree()->time() >= 文件提示至_) 播放提示词("当前位置有限制");
     return;
   }
   const bool press = (mouse && ev.pressed) || (ev.type == eng::InputEvent::Type::Touch && ev.pressed);
@@ -456,8 +462,8 @@ bool 主场景::保存() {
 
 void 主场景::告知存档失败(bool world, bool achievements) {
   // The world's own failure says the most; the achievements' alone says the world was written.
-  if (world) 播放提示词(k存档失败);
-  else if (achievements) 播放提示词(k成就存档失败);
+  if (world) 播放文件提示词(k存档失败);
+  else if (achievements) 播放文件提示词(k成就存档失败);
 }
 
 void 主场景::process(double) {
@@ -485,7 +491,7 @@ bool 主场景::加载() {
     // aside, so that no save of this world can write over what the player may still want back.
     std::fprintf(stderr, "存档无法读取: %s\n", r.why.c_str());
     存档另存();
-    播放提示词("存档无法读取");
+    播放文件提示词("存档无法读取");
     return false;
   }
   // Accepted: only now may the achievement file speak.

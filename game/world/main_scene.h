@@ -181,6 +181,10 @@ class 主场景 : public eng::Node2D, public 大事提醒接收者 {
   // A stroke: a mouse button went down on bare map with a terrain selected and is still held; each
   // cell the pointer enters is painted.
   bool 拖拽涂抹_ = false;
+  // Until when (world time) a word about the save file stays on show: the pointer off the map does
+  // not replace it with "当前位置有限制" before the player could read it.
+  double 文件提示至_ = -1;
+  void 播放文件提示词(std::string_view 提示词);
   eng::Vec2i 上次涂抹格_{};
   bool 正在颤动_ = false;
 };

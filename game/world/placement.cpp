@@ -68,7 +68,7 @@ void 单位根节点::生成单位(int group, Vec2 生成位置) {
   }
   // A cultivator this world cannot place, or the hall its founding would raise: nothing at all.
   const std::string_view 预制键 = 选取预制键(group);
-  if (预制键.empty()) return;
+  if (预制键.empty() || !存档容得下(预制键)) return;
   const 放置决定 d = 判定修士放置(*this, *t, group, 生成位置);
   if (d.类型 == 放置决定::创立 && !可放置预制体(主建筑预制体(d.势力号))) {
     播放提示词(k敬请期待);

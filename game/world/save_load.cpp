@@ -16,6 +16,7 @@
 #include "engine/tile_layer.h"
 #include "game/monsters/birds.h"
 #include "game/world/ambience.h"
+#include "game/world/camera.h"
 #include "game/world/lan.h"
 #include "game/world/main_scene.h"
 #include "game/world/terrain.h"
@@ -38,10 +39,13 @@ constexpr std::string_view k相机部件 = "Camera2D";
 // Threads a load makes the saved objects on, at most.
 constexpr size_t k读档线程 = 8;
 
-// How many objects of each kind a file may hold: what a world ever holds, with a wide margin. Units
-// (cultivators, outlaws, monsters) stop at the unit limit, so twice that; the scenery is a few dozen
-// clouds, 55 shadows and the birds of the last minutes (an older game added six at every load);
-// buildings, gifts, chests and the rest are far fewer than their cap together.
+// How many objects of each kind a file may hold: what a world ever holds, with a wide margin. One
+// table for both ends: a load refuses a file past it, and the spawner places nothing that would take
+// the world past it (so play never makes a world its load refuses). Units (cultivators, outlaws,
+// monsters) stop at the unit limit, so twice that; the scenery is a few dozen clouds, 55 shadows and
+// the birds of the last minutes (an older game added six at every load); the rest are buildings,
+// chests, gifts, ores and hazards. Of the rest, hand placement stops short of the cap by what the
+// world makes of itself: eight sects at their fifty buildings, a chest for each that falls, nests.
 constexpr size_t k存档单位倍数 = 2;
 constexpr size_t k存档最少单位 = 800;
 struct 存档数量上限 {
@@ -50,6 +54,7 @@ struct 存档数量上限 {
 };
 constexpr 存档数量上限 k存档景物上限[] = {{k祥云预制体, 1000}, {k阴影预制体, 1000}, {k飞鸟预制体, 2000}};
 constexpr size_t k存档其余上限 = 5000;
+constexpr size_t k世界自生留量 = 1000;
 
 // Whether the prefab makes a unit, found by making one the first time a load asks (main thread only).
 bool 预制体是单位(std::string_view key) {
@@ -62,8 +67,11 @@ bool 预制体是单位(std::string_view key) {
   return it->second;
 }
 
+}  // namespace
+
 // A file's objects counted by kind against those caps: "" when within them, else what is too many.
-std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab) {
+// Judging a placement, the rest stop short by what the world makes of itself.
+std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab, bool 判定放置) {
   const Lan* lan = Lan::instance();
   const size_t unit_cap =
       k存档单位倍数 * std::max<size_t>(k存档最少单位, lan ? static_cast<size_t>(std::max(lan->全局单位数量限制, 0)) : 0);
@@ -82,9 +90,14 @@ std::string 存档数量超限(const std::map<std::string_view, size_t>& per_pre
     }
   }
   if (units > unit_cap) return "the save holds " + std::to_string(units) + " units, more than a world holds";
-  if (rest > k存档其余上限) return "the save holds " + std::to_string(rest) + " other objects, more than a world holds";
+  const size_t rest_cap = 判定放置 ? k存档其余上限 - k世界自生留量 : k存档其余上限;
+  if (rest > rest_cap) return "the save holds " + std::to_string(rest) + " other objects, more than a world holds";
   return {};
 }
+
+namespace {
+
+const eng::LoadRules& 读档规则();
 
 eng::TileMapLayer* layer_of(主场景& scene, const char* name) {
   return scene.get<eng::TileMapLayer>(std::string("map/") + name);
@@ -115,7 +128,29 @@ json pack_layers(主场景& scene) {
   return layers;
 }
 
+// The cells a saved layer may hold: the map, and room for painting off its edge.
+eng::Rect2i 存档格范围() {
+  return {{kMapCells.position.x - k存档格边距, kMapCells.position.y - k存档格边距},
+          {kMapCells.size.x + 2 * k存档格边距, kMapCells.size.y + 2 * k存档格边距}};
+}
+
+// The camera is no object of the world: where the view was never refuses a world. A load takes any
+// finite place and brings it back within the camera's bounds, and a save writes it so.
+const eng::LoadRules& 相机规则() {
+  static const eng::LoadRules rules = [] {
+    eng::LoadRules r = 读档规则();
+    const float big = std::numeric_limits<float>::max();
+    r.extent = eng::Rect2(-big / 2, -big / 2, big, big);
+    return r;
+  }();
+  return rules;
+}
+eng::Vec2 相机界内(eng::Vec2 p) { return p + 相机::超出量(p); }
+
 void save_world(eng::FieldArchive& ar, 主场景& scene) {
+  // The load's own rules are asked of the world as it is written: a snapshot that breaks one is
+  // marked damaged (ar.damaged()) and never replaces a save.
+  const eng::LoadRules& rules = 读档规则();
   std::string tag = kWorldGameTag;
   ar.field("game", tag);
   // The shared texts stand before the objects whose logs number them, as a load reads them, but are
@@ -125,12 +160,23 @@ void save_world(eng::FieldArchive& ar, 主场景& scene) {
     for (std::string_view t : texts.texts) w.text(t);
   });
   json layers = pack_layers(scene);
+  const eng::Rect2i cells = 存档格范围();
+  for (const char* name : kLayerNames) {
+    eng::TileMapLayer* l = layer_of(scene, name);
+    auto it = layers.find(name);
+    ar.require(l && it != layers.end() && l->packed_cells_valid(*it, &cells), std::string("map layer ") + name + " is damaged");
+  }
   ar.field("layers", layers);
   ar.object("parts", [&](eng::FieldArchive& parts) {
-    for (auto& [path, node] : scene_parts(scene))
-      parts.object(path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n); });
+    for (auto& [path, node] : scene_parts(scene)) {
+      auto* cam = path == k相机部件 ? dynamic_cast<eng::Node2D*>(node) : nullptr;
+      const eng::Vec2 at = cam ? cam->position : eng::Vec2{};
+      if (cam) cam->position = 相机界内(at);
+      parts.object(path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n, cam ? 相机规则() : rules); });
+      if (cam) cam->position = at;
+    }
   });
-  eng::archive_nodes(ar, scene);
+  eng::archive_nodes(ar, scene, nullptr, eng::kDynamicMark, rules);
 }
 
 uint32_t next_generation() {
@@ -150,6 +196,7 @@ uint32_t next_generation() {
     eng::CborWriter w(snap.bytes);
     eng::FieldArchive ar = eng::FieldArchive::snapshot(w, snap.later);
     save_world(ar, scene);
+    if (ar.damaged()) snap.refusal = ar.damage();
   }
   last_size = snap.bytes.size();
   return snap;
@@ -185,6 +232,7 @@ bool 漂移留在存档范围内(eng::Vec2 位置, float 余程, int 方向) {
          (方向 > 0 || area.has_point(位置 - eng::Vec2{余程, 0}));
 }
 
+namespace {
 const eng::LoadRules& 读档规则() {
   static const eng::LoadRules rules = [] {
     eng::LoadRules r;
@@ -198,11 +246,12 @@ const eng::LoadRules& 读档规则() {
     };
     r.extent = 存档可信范围();
     r.max_scale = 100.f;
-    r.counts_allowed = 存档数量超限;
+    r.counts_allowed = [](const std::map<std::string_view, size_t>& per_prefab) { return 存档数量超限(per_prefab, false); };
     return r;
   }();
   return rules;
 }
+}  // namespace
 
 std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, std::string* why) {
   auto refuse = [&](std::string text) -> std::unique_ptr<主场景> {
@@ -231,8 +280,7 @@ std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, st
   auto read_layers = [&] {
     const json layers = layers_item.valid() ? layers_item.to_json() : json();
     if (!layers.is_object()) return void(map_damage = "the save has no map");
-    const eng::Rect2i cells{{kMapCells.position.x - k存档格边距, kMapCells.position.y - k存档格边距},
-                            {kMapCells.size.x + 2 * k存档格边距, kMapCells.size.y + 2 * k存档格边距}};
+    const eng::Rect2i cells = 存档格范围();
     for (const char* name : kLayerNames) {
       eng::TileMapLayer* l = layer_of(*scene, name);
       auto it = layers.find(name);
@@ -254,10 +302,13 @@ std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, st
       if (n2) pos = n2->position, scale = n2->scale, rot = n2->rotation;
       const bool visible = ci ? ci->visible : true;
       const eng::Color tint = ci ? ci->modulate : eng::Color{};
-      const bool found = parts.object(path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n, rules); });
+      const bool camera = path == k相机部件;
+      const bool found = parts.object(
+          path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n, camera ? 相机规则() : rules); });
       if (path.empty()) root_found = found;
       if (ci) ci->visible = visible, ci->modulate = tint;
-      if (n2 && path != k相机部件) n2->position = pos, n2->scale = scale, n2->rotation = rot;
+      if (n2 && !camera) n2->position = pos, n2->scale = scale, n2->rotation = rot;
+      if (n2 && camera) n2->position = 相机界内(n2->position);
     }
   });
   auto parts_refusal = [&]() -> std::optional<std::string> {
@@ -335,7 +386,17 @@ std::optional<eng::WriteResult> 写存档字节(std::function<std::string()> mak
   auto path = eng::user_data_file(kWorldSaveFile);
   if (!path) return eng::WriteResult::failure("no data folder");
   return eng::BackgroundWriter::instance().write(
-      *path, [make = std::move(make)] { return eng::frame_world(make()); }, kWorldSaveTag);
+      *path,
+      [make = std::move(make)] {
+        std::string file = eng::frame_world(make());
+        // What is written must be a file the load takes: its container is checked whole, as a load
+        // checks it, before it may replace the last save (a failure keeps the old file).
+        eng::WorldPayload payload;
+        if (const eng::WorldReadResult r = eng::check_world_bytes(file, payload); !r.ok())
+          throw std::runtime_error("the written world would not load: " + (r.message.empty() ? std::string(eng::to_string(r.status)) : r.message));
+        return file;
+      },
+      kWorldSaveTag);
 }
 }  // namespace
 
@@ -361,6 +422,8 @@ std::optional<eng::WriteResult> 保存世界存档(主场景& scene) {
   } catch (const std::exception& e) {
     return eng::WriteResult::failure(std::string("cannot pack the world: ") + e.what());
   }
+  // A world its own load would refuse is not written: the last save stays as it was.
+  if (!snap->refusal.empty()) return eng::WriteResult::failure("the world would not load again: " + snap->refusal);
   return 写存档字节([snap] { return 完成快照(*snap); });
 }
 
@@ -376,10 +439,12 @@ bool 存档存在() {
 }
 
 bool 存档另存() {
+  constexpr int k另存最多 = 1'000'000;
   auto path = eng::user_data_file(kWorldSaveFile);
   std::error_code ec;
   if (!path || !std::filesystem::exists(*path, ec)) return false;
-  for (int i = 1; i <= 99; ++i) {
+  // Never in place of an earlier one: however many there are, the next free number.
+  for (int i = 1; i <= k另存最多; ++i) {
     std::string name = std::string(kWorldSaveFile) + kRefusedSaveSuffix + (i == 1 ? "" : "." + std::to_string(i));
     auto aside = eng::user_data_file(name);
     if (!aside || std::filesystem::exists(*aside, ec)) continue;

@@ -20,6 +20,7 @@
 // The achievement file "成就保存.cfg": section "成就", keys "达成筑基成就", "达成金丹成就",
 // "达成元婴成就", "达成化神成就" (true/false).
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,12 @@ eng::Rect2 存档可信范围();
 // it can always be saved and loaded again.
 bool 漂移留在存档范围内(eng::Vec2 位置, float 余程, int 方向);
 
+// The saved objects of a world counted by prefab against what a save may hold: "" when within it,
+// else what is too many. One table serves the load (a file past it is refused) and the spawner
+// (`判定放置`: a placement that would take the world past it places nothing, and stops short of the
+// cap by what the world makes of itself).
+std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab, bool 判定放置);
+
 // The snapshot of a running main scene, as a json tree (tests, small tools) or straight as the
 // file's CBOR payload (the save button: no tree in between, the life logs' shared lines once).
 nlohmann::json 打包世界(主场景& scene);
@@ -60,6 +67,9 @@ std::string 打包世界字节(主场景& scene);
 struct 世界快照 {
   std::string bytes;
   eng::LaterValues later;
+  // Why the world's own load would refuse what was taken (a rule of the load broken by the live
+  // world), or empty: a snapshot with a refusal is never written.
+  std::string refusal;
 };
 世界快照 拍下世界(主场景& scene);
 std::string 完成快照(const 世界快照& snap);

@@ -16,6 +16,7 @@
 #include "game/monsters/birds.h"
 #include "game/monsters/nest.h"
 #include "game/world/lan.h"
+#include "game/world/save_load.h"
 
 namespace game {
 
@@ -189,7 +190,25 @@ eng::Node* 单位根节点::放置(std::unique_ptr<eng::Node> n, Vec2 位置) {
   if (auto* n2 = dynamic_cast<eng::Node2D*>(n.get())) n2->position = 位置;
   eng::Node* placed = add_child_node(std::move(n));
   placed->set_mark(eng::kDynamicMark, 1);
+  if (存档计数帧_ == (tree() ? tree()->frame() : -1)) ++存档计数_[placed->prefab_key()];
   return placed;
+}
+
+bool 单位根节点::存档容得下(std::string_view 预制键) {
+  eng::SceneTree* t = tree();
+  const int64_t frame = t ? t->frame() : -1;
+  if (存档计数帧_ != frame || !t) {
+    存档计数_.clear();
+    eng::Node* scene = t ? t->first_in_group("主场景") : nullptr;
+    for (const auto& [prefab, n] : eng::count_packed(scene ? *scene : *this)) 存档计数_.emplace(prefab, n);
+    存档计数帧_ = frame;
+  }
+  std::map<std::string_view, size_t> counts;
+  for (const auto& [prefab, n] : 存档计数_) counts.emplace(prefab, n);
+  ++counts[预制键];
+  if (存档数量超限(counts, true).empty()) return true;
+  播放提示词("当前世界生灵过多...");
+  return false;
 }
 
 std::string_view 单位根节点::选取预制键(int 键) {
@@ -212,7 +231,7 @@ void 单位根节点::生成怪物单位(int group, Vec2 生成位置) {
     return;
   }
   const std::string_view 预制键 = 选取预制键(group);
-  if (预制键.empty()) return;
+  if (预制键.empty() || !存档容得下(预制键)) return;
   // No group from here: monsters and outlaws join their own in their start-up, gifts carry theirs.
   eng::Node* placed = 放置(eng::instantiate(预制键), 生成位置);
   // Monsters and outlaws count in; chests, pills and the other gifts are things, not living ones.
@@ -225,7 +244,7 @@ void 单位根节点::生成一次性伤害(int group, Vec2 生成位置) {
     return;
   }
   const std::string_view 预制键 = 选取预制键(group);
-  if (预制键.empty()) return;
+  if (预制键.empty() || !存档容得下(预制键)) return;
   放置(eng::instantiate(预制键), 生成位置);
 }
 
@@ -240,6 +259,7 @@ void 单位根节点::生成兽巢(Vec2 position) {
     播放提示词("当前世界生灵过多...");
     return;
   }
+  if (!存档容得下(k兽巢预制)) return;
   for (eng::Node* b : t->members("全部建筑"))
     if (auto* b2 = dynamic_cast<eng::Node2D*>(b); b2 && b2->global_position().distance_to(position) <= 20.f) {
       播放提示词("距离宗门势力太近");

@@ -99,6 +99,9 @@ class 单位根节点 : public eng::Node2D, public 飞鸟定时接收者 {
   void 随机生成主建筑(int 势力号, eng::Vec2 position, int group);
 
   void 检测势力消亡();
+  // Whether one more `预制键` placed by hand keeps the world within what a save may hold (the load's
+  // own table of counts, save_load.h); when not, the hint "当前世界生灵过多..." and false.
+  bool 存档容得下(std::string_view 预制键);
   void 播放提示词(std::string_view 提示词);
   void 显示提示框(std::string_view 句子);
 
@@ -115,6 +118,10 @@ class 单位根节点 : public eng::Node2D, public 飞鸟定时接收者 {
   std::string_view 选取预制键(int 键);
   eng::Node* 界面层() const;
   void 播放禁止音效();
+  // The world's saved objects by prefab, counted at the first placement of a frame and kept up by
+  // the placements after it in that frame (a wheel spun fast places many).
+  std::map<std::string, size_t, std::less<>> 存档计数_;
+  int64_t 存档计数帧_ = -1;
 };
 
 // The spawner of the running scene (first member of "单位根节点" that is one), or nullptr.

@@ -42,6 +42,13 @@ std::unique_ptr<Node> make_scene() {
   s->make_child<Node2D>("单位根节点");
   return s;
 }
+
+// A saved state as a save writes it: `extra` over the marks and the (empty) fields every save holds.
+json saved_state(json extra = json::object()) {
+  json st{{"marks", {{kDynamicMark, 1}}}, {"fields", json::object()}};
+  for (auto& [k, v] : extra.items()) st[k] = v;
+  return st;
+}
 }  // namespace
 
 TEST(SceneArchive, SaveLoadSaveIsByteIdenticalAndFieldsArriveBeforeStartUp) {
@@ -97,7 +104,8 @@ TEST(SceneArchive, DamagedListsUnknownPrefabsAndMissingParentsAreRefused) {
   }
   EXPECT_EQ(scene->child_count(), 1u);
   auto r = unpack_nodes(*scene, json::parse(R"([
-      {"prefab":"测试/存档单位","parent":"单位根节点","index":0,"state":{"fields":{"血量":"很多"}}}])"));
+      {"prefab":"测试/存档单位","parent":"单位根节点","index":0,
+       "state":{"marks":{"is_dynamic_unit":1},"fields":{"血量":"很多"}}}])"));
   EXPECT_FALSE(r.refused);
   EXPECT_EQ(r.restored, 1);
   EXPECT_EQ(scene->get<Saved>("单位根节点/saved")->血量, 75) << "a wrong type keeps the start value";
@@ -111,7 +119,7 @@ TEST(SceneArchive, LoadRulesHoldParentsAndTransforms) {
   rules.extent = Rect2(-100, -100, 200, 200);
   rules.max_scale = 10;
   auto entry = [](const char* parent, json state) {
-    return json::array({json{{"prefab", "测试/存档单位"}, {"parent", parent}, {"index", 0}, {"state", state}}});
+    return json::array({json{{"prefab", "测试/存档单位"}, {"parent", parent}, {"index", 0}, {"state", saved_state(state)}}});
   };
   struct Case {
     const char* name;
@@ -148,7 +156,8 @@ TEST(SceneArchive, ParentPathsAreTakenOnlyAsPackingWritesThem) {
   Node* scene = tree.set_scene(make_scene());
   scene->get_node("单位根节点")->make_child<Node2D>("营地");
   auto entry = [](std::string parent, std::string name = "") {
-    return json::array({json{{"prefab", "测试/存档单位"}, {"parent", parent}, {"index", 0}, {"name", name}}});
+    return json::array(
+        {json{{"prefab", "测试/存档单位"}, {"parent", parent}, {"index", 0}, {"name", name}, {"state", saved_state()}}});
   };
   struct Case {
     const char* parent;
@@ -231,7 +240,7 @@ struct ReadOnThreads {
 
 json saved_entry(const std::string& parent, size_t index, int hp, const std::string& name = "") {
   json e{{"prefab", "测试/存档单位"}, {"parent", parent}, {"index", index},
-         {"state", {{"position", {float(index), 2.0}}, {"fields", {{"血量", hp}, {"角色名", "第" + std::to_string(hp)}}}}}};
+         {"state", saved_state({{"position", {float(index), 2.0}}, {"fields", {{"血量", hp}, {"角色名", "第" + std::to_string(hp)}}}})}};
   if (!name.empty()) e["name"] = name;
   return e;
 }
@@ -289,4 +298,96 @@ TEST(SceneArchive, ObjectsMadeOnThreadsMakeTheSameSceneAsMadeInOrder) {
   ReadOnThreads none(json::object(), 4);
   EXPECT_EQ(none.r.restored, 0);
   EXPECT_EQ(none.refused, ReadOnThreads(json::object(), 1).refused);
+}
+
+// A load takes only what its next save writes again: a record that lacks what every save writes (its
+// marks as whole numbers, the dynamic mark among them, its fields as a map), or whose name would
+// stand before a part of the scene in a path, is refused, made one by one or on threads alike.
+TEST(SceneArchive, ARecordItsNextSaveWouldNotWriteAgainIsRefused) {
+  auto with_state = [](json state, const std::string& name = "") {
+    json e = saved_entry("单位根节点", 0, 5, name);
+    e["state"] = state;
+    return e;
+  };
+  json no_marks = saved_state(), no_fields = saved_state();
+  no_marks.erase("marks");
+  no_fields.erase("fields");
+  struct Case {
+    const char* what;
+    json entry;
+  } cases[] = {
+      {"no state", json{{"prefab", "测试/存档单位"}, {"parent", "单位根节点"}, {"index", 0}}},
+      {"no marks", with_state(no_marks)},
+      {"a mark that is no whole number", with_state(saved_state({{"marks", {{kDynamicMark, 0.5}}}}))},
+      {"marks that are no map", with_state(saved_state({{"marks", json::array({1})}}))},
+      {"without the dynamic mark", with_state(saved_state({{"marks", {{"LOD_ID", 3}}}}))},
+      {"no fields", with_state(no_fields)},
+      {"fields that are no map", with_state(saved_state({{"fields", 7}}))},
+      {"a class check failing with no fields given", with_state(saved_state({{"fields", {{"血量", -3}}}}))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json list = json::array({saved_entry("单位根节点", 0, 5), c.entry});
+    ReadOnThreads one(list, 1), many(list, 4);
+    EXPECT_TRUE(one.r.refused);
+    EXPECT_EQ(one.r.restored, 1);
+    EXPECT_EQ(many.r.problems, one.r.problems);
+    UnpackResult r = unpack_nodes(*make_scene(), list);
+    EXPECT_TRUE(r.refused);
+  }
+  // Named as the scene's own part, or as a part its parent's prefab made ("碰撞框").
+  json under_root = saved_entry("", 0, 5, "单位根节点");
+  json under_unit = json::array({saved_entry("单位根节点", 0, 5, "甲"), saved_entry("单位根节点/甲", 0, 5, "碰撞框")});
+  for (const json& list : {json::array({under_root}), under_unit}) {
+    SCOPED_TRACE(list.dump());
+    ReadOnThreads one(list, 1), many(list, 4);
+    EXPECT_TRUE(one.r.refused);
+    EXPECT_EQ(many.r.problems, one.r.problems);
+    ASSERT_FALSE(one.r.problems.empty());
+    EXPECT_NE(one.r.problems.front().find("part of the scene"), std::string::npos) << one.r.problems.front();
+    EXPECT_TRUE(unpack_nodes(*make_scene(), list).refused);
+  }
+}
+
+// What a load would refuse, a save of the live scene marks damaged (and the game does not write it):
+// the class's own checks, the transform's, the place's and the counts, from the same rules.
+TEST(SceneArchive, ASaveMarksDamagedWhatItsLoadWouldRefuse) {
+  SceneTree tree;
+  Node* scene = tree.set_scene(make_scene());
+  Node* spawner = scene->get_node("单位根节点");
+  LoadRules rules;
+  rules.parent_allowed = [](std::string_view p) { return p == "单位根节点"; };
+  rules.extent = Rect2(-100, -100, 200, 200);
+  rules.counts_allowed = [](const std::map<std::string_view, size_t>& per) {
+    auto it = per.find("测试/存档单位");
+    return it != per.end() && it->second > 3 ? std::string("too many") : std::string();
+  };
+  auto damage_of_save = [&] {
+    json out;
+    FieldArchive ar = FieldArchive::saver(out);
+    archive_nodes(ar, *scene, nullptr, kDynamicMark, rules);
+    return ar.damage();
+  };
+  auto add = [&](Node& parent) {
+    Saved* u = parent.add_child(instantiate_as<Saved>("测试/存档单位"));
+    u->set_mark(kDynamicMark);
+    return u;
+  };
+  Saved* u = add(*spawner);
+  EXPECT_EQ(damage_of_save(), "");
+  u->血量 = -1;
+  EXPECT_EQ(damage_of_save(), "血量");
+  u->血量 = 1;
+  u->position = {500, 0};
+  EXPECT_EQ(damage_of_save(), "a position outside the world");
+  u->position = {std::nanf(""), 0};
+  EXPECT_EQ(damage_of_save(), "a transform that is not a number");
+  u->position = {};
+  Saved* at_root = add(*scene);
+  EXPECT_NE(damage_of_save().find("holds no saved objects"), std::string::npos);
+  at_root->queue_free();
+  tree.flush_end_of_frame();
+  EXPECT_EQ(damage_of_save(), "");
+  for (int i = 0; i < 3; ++i) add(*spawner);
+  EXPECT_EQ(damage_of_save(), "too many");
 }

@@ -128,6 +128,7 @@ TEST(SimDriver, BadScriptsStopBeforeTheWorldMoves) {
   EXPECT_EQ(run_sim("--seed x").code, 2);
   EXPECT_EQ(run_sim("--frobnicate").code, 2);
   EXPECT_EQ(run_sim("--seed 1 --seconds 1e9").code, 2);
+  EXPECT_EQ(run_sim("--seed 1 --seconds ''").code, 2);  // an empty number is none, not 0
 }
 
 // Ops built in code meet the same rules as a script's lines.

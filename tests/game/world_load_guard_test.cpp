@@ -19,6 +19,8 @@
 #include "game/monsters/birds.h"
 #include "game/units/cultivator.h"
 #include "game/units/schools/area_magic.h"
+#include "game/world/camera.h"
+#include "game/world/spawner.h"
 #include "game/world/file_notice.h"
 #include "game/world/save_load.h"
 #include "game/world/yin.h"
@@ -72,10 +74,11 @@ class LoadGuardTest : public WorldTest {
     return r.json();
   }
   // The save file made `good` with `edit` done to it.
-  static bool put_edited(const json& good, const std::function<void(json&)>& edit) {
+  // The edited world written as it is, past the save's own checks (a save would not write it).
+  bool put_edited(const json& good, const std::function<void(json&)>& edit) {
     json w = good;
     edit(w);
-    return game::写入世界存档(w).ok;
+    return eng::write_world_file(save_file(), w).ok;
   }
   static json& entry_of(json& w, std::string_view prefab) {
     for (auto& e : w["nodes"])
@@ -107,7 +110,42 @@ TEST_F(LoadGuardTest, EditedFieldsAreRefusedOrMended) {
       {"a huge position", [&](json& w) { entry_of(w, unit_key)["state"]["position"] = {1e15, 3.0}; }, true},
       {"a position of 2^64", [&](json& w) { entry_of(w, unit_key)["state"]["position"] = {18446744073709551616.0, 3.0}; }, true},
       {"a huge scale", [&](json& w) { entry_of(w, unit_key)["state"]["scale"] = {1e30, 1.0}; }, true},
-      {"a camera far away", [](json& w) { w["parts"]["Camera2D"]["position"] = {1e30, 0.0}; }, true},
+      // The camera is no object of the world: a view far away comes back within its bounds.
+      {"a camera far away", [](json& w) { w["parts"]["Camera2D"]["position"] = {1e30, 0.0}; }, false,
+       [](LoadGuardTest& t) {
+         auto* cam = t.main()->get<eng::Node2D>("Camera2D");
+         ASSERT_NE(cam, nullptr);
+         EXPECT_EQ(game::相机::超出量(cam->position), (eng::Vec2{})) << cam->position.x;
+       }},
+      {"a camera at NaN", [](json& w) { w["parts"]["Camera2D"]["position"] = {std::nan(""), 0.0}; }, true},
+      // What every save writes of an object, and a name no part of the scene takes.
+      {"a unit without its fields", [&](json& w) { entry_of(w, unit_key)["state"].erase("fields"); }, true},
+      {"a cloud without its fields (its drift unchecked)",
+       [](json& w) {
+         json& c = entry_of(w, kCloud);
+         c["state"]["position"] = {kExtentRight - 100, 0.0};
+         c["state"]["fields"] = 3;
+       },
+       true},
+      {"a mark of one half", [&](json& w) { entry_of(w, unit_key)["state"]["marks"]["is_dynamic_unit"] = 0.5; }, true},
+      {"a unit without marks", [&](json& w) { entry_of(w, unit_key)["state"].erase("marks"); }, true},
+      {"a unit named as the map", [&](json& w) {
+         json& e = entry_of(w, unit_key);
+         e["parent"] = "";
+         e["name"] = "map";
+       }, true},
+      {"a unit named as the spawner", [&](json& w) {
+         json& e = entry_of(w, unit_key);
+         e["parent"] = "";
+         e["name"] = "单位根节点";
+       }, true},
+      {"an unborn unit without a name",
+       [&](json& w) {
+         json& f = entry_of(w, unit_key)["state"]["fields"];
+         f["角色名"] = "";
+         f["已出生"] = false;
+       },
+       true},
       {"an invisible root", [](json& w) { w["parts"][""]["visible"] = false; }, false,
        [](LoadGuardTest& t) { EXPECT_TRUE(t.main()->visible); }},
       {"an invisible layer", [](json& w) { w["parts"]["map"]["visible"] = false; }, false,
@@ -197,7 +235,7 @@ TEST_F(LoadGuardTest, EditedFieldsAreRefusedOrMended) {
 TEST_F(LoadGuardTest, AFileDamagedInSeveralPlacesIsRefusedForTheFirstOfThem) {
   const std::string unit_key(game::k01号范围法修预制);
   auto damage_map = [](json& w) { w["layers"]["WallLayer"] = 5; };
-  auto damage_part = [](json& w) { w["parts"]["Camera2D"]["position"] = {1e30, 0.0}; };
+  auto damage_part = [](json& w) { w["parts"]["Camera2D"]["position"] = {std::nan(""), 0.0}; };
   auto damage_unit = [&](json& w) { entry_of(w, unit_key)["state"]["fields"]["血量"] = -50.0; };
   struct Row {
     const char* name;
@@ -507,7 +545,8 @@ TEST_F(LoadGuardTest, AFileHoldingMoreThanAWorldCanIsRefusedBeforeAnythingIsMade
     return [=](json& w) {
       json copy;
       if (prefab == k计数物) {
-        copy = json{{"prefab", k计数物}, {"parent", "单位根节点"}, {"index", 0}, {"name", ""}, {"state", json::object()}};
+        copy = json{{"prefab", k计数物}, {"parent", "单位根节点"}, {"index", 0}, {"name", ""},
+                    {"state", {{"marks", {{eng::kDynamicMark, 1}}}, {"fields", json::object()}}}};
       } else {
         copy = entry_of(w, prefab);
       }
@@ -558,4 +597,138 @@ TEST_F(LoadGuardTest, AFileHoldingMoreThanAWorldCanIsRefusedBeforeAnythingIsMade
   step();
   EXPECT_EQ(main(), before);
   EXPECT_EQ(main()->当前提示词(), "存档无法读取");
+}
+
+namespace {
+// The toolbar's selection of a 天降 entry: its spawn key and kind.
+void 选中天降(int 键, bool 怪物类) {
+  game::Lan& l = game::lan();
+  l.关闭所有按钮选项();
+  l.生成数字 = 键;
+  l.生成怪物单位 = 怪物类;
+  l.生成一次性伤害 = !怪物类;
+}
+}  // namespace
+
+// A flood of presses with a gift selected stops where a save still loads: once the world holds what
+// a save may, every kind of the 天降 tab places nothing more and says so, and the world saves into a
+// file its load takes, object for object.
+TEST_F(LoadGuardTest, AFloodOfPlacementsStopsWhereASaveStillLoads) {
+  game::单位根节点* spawner = game::当前单位根节点();
+  ASSERT_NE(spawner, nullptr);
+  const std::string chest = "已完成人物/杂项单位/灵石宝箱";
+  选中天降(16, true);
+  size_t pressed = 0;
+  for (; pressed < 6000 && spawner->最近提示词 != "当前世界生灵过多..."; ++pressed) {
+    const eng::Vec2 at{-400.f + float(pressed % 60) * 55.f, -800.f + float(pressed / 60 % 50) * 30.f};
+    spawner->处理按下(at, at);
+    if (pressed % 25 == 24) step();  // a wheel spun fast: many presses a frame
+  }
+  EXPECT_EQ(spawner->最近提示词, "当前世界生灵过多...") << "after " << pressed << " presses";
+  EXPECT_GT(count_prefab(chest), 3000u);
+  // Every other kind of the tab is held back too (in the same frame: the world's own doings, a
+  // chest opened, may make room in the next).
+  const struct {
+    int 键;
+    bool 怪物类;
+  } kinds[] = {{19, true}, {21, true}, {22, true}, {27, false}, {28, false}, {38, false}, {10, false}, {12, false}};
+  const std::map<std::string_view, size_t> before = eng::count_packed(*main());
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.键);
+    选中天降(k.键, k.怪物类);
+    spawner->最近提示词.clear();
+    spawner->处理按下({500, 300}, {500, 300});
+    EXPECT_EQ(spawner->最近提示词, "当前世界生灵过多...");
+  }
+  EXPECT_EQ(eng::count_packed(*main()), before);
+  step();
+  const size_t chests = count_prefab(chest);
+  ASSERT_TRUE(main()->保存());
+  game::等待存档写完();
+  const size_t saved_objects = eng::pack_nodes(*main()).size();
+  ASSERT_TRUE(main()->加载());
+  step();
+  EXPECT_FALSE(fs::exists(aside_file()));
+  EXPECT_EQ(count_prefab(chest), chests);
+  EXPECT_EQ(eng::pack_nodes(*main()).size(), saved_objects);
+}
+
+// The camera swiped far past its bounds is saved within them, and a file that holds it far away
+// loads with the view brought back: where the view was never costs the world.
+TEST_F(LoadGuardTest, ACameraSwipedOffTheMapSavesAndLoads) {
+  auto* cam = main()->get<eng::Node2D>("Camera2D");
+  ASSERT_NE(cam, nullptr);
+  cam->position = {7485, -40};
+  ASSERT_TRUE(main()->保存());
+  game::等待存档写完();
+  const json written = game::读取世界存档().json();
+  const json& at = written["parts"]["Camera2D"]["position"];
+  EXPECT_EQ(game::相机::超出量({at[0].get<float>(), at[1].get<float>()}), (eng::Vec2{}));
+  ASSERT_TRUE(main()->加载());
+  step();
+  cam = main()->get<eng::Node2D>("Camera2D");
+  EXPECT_EQ(game::相机::超出量(cam->position), (eng::Vec2{}));
+}
+
+// A world whose own load would refuse it is not written: the save says "存档失败", the last good
+// file stays as it was and nothing is put aside.
+TEST_F(LoadGuardTest, AWorldItsLoadWouldRefuseIsNotWritten) {
+  ASSERT_TRUE(main()->保存());
+  game::等待存档写完();
+  const std::string good = DataFolder::get(save_file());
+  auto* u = unit();
+  ASSERT_NE(u, nullptr);
+  struct Row {
+    const char* name;
+    std::function<void()> 破, 复;
+  };
+  const double hp = u->血量;
+  const eng::Vec2 where = u->position;
+  const std::string name = u->角色名;
+  const Row rows[] = {
+      {"a living unit at no health", [&] { u->血量 = -5; }, [&] { u->血量 = hp; }},
+      {"a unit far off the world", [&] { u->position = {1e7f, 0}; }, [&] { u->position = where; }},
+      {"a unit without a name", [&] { u->角色名.clear(); }, [&] { u->角色名 = name; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.破();
+    EXPECT_FALSE(main()->保存());
+    game::等待存档写完();
+    EXPECT_EQ(main()->当前提示词(), game::k存档失败);
+    EXPECT_EQ(DataFolder::get(save_file()), good);
+    EXPECT_FALSE(fs::exists(aside_file()));
+    row.复();
+  }
+  EXPECT_TRUE(main()->保存());
+}
+
+// A refused load's word stays on show while the pointer rests off the map (the camera looking
+// past its edge), instead of giving way at once to "当前位置有限制".
+TEST_F(LoadGuardTest, ARefusedLoadsWordStaysWhileThePointerIsOffTheMap) {
+  DataFolder::put(save_file(), "not a world");
+  auto* cam = main()->get<eng::Node2D>("Camera2D");
+  ASSERT_NE(cam, nullptr);
+  cam->position = {7485, 0};
+  EXPECT_FALSE(main()->加载());
+  eng::InputEvent motion;
+  motion.type = eng::InputEvent::Type::MouseMotion;
+  motion.position = {5, 5};
+  tree().dispatch_input(motion);
+  EXPECT_EQ(main()->当前提示词(), "存档无法读取");
+  run_seconds(2.0);
+  cam->position = {7485, 0};
+  tree().dispatch_input(motion);
+  EXPECT_EQ(main()->当前提示词(), "当前位置有限制") << "and the rule holds again once it was read";
+}
+
+// However many refused files are already put aside, the next goes beside them, never over one, and
+// the save slot is free for the next save.
+TEST_F(LoadGuardTest, TheHundredthRefusedFileIsPutAsideToo) {
+  for (int i = 1; i <= 99; ++i) DataFolder::put(aside_file(i), "kept " + std::to_string(i));
+  DataFolder::put(save_file(), "not a world");
+  EXPECT_FALSE(main()->加载());
+  EXPECT_FALSE(fs::exists(save_file()));
+  EXPECT_EQ(DataFolder::get(aside_file(100)), "not a world");
+  EXPECT_EQ(DataFolder::get(aside_file(99)), "kept 99");
 }
