@@ -75,8 +75,8 @@ struct LoadRules {
   float max_scale = 1000.f;
   // Threads the saved objects of a CBOR file may be made on at once, their states read there too;
   // 1: all on this thread, in order. With more, every prefab's making and every class's saved fields
-  // must be safe beside one another (they touch nothing shared that is not guarded, and make textures
-  // through on_calling_thread). Either way the result is the same scene, object for object, with the
+  // must be safe beside one another (they touch nothing shared that is not guarded, and make no
+  // texture there: a picture is only registered, its textures made at its first draw). Either way the result is the same scene, object for object, with the
   // same slots for the same number of threads, and the same first refusal.
   size_t threads = 1;
   // Runs on this thread before the threads start, the objects' slots reserved (so a table by slot
