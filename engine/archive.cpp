@@ -128,7 +128,7 @@ CborItem FieldArchive::find_cbor_indexed(std::string_view key) {
   return {};
 }
 
-bool FieldArchive::object_items(std::string_view key, std::vector<CborItem>& out) {
+bool FieldArchive::object_items(std::string_view key, std::vector<CborItem>& out, size_t most) {
   out.clear();
   if (carrier_ != Carrier::CborIn) return false;
   bool found = false;
@@ -138,6 +138,10 @@ bool FieldArchive::object_items(std::string_view key, std::vector<CborItem>& out
     } else {
     CborSlotIn::Array a;
     if (!in.array(a)) return false;
+    if (a.size > most) {
+      require(false, std::string(key) + ": list too long");
+      return true;
+    }
     out.reserve(a.size);
     for (size_t i = 0; i < a.size; ++i) {
       CborSlotIn e = a.next();

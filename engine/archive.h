@@ -226,6 +226,12 @@ struct JsonSlotIn {
   }
   json to_json() const { return j; }
   bool is_object() const { return j.is_object(); }
+  // The elements of a list or the entries of a map; false for anything else.
+  bool count(size_t& n) const {
+    if (!j.is_array() && !j.is_object()) return false;
+    n = j.size();
+    return true;
+  }
   struct Array {
     const json* it = nullptr;
     size_t size = 0;
@@ -275,6 +281,15 @@ struct CborSlotIn {
   bool get_text(std::string_view& v) const { return it.get_text(v); }
   json to_json() const { return it.to_json(); }
   bool is_object() const { return it.kind() == CborItem::Kind::Map; }
+  bool count(size_t& n) const {
+    CborItem first;
+    bool open = false;
+    if (it.get_array(first, n)) return true;
+    if (!it.get_map(first, n, open)) return false;
+    if (open)
+      for (CborItem k = first; k.valid() && !k.at_break(); k = k.next().next()) ++n;
+    return true;
+  }
   struct Array {
     CborItem it;
     size_t size = 0;
@@ -432,6 +447,11 @@ class FieldArchive {
   void field(std::string_view key, std::vector<int>& v);
   void field(std::string_view key, std::vector<float>& v);
   void field(std::string_view key, std::vector<Vec2>& v);
+  // A list the game keeps to at most `most` elements (a log of so many lines, the groups one object
+  // joins): loading, a longer one marks the record damaged ("<key>: list too long") before any room
+  // is made for it; a shorter one is read as the plain field is.
+  void field(std::string_view key, std::vector<std::string>& v, size_t most) { io_upto(key, v, most); }
+  void field(std::string_view key, std::vector<int>& v, size_t most) { io_upto(key, v, most); }
   // Any json value, kept as it is (a missing key still leaves `v` alone).
   void field(std::string_view key, json& v);
   // A text written from a view (no copy to make); on load a view into the archive's input, which
@@ -461,6 +481,9 @@ class FieldArchive {
   // a default-made T.
   template <Archivable T>
   void list(std::string_view key, std::vector<T>& v) { io(key, v); }
+  // The same, of at most `most` elements (as field above).
+  template <Archivable T>
+  void list(std::string_view key, std::vector<T>& v, size_t most) { io_upto(key, v, most); }
   // A list of objects listed by a function: on save `count` of them, fill(i, sub) for each; on load
   // fill(i, sub) for each object in the list, and a list holding anything but objects is refused
   // whole. Returns how many objects were filled.
@@ -471,7 +494,9 @@ class FieldArchive {
   // to be read by an archive of its own, loader(item, shared_texts()), whose tally joins this one's
   // by take_tally. A list holding anything but objects is refused whole, as objects() refuses it.
   // False where nothing was found: no such list, a refused one, or an archive that reads json.
-  bool object_items(std::string_view key, std::vector<CborItem>& out);
+  // A list of more than `most` objects marks the record damaged ("<key>: list too long") and is not
+  // gone through.
+  bool object_items(std::string_view key, std::vector<CborItem>& out, size_t most = static_cast<size_t>(-1));
   bool reads_cbor() const { return carrier_ == Carrier::CborIn; }
   // Loading CBOR: the value of `key` as it stands in the bytes, to be read apart (on another thread,
   // say); an invalid item where there is none or on an archive that reads json.
@@ -484,6 +509,9 @@ class FieldArchive {
   // A map from text to any value that can be a field.
   template <Archivable T>
   void map(std::string_view key, std::map<std::string, T>& m) { io(key, m); }
+  // The same, of at most `most` entries (as field above).
+  template <Archivable T>
+  void map(std::string_view key, std::map<std::string, T>& m, size_t most) { io_upto(key, m, most); }
   // Saving only: the same map written from `count` entries that are elsewhere, in key order, without
   // a copy of them: entry(i) gives the i-th as std::pair<std::string_view, T*>.
   template <Archivable T, class F>
@@ -582,6 +610,23 @@ class FieldArchive {
   void io(std::string_view key, T& v) {
     if (saving()) visit_out(key, [&](auto out) { FieldCodec<T>::save(v, out); });
     else visit_in(key, [&](auto in) { return FieldCodec<T>::load(in, v, *tally_); });
+  }
+  // A list or map of at most `most` elements: counted before it is read; saving, a longer one marks
+  // the snapshot damaged alike (its load would refuse it).
+  template <class T>
+  void io_upto(std::string_view key, T& v, size_t most) {
+    if (saving()) {
+      if (v.size() > most) require(false, std::string(key) + ": list too long");
+      return io(key, v);
+    }
+    visit_in(key, [&](auto in) {
+      size_t n = 0;
+      if (in.count(n) && n > most) {
+        require(false, std::string(key) + ": list too long");
+        return true;  // not a value of the wrong kind: the record is damaged instead
+      }
+      return FieldCodec<T>::load(in, v, *tally_);
+    });
   }
 
   Carrier carrier_;

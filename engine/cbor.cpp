@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -94,10 +95,15 @@ class Checker {
   std::string why;
   std::vector<std::pair<size_t, CborState>>* cuts = nullptr;
   size_t cut_step = 0;
+  // A part's check: the keys of the maps it does not hold whole, for the caller to weigh across
+  // parts (without it, those maps are checked only within the part).
+  std::vector<CborKeyRun>* across = nullptr;
 
   void set_state(const CborState& s) {
     sp_ = static_cast<int>(s.size());
     std::copy(s.begin(), s.end(), st_);
+    std::fill(kfrom_, kfrom_ + sp_, 0u);
+    inherited_ = sp_;
   }
   CborState state() const { return CborState(st_, st_ + sp_); }
 
@@ -105,8 +111,10 @@ class Checker {
   // end of the bytes, the value must be whole).
   bool run(const uint8_t* p, const uint8_t* stop) {
     const uint8_t* last_cut = p;
+    if constexpr (!kCuts) keys_.clear();
     for (;;) {
-      while (sp_ > 0 && st_[sp_ - 1].kind <= CborFrame::Map && st_[sp_ - 1].left == 0) --sp_;
+      while (sp_ > 0 && st_[sp_ - 1].kind <= CborFrame::Map && st_[sp_ - 1].left == 0)
+        if (!close()) return false;
       if (p >= stop) break;
       if (sp_ == 0) return fail(std::to_string(end_ - p) + " bytes after the value");
       if constexpr (!kStreamed && !kCuts) {
@@ -138,12 +146,14 @@ class Checker {
         case CborFrame::OpenArray:
           if (ib == kBreak) {
             ++p, --sp_;
+            if (sp_ < inherited_) inherited_ = sp_;
             continue;
           }
           break;
         case CborFrame::OpenMap:
           if (ib == kBreak && f.left == 0) {
-            ++p, --sp_;
+            ++p;
+            if (!close()) return false;
             continue;
           }
           key = f.left == 0, f.left ^= 1;
@@ -170,12 +180,14 @@ class Checker {
           if constexpr (!kCuts) {
             if (h.major == 3 && !utf8::valid({reinterpret_cast<const char*>(p), static_cast<size_t>(h.arg)}))
               return fail("text that is not UTF-8");
+            if (key && !add_key({reinterpret_cast<const char*>(p), static_cast<size_t>(h.arg)})) return false;
           }
           p += h.arg;
           break;
         case 4:
         case 5:
           if (sp_ - 1 >= kMaxCborDepth) return fail("nested deeper than " + std::to_string(kMaxCborDepth) + " levels");
+          if constexpr (!kCuts) kfrom_[sp_] = static_cast<uint32_t>(keys_.size());
           if (h.indefinite) {
             st_[sp_++] = {h.major == 5 ? CborFrame::OpenMap : CborFrame::OpenArray, 0};
           } else {
@@ -192,13 +204,58 @@ class Checker {
     }
     if (stop == end_ && sp_ > 0)
       return fail(st_[sp_ - 1].kind >= CborFrame::OpenArray ? "data ends inside a container" : "data ends inside an item");
+    if constexpr (!kCuts) {
+      // The maps still open at the part's end, with the keys the part saw in each.
+      if (across)
+        for (int i = 0; i < sp_; ++i)
+          if (is_map(st_[i].kind)) {
+            const size_t to = i + 1 < sp_ ? kfrom_[i + 1] : keys_.size();
+            if (to > kfrom_[i]) across->push_back({static_cast<uint32_t>(i), false, {keys_.begin() + kfrom_[i], keys_.begin() + to}});
+          }
+    }
     return true;
   }
 
  private:
+  static bool is_map(CborFrame::Kind k) { return k == CborFrame::Map || k == CborFrame::OpenMap; }
   bool fail(std::string w) {
     why = std::move(w);
     return false;
+  }
+  // A map's keys are kept on one stack while it is open (its own above those of the maps it is in,
+  // which get no key until it closes). A key is weighed against those before it one by one while the
+  // map is small; a larger map's keys are sorted once, when it closes.
+  static constexpr size_t kKeysOneByOne = 16;
+  bool add_key(std::string_view k) {
+    const size_t from = kfrom_[sp_ - 1];
+    if (keys_.size() - from < kKeysOneByOne)
+      for (size_t i = from; i < keys_.size(); ++i)
+        if (keys_[i] == k) return fail(repeated(k));
+    keys_.push_back(k);
+    return true;
+  }
+  static std::string repeated(std::string_view k) {
+    return std::string(kRepeatedKey) + " (\"" + std::string(utf8::truncate(k, 40)) + "\")";
+  }
+  // The top frame ends: a map's keys are weighed and let go of, or handed on when the map began
+  // before this part.
+  bool close() {
+    --sp_;
+    if constexpr (!kCuts) {
+      if (is_map(st_[sp_].kind)) {
+        const auto from = keys_.begin() + kfrom_[sp_];
+        if (sp_ < inherited_ && across) {
+          across->push_back({static_cast<uint32_t>(sp_), true, {from, keys_.end()}});
+        } else if (keys_.end() - from > static_cast<std::ptrdiff_t>(kKeysOneByOne)) {
+          std::sort(from, keys_.end());
+          const auto twice = std::adjacent_find(from, keys_.end());
+          if (twice != keys_.end()) return fail(repeated(*twice));
+        }
+        keys_.erase(from, keys_.end());
+      }
+    }
+    if (sp_ < inherited_) inherited_ = sp_;
+    return true;
   }
   // Waits until the `n` bytes at p (those before the end) are written; at once for whole bytes.
   void have(const uint8_t* p, size_t n) {
@@ -219,6 +276,17 @@ class Checker {
   // The open containers, outermost first; the value itself at the bottom (a frame of one item).
   CborFrame st_[kMaxCborDepth + 2] = {{CborFrame::Array, 1}};
   int sp_ = 1;
+  // Frames below this one were open before the part began (set_state): keys they had then are
+  // not seen here.
+  int inherited_ = 1;
+  // Where each open frame's keys begin on keys_, the stack of the open maps' keys (one per thread,
+  // kept from check to check: no allocation per map once it has grown).
+  uint32_t kfrom_[kMaxCborDepth + 2] = {0};
+  std::vector<std::string_view>& keys_ = key_stack();
+  static std::vector<std::string_view>& key_stack() {
+    thread_local std::vector<std::string_view> keys;
+    return keys;
+  }
 };
 
 // The end of the item at p, without recursion: `todo` counts the items still to pass at the current
@@ -572,7 +640,8 @@ bool check_cbor_as_written(std::string_view bytes, const std::atomic<size_t>& re
   return check_whole<true>(bytes, why, ready);
 }
 
-bool check_cbor_part(std::string_view bytes, size_t from, size_t stop, CborState& state, std::string* why) {
+bool check_cbor_part(std::string_view bytes, size_t from, size_t stop, CborState& state, std::string* why,
+                     std::vector<CborKeyRun>* across) {
   auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   if (from > stop || stop > bytes.size() || state.size() > kMaxCborDepth + 1) {
     if (why) *why = "a part outside the data";
@@ -580,10 +649,28 @@ bool check_cbor_part(std::string_view bytes, size_t from, size_t stop, CborState
   }
   Checker<false, false> c(p, p + bytes.size());
   c.set_state(state);
+  c.across = across;
   const bool ok = c.run(p + from, p + stop);
   if (ok) state = c.state();
   else if (why) *why = c.why;
   return ok;
+}
+
+bool CborKeysAcross::add(const std::vector<CborKeyRun>& part, std::string* why) {
+  for (const CborKeyRun& r : part) {
+    if (open_.size() <= r.frame) open_.resize(r.frame + 1);
+    std::vector<std::string_view>& keys = open_[r.frame];
+    keys.insert(keys.end(), r.keys.begin(), r.keys.end());
+    if (!r.closed) continue;
+    std::sort(keys.begin(), keys.end());
+    const auto twice = std::adjacent_find(keys.begin(), keys.end());
+    if (twice != keys.end()) {
+      if (why) *why = std::string(kRepeatedKey) + " (\"" + std::string(utf8::truncate(*twice, 40)) + "\")";
+      return false;
+    }
+    keys.clear();
+  }
+  return true;
 }
 
 std::vector<std::pair<size_t, CborState>> cbor_cut_points(std::string_view bytes, size_t step) {

@@ -3,7 +3,7 @@
 //
 // What the checker takes: everything json::to_cbor and CborWriter produce (definite and indefinite
 // arrays and maps, maps keyed by text, integers, half/single/double reals, false, true, null, byte and
-// text strings of definite length). It refuses tags, "undefined", other simple values, chunked
+// text strings of definite length). It refuses a map that names one key twice (kRepeatedKey), tags, "undefined", other simple values, chunked
 // strings, negative integers below INT64_MIN, nesting deeper than kMaxCborDepth, truncation and
 // trailing bytes.
 #pragma once
@@ -22,6 +22,9 @@ namespace eng {
 using json = nlohmann::json;
 
 inline constexpr int kMaxCborDepth = 256;
+// Why the check refuses a map naming one key twice: no reader may take a different one of the two
+// than another does.
+inline constexpr const char* kRepeatedKey = "a map that names a key twice";
 
 // Appends to `out`. While the writer lives, `out` holds spare room past the bytes written (size()
 // tells how many there are), so that each value is one bounds check and a copy; when the writer goes,
@@ -152,7 +155,25 @@ inline CborState cbor_start() { return {{CborFrame::Array, 1}}; }
 // `state` and on success leaves `state` where the check stands at `stop`. A part that ends the
 // bytes must end the value. The parts together give check_cbor's answer when the first starts in
 // cbor_start() and each other part starts in the state the one before it left.
-bool check_cbor_part(std::string_view bytes, size_t from, size_t stop, CborState& state, std::string* why = nullptr);
+//
+// A map that begins before the part or ends after it is not all in view: its keys that the part saw
+// go to `across` when given (else they are weighed only against each other), and the parts' runs,
+// added in order to one CborKeysAcross, weigh them whole.
+struct CborKeyRun {
+  uint32_t frame = 0;   // the map's place in the state
+  bool closed = false;  // whether the map ended in the part
+  std::vector<std::string_view> keys;
+};
+bool check_cbor_part(std::string_view bytes, size_t from, size_t stop, CborState& state, std::string* why = nullptr,
+                     std::vector<CborKeyRun>* across = nullptr);
+class CborKeysAcross {
+ public:
+  // The next part's runs; false (`why` says which key) when a map has now named a key twice.
+  bool add(const std::vector<CborKeyRun>& part, std::string* why = nullptr);
+
+ private:
+  std::vector<std::vector<std::string_view>> open_;  // by place in the state: the keys so far
+};
 // Places to cut a value's bytes into parts of about `step` bytes each, every one between two items,
 // with the state there (texts are not checked on the way); none after the first fault.
 std::vector<std::pair<size_t, CborState>> cbor_cut_points(std::string_view bytes, size_t step);
@@ -167,9 +188,7 @@ inline CborItem cbor_root(std::string_view checked) {
 void append_cbor(const json& value, std::string& out);
 
 // Checks and converts to json. Never throws; nothing, with the reason in `why`, for bytes that do
-// not pass check_cbor or hold a map naming one key twice (kRepeatedKey): no reader may take a
-// different one of the two than another does.
-inline constexpr const char* kRepeatedKey = "a map that names a key twice";
+// not pass check_cbor.
 std::optional<json> decode_cbor(std::string_view bytes, std::string* why = nullptr);
 
 }  // namespace eng

@@ -108,7 +108,7 @@ void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
     // marks, would load an object that its next save leaves out.
     const int refused_before = ar.refused(), missing_before = ar.missing();
     std::map<std::string, int64_t> marks;
-    ar.map("marks", marks);
+    ar.map("marks", marks, kMaxSavedMarks);
     ar.require(ar.refused() == refused_before && ar.missing() == missing_before, "marks that are not whole numbers");
     for (auto& [k, v] : marks) n.set_mark(k, v);
   }
@@ -260,10 +260,16 @@ void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const Load
   std::vector<CborItem> items;
   bool found = false;
   share_out(1 + rules.beside_finding.size(), rules.threads, [&](size_t k) {
-    if (k == 0) found = ar.object_items("nodes", items);
+    if (k == 0) found = ar.object_items("nodes", items, rules.max_nodes);
     else rules.beside_finding[k - 1]();
   });
-  if (!found) return;
+  if (!found) {
+    if (ar.damaged()) {
+      r.refused = true;
+      r.problems.push_back(ar.damage());
+    }
+    return;
+  }
   if (rules.counts_allowed)
     if (std::string why = rules.counts_allowed(count_prefabs(items)); !why.empty()) {
       r.refused = true;

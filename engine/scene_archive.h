@@ -44,6 +44,8 @@ std::unique_ptr<T> instantiate_as(std::string_view key) {
 }
 
 constexpr const char* kDynamicMark = "is_dynamic_unit";
+// The most marks a saved node may carry: objects carry a handful, so a longer map is no node's.
+constexpr size_t kMaxSavedMarks = 256;
 
 // The nodes of `scene` (at any depth) that carry `mark`, packed in tree order. A marked node's
 // marked descendants are packed as their own entries; unmarked ones are rebuilt by its prefab.
@@ -90,6 +92,9 @@ struct LoadRules {
   // refused at once, in memory that follows the file's size, not what its objects would take. Null:
   // any number.
   std::function<std::string(const std::map<std::string_view, size_t>& per_prefab)> counts_allowed;
+  // The most entries the list may hold in all, told from its count before any entry is looked at (a
+  // CBOR file read apart).
+  size_t max_nodes = static_cast<size_t>(-1);
 };
 
 // Checks the packed list before anything is made: a value that is not a list of entries is refused

@@ -43,6 +43,11 @@ T get_le(std::string_view in, size_t at) {
   return v;
 }
 
+std::string beyond_any_world(uint64_t n) {
+  return "payload of " + std::to_string(n) + " bytes is too large: no world holds more than " +
+         std::to_string(kMaxWorldPayloadBytes);
+}
+
 WorldReadResult refuse(WorldReadResult::Status s, std::string why, uint32_t version = 0) {
   WorldReadResult r;
   r.status = s;
@@ -113,8 +118,12 @@ bool inflate_and_check(std::string_view body, WorldPayload& out, std::string& wh
     return false;
   }
   const uint64_t n = get_le<uint64_t>(body, 0);
-  if (n > kMaxWorldFileBytes) {
-    why = "payload of " + std::to_string(n) + " bytes is beyond any world";
+  if (n > kMaxWorldPayloadBytes) {
+    why = beyond_any_world(n);
+    return false;
+  }
+  if (n > (body.size() - 8) * kMostInflation + 64) {  // no room is made for what the bytes cannot hold
+    why = "payload of " + std::to_string(n) + " bytes stated for " + std::to_string(body.size() - 8) + " compressed";
     return false;
   }
   out.make(static_cast<size_t>(n));
@@ -214,7 +223,7 @@ bool read_chunk_table(std::string_view body, uint32_t table_crc, uint64_t& paylo
   payload = take(8);
   const uint64_t n = take(4);
   if (cut_short) return why = "chunk table cut short", false;
-  if (payload > kMaxWorldFileBytes) return why = "payload of " + std::to_string(payload) + " bytes is beyond any world", false;
+  if (payload > kMaxWorldPayloadBytes) return why = beyond_any_world(payload), false;
   if (n == 0 || n > kMaxWorldChunks) return why = "chunk table of " + std::to_string(n) + " chunks", false;
   chunks.resize(static_cast<size_t>(n));
   for (size_t i = 0; i < chunks.size(); ++i) {
@@ -271,6 +280,7 @@ bool inflate_chunks(std::string_view body, uint32_t table_crc, WorldPayload& out
     bool ok = false;
     std::string why;
     CborState end;
+    std::vector<CborKeyRun> across;  // the keys of the maps that reach past its ends
   };
   std::vector<Outcome> outcomes(chunks.size());
   // The chunks that cost the most first, so that the last to be taken are short and the threads end
@@ -330,18 +340,22 @@ bool inflate_chunks(std::string_view body, uint32_t table_crc, WorldPayload& out
         }
       }
       o.end = c.state;
-      o.ok = check_cbor_part(out.view(), c.inflated_at, c.inflated_at + c.inflated, o.end, &o.why);
+      o.ok = check_cbor_part(out.view(), c.inflated_at, c.inflated_at + c.inflated, o.end, &o.why, &o.across);
       if (!o.ok) o.why = "payload is not readable: " + o.why;
     } catch (const std::exception& e) {
       o.ok = false;
       o.why = e.what();
     }
   });
+  // A map that reaches over a cut is weighed here, its keys from every chunk it is in together.
+  CborKeysAcross across;
   for (size_t i = 0; i < chunks.size(); ++i) {
     const std::string which = "chunk " + std::to_string(i + 1) + " of " + std::to_string(chunks.size());
     if (!outcomes[i].ok) return why = which + ": " + outcomes[i].why, false;
     if (i + 1 < chunks.size() && outcomes[i].end != chunks[i + 1].state)
       return why = "chunk " + std::to_string(i + 2) + " does not begin where " + which + " ends", false;
+    std::string repeated;
+    if (!across.add(outcomes[i].across, &repeated)) return why = which + ": payload is not readable: " + repeated, false;
   }
   return true;
 }
@@ -389,6 +403,8 @@ WorldReadResult check_world(std::string_view bytes, std::string_view& body, Worl
   if (version == 2) {
     if (!inflate_and_check(body, inflated, why)) return refuse(R::Corrupt, why, version);
     body = inflated;
+  } else if (body.size() > kMaxWorldPayloadBytes) {
+    return refuse(R::Corrupt, beyond_any_world(body.size()), version);
   } else if (!check_cbor(body, &why)) {
     return refuse(R::Corrupt, "payload is not readable: " + why, version);
   }

@@ -43,8 +43,14 @@ inline constexpr uint32_t kOldestWorldFormat = 1;
 
 inline constexpr std::string_view kWorldMagic{"QPWORLD\x1a", 8};
 inline constexpr size_t kWorldHeaderSize = 24;
-// A world file larger than this is refused unread: no world the game makes comes near it.
-inline constexpr size_t kMaxWorldFileBytes = size_t{1} << 30;
+// The most a world's payload may hold, inflated. A full world (800 cultivators with their life logs
+// full, eight sects at their building caps, the monsters and the scenery) comes to a few MB, so this
+// leaves a margin of more than ten times; a file stating more is refused before any room is made for
+// its payload, and no stream is inflated past it.
+inline constexpr size_t kMaxWorldPayloadBytes = size_t{64} << 20;
+// A world file larger than this is refused unread: its payload, stored as it is, and the room a
+// chunk table of the most chunks takes.
+inline constexpr size_t kMaxWorldFileBytes = kMaxWorldPayloadBytes + (size_t{16} << 20);
 // About how much of the payload goes in one chunk, and the most chunks a file may have.
 inline constexpr size_t kWorldChunkBytes = size_t{256} << 10;
 inline constexpr size_t kMaxWorldChunks = size_t{1} << 16;

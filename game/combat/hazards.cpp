@@ -12,6 +12,7 @@
 #include "engine/tree.h"
 #include "game/combat/prefabs.h"
 #include "game/world/lan.h"
+#include "game/world/saved_groups.h"
 
 namespace game {
 
@@ -90,7 +91,7 @@ constexpr double k爆发消失 = 8.0;  // a burst hazard nothing touches lies in
 
 void 危险物::saved_fields(eng::FieldArchive& ar) {
   ar.field("攻击力", 攻击力);
-  ar.field("排除分组", 排除分组);
+  ar.field("排除分组", 排除分组, k存档分组上限);
 }
 
 void 危险物::ready() { 排除组_.设置(排除分组); }

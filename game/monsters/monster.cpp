@@ -432,7 +432,7 @@ void 怪物单位::shown_fields(eng::FieldArchive& ar) {
   Vec2 s = scale;
   ar.field("缩放", s);
   std::vector<std::string> log = 日志记录数组.全部();
-  ar.field("日志记录数组", log);
+  ar.field("日志记录数组", log, 2 * 日志记录数组.容量());
 }
 
 // ---- timers ----------------------------------------------------------------------------------------------

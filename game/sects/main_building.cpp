@@ -157,7 +157,7 @@ void 建筑主建筑::saved_fields(eng::FieldArchive& ar) {
     if (!已初始化)
       for (eng::GroupId g : groups()) 存档分组.push_back(eng::group_name(g));
   }
-  ar.field("存档分组", 存档分组);
+  ar.field("存档分组", 存档分组, k存档分组上限);
   ar.require(全部可恢复(存档分组), "存档分组");
 
   ar.field("已初始化", 已初始化);
@@ -201,12 +201,16 @@ void 建筑主建筑::saved_fields(eng::FieldArchive& ar) {
     ar.field(n + "号和谈执行次数", 和谈执行次数[i]);
     ar.field(n + "号势力", 势力单位组[i]);
   }
-  ar.field("宣战与停战列表", 宣战与停战列表);
-  ar.field("宣战与停战势力", 宣战与停战势力);
+  // One entry per other sect at most (a sect holds eight factions' worth, with room to spare).
+  constexpr size_t k宣战列表上限 = 64;
+  ar.field("宣战与停战列表", 宣战与停战列表, k宣战列表上限);
+  ar.field("宣战与停战势力", 宣战与停战势力, k宣战列表上限);
   ar.field("和谈概率值", 和谈概率值);
   ar.field("和谈", 和谈);
 
-  ar.field("宗门日志记录数组", 宗门日志记录数组);
+  // The chronicle keeps 日志上限 lines; an older save's longer one is cut below, one far longer is
+  // refused before it is read.
+  ar.field("宗门日志记录数组", 宗门日志记录数组, 2 * 日志上限);
   ar.field("主建筑教程开关", 主建筑教程开关);
 
   // A save is outside input: the kind cycle stays within its eight kinds, the ring is a range, and

@@ -823,8 +823,8 @@ void IU::saved_fields(eng::FieldArchive& ar) {
       sects.push_back(门派标签数组[i]->text);
       names.push_back(角色名标签数组[i]->text);
     }
-  ar.field("天骄榜门派", sects);
-  ar.field("天骄榜角色名", names);
+  ar.field("天骄榜门派", sects, 64);  // the board's ten rows
+  ar.field("天骄榜角色名", names, 64);
   if (ar.loading()) {
     for (size_t i = 0; i < 10; ++i) {
       门派标签数组[i]->text = i < sects.size() ? sects[i] : std::string();
@@ -842,7 +842,7 @@ void IU::saved_fields(eng::FieldArchive& ar) {
   // Saved with the rest, though a bubble never survives a load: the start-up sets it to -1 again.
   ar.field("当前播放的选项卡", 当前播放的选项卡);
   std::map<std::string, bool> seen = 按钮教程状态;
-  ar.map("按钮教程状态", seen);
+  ar.map("按钮教程状态", seen, 256);  // one flag per button tutorial
   if (ar.loading())
     for (const auto& t : k按钮教程) {
       auto it = seen.find(std::string(t.键));

@@ -554,14 +554,14 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   // life
   ar.field("已出生", 已出生);
   ar.field("武器加成已生效", 武器加成已生效);
-  ar.field("存档分组", 存档分组);
+  ar.field("存档分组", 存档分组, k存档分组上限);
   // skins
   ar.object("选择的皮肤包", 选择的皮肤包);
   // daily life
   ar.field("上缴灵石", 上缴灵石);
   ar.field("找不到家", 找不到家);
   ar.field("随机建筑", 随机建筑);
-  ar.field("散修随机数组", 散修随机数组);
+  ar.field("散修随机数组", 散修随机数组, 64);  // the eight factions, shuffled
   // cultivation
   ar.field("单位灵根", 单位灵根);
   ar.field("资质已确定", 资质已确定);
@@ -599,8 +599,9 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   ar.field("购物倾向已选择", 购物倾向已选择);
   ar.field("选中物品", 选中物品);
   // fortune
-  ar.map("功法触发记录", 功法触发记录);
-  ar.map("陨铁上限", 陨铁上限);
+  // A mark per manual stage taken, and the three grades of meteoric iron.
+  ar.map("功法触发记录", 功法触发记录, 256);
+  ar.map("陨铁上限", 陨铁上限, 16);
   ar.field("破阶丹丹毒", 破阶丹丹毒);
   ar.field("已洗髓", 已洗髓);
   // identity

@@ -517,12 +517,12 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
   }
   if (!pool || pool->texts.empty()) {
     std::vector<std::string> all = 全部();
-    ar.field(键, all);
+    ar.field(键, all, 2 * 容量_);
     替换为(all);
     return;
   }
   std::vector<int> 序号;
-  ar.list(键, 序号);
+  ar.list(键, 序号, 2 * 容量_);  // a log keeps 容量_ lines: a list far past it is refused unread
   读档行表& t = 读档缓存();
   if (t.来源 != pool || t.代 != pool->generation) {
     并行持锁 g;

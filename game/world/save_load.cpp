@@ -15,6 +15,7 @@
 #include "engine/scene_archive.h"
 #include "engine/tile_layer.h"
 #include "game/monsters/birds.h"
+#include "game/prototypes/prototypes.h"
 #include "game/world/ambience.h"
 #include "game/world/camera.h"
 #include "game/world/lan.h"
@@ -55,6 +56,27 @@ struct 存档数量上限 {
 constexpr 存档数量上限 k存档景物上限[] = {{k祥云预制体, 1000}, {k阴影预制体, 1000}, {k飞鸟预制体, 2000}};
 constexpr size_t k存档其余上限 = 5000;
 constexpr size_t k世界自生留量 = 1000;
+// The earlier scenes' prototypes (game/prototypes): a prototype's scene holds one of its kind, the
+// pixel map three blocks and two stand-in targets, and the driver adds one at a time to a world. A
+// few times that; each is heavy (a pixel map block alone holds its picture and its tiles), so they
+// do not share the others' cap.
+constexpr 存档数量上限 k存档原型上限[] = {
+    {原型::k像素地图UI预制, 12}, {原型::k地图预制, 4},     {原型::k简易镜头预制, 4}, {原型::k实验相机预制, 4},
+    {原型::k边缘相机预制, 4},   {原型::k渡劫成功预制, 4}, {原型::k设定预制, 4},     {原型::k邪修预制, 4},
+    {原型::k蓝方预制, 8},       {原型::k罡风预制, 4},     {原型::k建筑2号预制, 4},  {原型::k靶子预制, 8},
+};
+// Every entry of a file together, counted before any is looked at: the caps above summed come to
+// some 11,000, so this leaves room for a raised unit limit.
+constexpr size_t k存档条目上限 = 40000;
+
+// The units a file may hold: twice the unit limit.
+size_t 存档单位上限() {
+  const Lan* lan = Lan::instance();
+  return k存档单位倍数 * std::max<size_t>(k存档最少单位, lan ? static_cast<size_t>(std::max(lan->全局单位数量限制, 0)) : 0);
+}
+// The life logs' shared lines: each unit's log keeps 生平日志::上限 lines, so no more than that many
+// for each unit a file may hold (a world's logs share most of theirs).
+size_t 存档文本上限() { return 存档单位上限() * 生平日志::上限; }
 
 // Whether the prefab makes a unit, found by making one the first time a load asks (main thread only).
 bool 预制体是单位(std::string_view key) {
@@ -72,13 +94,13 @@ bool 预制体是单位(std::string_view key) {
 // A file's objects counted by kind against those caps: "" when within them, else what is too many.
 // Judging a placement, the rest stop short by what the world makes of itself.
 std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab, bool 判定放置) {
-  const Lan* lan = Lan::instance();
-  const size_t unit_cap =
-      k存档单位倍数 * std::max<size_t>(k存档最少单位, lan ? static_cast<size_t>(std::max(lan->全局单位数量限制, 0)) : 0);
+  const size_t unit_cap = 存档单位上限();
   size_t units = 0, rest = 0;
   for (const auto& [prefab, n] : per_prefab) {
     const 存档数量上限* scenery = nullptr;
     for (const 存档数量上限& c : k存档景物上限)
+      if (c.预制体 == prefab) scenery = &c;
+    for (const 存档数量上限& c : k存档原型上限)
       if (c.预制体 == prefab) scenery = &c;
     if (scenery) {
       if (n > scenery->上限)
@@ -247,6 +269,7 @@ const eng::LoadRules& 读档规则() {
     r.extent = 存档可信范围();
     r.max_scale = 100.f;
     r.counts_allowed = [](const std::map<std::string_view, size_t>& per_prefab) { return 存档数量超限(per_prefab, false); };
+    r.max_nodes = k存档条目上限;
     return r;
   }();
   return rules;
@@ -270,7 +293,8 @@ std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, st
   // it read.
   if (ar.names_a_key_twice()) return refuse(ar.damage());
   // The shared texts first: the objects' logs number into them (views into `payload`).
-  ar.list("texts", texts.texts);
+  ar.list("texts", texts.texts, 存档文本上限());
+  if (ar.damaged()) return refuse(ar.damage());
 
   std::unique_ptr<主场景> scene = 创建主场景骨架();
   // Each layer whole, with its cells on the map (and room for painting off its edge). Read beside the

@@ -32,6 +32,10 @@ inline constexpr std::string_view k种类分组[] = {
     "全部建筑",      // likewise, for the building searches
 };
 
+// The most groups one saved object lists: the kind groups, its faction's four names and a few its
+// school or table adds come to a dozen or two; a longer list is no record the game wrote.
+inline constexpr size_t k存档分组上限 = 64;
+
 // Whether a saved object may join `名` again at a load.
 bool 可恢复分组(std::string_view 名);
 // Whether every name of a saved group list may be joined again; `本派分组` is the saving object's own

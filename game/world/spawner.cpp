@@ -117,7 +117,7 @@ void 注册生成器预制体() {
 
 void 单位根节点::saved_fields(eng::FieldArchive& ar) {
   for (size_t i = 0; i < 8; ++i) ar.field(std::string(势力数字[i]) + "号势力已选择", 势力已选择[i]);
-  ar.map("势力单位类型限制", 势力单位类型限制);
+  ar.map("势力单位类型限制", 势力单位类型限制, 64);  // one entry per faction
 }
 
 void 单位根节点::ready() {

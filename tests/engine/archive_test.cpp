@@ -172,7 +172,8 @@ TEST(FieldArchive, AMapNamingAKeyTwiceIsDamagedInAnyOrderOfReading) {
       {&once, {"a", "b"}, false},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(check_cbor(*c.bytes));
+    // The check refuses such bytes; the archive still tells a repeat in bytes no check has seen.
+    EXPECT_EQ(check_cbor(*c.bytes), !c.damaged);
     FieldArchive ar = FieldArchive::loader(cbor_root(*c.bytes));
     for (const std::string& k : c.order) {
       int v = 0;

@@ -117,8 +117,37 @@ TEST(Cbor, TextThatIsNotUtf8IsRefused) {
   EXPECT_TRUE(check_cbor(replacement, &why)) << why;
 }
 
-// A map naming one key twice is no value a reader may take either way: the decoder refuses it at
-// any depth, in either form of map, and a map whose keys differ only past a common head is whole.
+// A map naming one key twice is no value a reader may take either way: the check refuses it at any
+// depth, in either form of map, small or large (whose keys are weighed once it closes), and a map
+// whose keys differ only past a common head is whole.
+namespace {
+// A definite map of `n` keys k0, k1, ...; its last key is that of entry `again` when that is not -1.
+std::string big_map(int n, int again) {
+  std::string out;
+  {
+    CborWriter w(out);
+    w.map(n);
+    for (int i = 0; i < n; ++i) {
+      w.text("k" + std::to_string(i + 1 == n && again >= 0 ? again : i));
+      w.integer(i);
+    }
+  }
+  return out;
+}
+// Open maps `depth` deep, each with a key before and after the one holding the next; the innermost
+// names "x" twice when `twice`.
+std::string deep_open_maps(int depth, bool twice) {
+  std::string out;
+  {
+    CborWriter w(out);
+    for (int i = 0; i < depth; ++i) w.begin_map(), w.text("a"), w.integer(i), w.text("in");
+    w.begin_map(), w.text("x"), w.integer(1), w.text(twice ? "x" : "y"), w.integer(2), w.end_map();
+    for (int i = 0; i < depth; ++i) w.text("z"), w.integer(i), w.end_map();
+  }
+  return out;
+}
+}  // namespace
+
 TEST(Cbor, AMapNamingAKeyTwiceIsRefusedAtAnyDepth) {
   struct Case {
     const char* name;
@@ -131,14 +160,19 @@ TEST(Cbor, AMapNamingAKeyTwiceIsRefusedAtAnyDepth) {
       {"inside a list", std::string("\x81\xA2\x62" "no" "\x01\x62" "no" "\x01", 10), true},
       {"one key per map, twice over", std::string("\x82\xA1\x61" "a" "\x01\xA1\x61" "a" "\x02", 9), false},
       {"keys sharing a head", std::string("\xA2\x61" "a" "\x01\x62" "ab" "\x02", 8), false},
+      {"forty keys, the last the third again", big_map(40, 2), true},
+      {"forty keys, all different", big_map(40, -1), false},
+      {"deep in open maps", deep_open_maps(30, true), true},
+      {"deep in open maps, each key once", deep_open_maps(30, false), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string why;
-    ASSERT_TRUE(check_cbor(c.bytes, &why)) << why;  // well formed: the repeat is in what it says
+    EXPECT_EQ(check_cbor(c.bytes, &why), !c.repeated) << why;
+    if (c.repeated) EXPECT_EQ(why.rfind(kRepeatedKey, 0), 0u) << why;
     const std::optional<json> j = decode_cbor(c.bytes, &why);
     EXPECT_EQ(j.has_value(), !c.repeated);
-    if (c.repeated) EXPECT_EQ(why, kRepeatedKey);
+    if (c.repeated) EXPECT_EQ(why.rfind(kRepeatedKey, 0), 0u) << why;
     bool repeated = !c.repeated;
     const json tree = cbor_root(c.bytes).to_json(&repeated);
     EXPECT_EQ(repeated, c.repeated);

@@ -117,6 +117,9 @@ TEST_F(WorldFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
       {"checksum fine, open map", framed("\xbf\x61\x61\x01"), S::Corrupt},
       {"compressed, not zlib", framed(std::string("\x03\0\0\0\0\0\0\0abc", 11), 2), S::Corrupt},
       {"compressed, length beyond any world", framed(std::string(8, '\x7f') + "x", 2), S::Corrupt},
+      // 40 bytes stating 1 GiB: refused before room is made for it.
+      {"compressed, 1 GiB stated in 40 bytes", framed(std::string("\0\0\0\x40\0\0\0\0", 8) + std::string(8, 'x'), 2), S::Corrupt},
+      {"compressed, more stated than its bytes can make", framed(std::string("\0\0\x10\0\0\0\0\0", 8) + "x", 2), S::Corrupt},
   };
   const fs::path p = *user_data_file("游戏存档");
   for (const Case& c : cases) {
@@ -246,8 +249,33 @@ TEST_F(WorldFile, ChunksCheckedApartGiveTheAnswerOfTheWholePayload) {
   std::string not_text = good, deep = good, keyed = good;
   not_text[not_text.find("青萍") + 1] = '\xff';
   keyed[keyed.find("parent") - 1] = '\x01';  // a key's head turned into a number
+  // Maps naming a key twice, whichever chunks their keys fall in: the top map (open, over every
+  // chunk), a large map in the list and a small one deep in it.
+  auto repeated = [&](int which) {  // 0: top map, 2: deep small map, -1: none
+    std::string out;
+    CborWriter w(out);
+    w.begin_map();
+    w.text(which == 0 ? "nodes" : "first");
+    w.integer(1);
+    w.text("nodes");
+    w.array(30);
+    for (int i = 0; i < 30; ++i) {
+      w.map(40);
+      for (int k = 0; k < 39; ++k) w.text("字段" + std::to_string(k)), w.integer(k);
+      w.text("深");
+      for (int d = 0; d < 5; ++d) w.begin_map(), w.text("层");
+      w.map(2);
+      w.text("x"), w.integer(i), w.text(which == 2 && i == 20 ? "x" : "y"), w.integer(i);
+      for (int d = 0; d < 5; ++d) w.end_map();
+    }
+    w.end_map();
+    return out;
+  };
+  std::string big_twice = repeated(-1);  // one record's last field named as its eleventh
+  big_twice.replace(big_twice.find("字段38", big_twice.size() / 2), std::string("字段38").size(), "字段10");
   const std::string payloads[] = {good, good.substr(0, good.size() - 3), good + "\x01", not_text, keyed,
-                                  std::string(300, '\x81') + '\x01', "\x9f\x01\x02"};
+                                  std::string(300, '\x81') + '\x01', "\x9f\x01\x02", repeated(0), big_twice,
+                                  repeated(2), repeated(-1)};
   for (const std::string& p : payloads) {
     std::string whole_why;
     const bool whole = check_cbor(p, &whole_why);
@@ -298,6 +326,7 @@ TEST_F(WorldFile, DamagedOrCraftedChunksAreRefusedWithTheirReason) {
       {"table checksum wrong", changed([](ChunkedFile& f) { f.crc_flip = 4; })},
       {"payload length not the chunks' sum", changed([](ChunkedFile& f) { f.payload += 1; })},
       {"payload length beyond any world", changed([](ChunkedFile& f) { f.payload = kMaxWorldFileBytes + 1; })},
+      {"payload length just past what a world holds", changed([](ChunkedFile& f) { f.payload = kMaxWorldPayloadBytes + 1; })},
       {"a chunk runs past the end", changed([](ChunkedFile& f) { f.dropped = 1; })},
       {"bytes after the chunks", changed([](ChunkedFile& f) { f.after = "x"; })},
       {"a chunk's checksum wrong", changed([](ChunkedFile& f) { f.chunks[1].crc ^= 1; })},

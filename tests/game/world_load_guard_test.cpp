@@ -107,6 +107,22 @@ TEST_F(LoadGuardTest, EditedFieldsAreRefusedOrMended) {
       {"the main scene's group", unit_field("存档分组", {"主场景"}), true},
       {"the game's own groups", unit_field("存档分组", {"全局单位", "全局好人", "二号势力单位"}), false,
        [](LoadGuardTest& t) { EXPECT_TRUE(t.unit()->is_in_group("二号势力单位")); }},
+      // Lists longer than the game ever keeps, of values it would take one by one.
+      {"a hundred groups", unit_field("存档分组", json(std::vector<std::string>(100, "全局单位"))), true},
+      {"a life log twice its length and one", unit_field("日志记录数组", json(std::vector<int>(2 * game::生平日志::上限 + 1, 0))), true},
+      {"three hundred marks",
+       [&](json& w) {
+         for (int i = 0; i < 300; ++i) entry_of(w, unit_key)["state"]["marks"]["m" + std::to_string(i)] = 1;
+       },
+       true},
+      {"twenty pixel map blocks",
+       [](json& w) {
+         json copy = entry_of(w, kCloud);
+         copy["prefab"] = "原型/像素地图UI";
+         copy["state"]["fields"] = json::object();
+         for (int i = 0; i < 20; ++i) w["nodes"].push_back(copy);
+       },
+       true},
       {"a huge position", [&](json& w) { entry_of(w, unit_key)["state"]["position"] = {1e15, 3.0}; }, true},
       {"a position of 2^64", [&](json& w) { entry_of(w, unit_key)["state"]["position"] = {18446744073709551616.0, 3.0}; }, true},
       {"a huge scale", [&](json& w) { entry_of(w, unit_key)["state"]["scale"] = {1e30, 1.0}; }, true},
@@ -264,7 +280,8 @@ TEST_F(LoadGuardTest, AFileDamagedInSeveralPlacesIsRefusedForTheFirstOfThem) {
 }
 
 // A world file whose top map names `nodes` twice (an empty list, then the world's own objects) is
-// refused by every reader, not read one way by the load and another by the decoder.
+// refused by every reader, not read one way by the load and another by the decoder: the file's
+// check refuses it, and a payload handed to the load unchecked is refused there too.
 TEST_F(LoadGuardTest, AFileNamingAPartTwiceIsRefused) {
   const json good = saved();
   std::string payload;
@@ -282,9 +299,10 @@ TEST_F(LoadGuardTest, AFileNamingAPartTwiceIsRefused) {
   EXPECT_FALSE(eng::decode_world(file).ok());
   DataFolder::put(save_file(), file);
   game::读档结果 r = game::读取世界存档();
-  ASSERT_EQ(r.status, game::读档结果::可用) << r.why;  // the bytes themselves are sound
+  EXPECT_EQ(r.status, game::读档结果::无法读取);
+  EXPECT_NE(r.why.find(eng::kRepeatedKey), std::string::npos) << r.why;
   std::string why;
-  EXPECT_EQ(game::由存档构建主场景(r.数据, &why), nullptr);
+  EXPECT_EQ(game::由存档构建主场景(payload, &why), nullptr);
   EXPECT_EQ(why.rfind(eng::kRepeatedKey, 0), 0u) << why;
   EXPECT_FALSE(main()->加载());
   EXPECT_EQ(DataFolder::get(aside_file()), file);
