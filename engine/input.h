@@ -35,13 +35,17 @@ constexpr int Escape = 27, Enter = 13, Backspace = 8, Delete = 127, Left = 1001,
 // standing in the world. While it holds the focus and is on show, every key press, typed text and
 // composition goes to it alone: no action, world handler or other control sees them. Key releases
 // still go everywhere, so a key held before the box took the focus does not stay held. It lets go of
-// the focus when it hides or leaves the tree, and at a press outside `text_rect`.
+// the focus when it hides or leaves the tree, when it says it may hold it no longer (`keeps_focus`),
+// and at a press outside `text_rect`.
 class TextTaker {
  public:
   virtual ~TextTaker() = default;
   virtual void text_input(InputEvent& ev) = 0;
   // Where its text is drawn now, in screen pixels.
   virtual Rect2 text_rect() const = 0;
+  // Asked at the end of every frame and before each key it would take: false lets go of the focus,
+  // as a press elsewhere does (a box in the world that nobody can see any more, say).
+  virtual bool keeps_focus() const { return true; }
 };
 
 }  // namespace eng

@@ -279,7 +279,7 @@ void SceneTree::flush_end_of_frame() {
   } else {
     last_free_time_ = 0;
   }
-  // A text box hidden, freed or gone with its scene this frame stops the typing now.
+  // A text box hidden, freed, gone with its scene or out of use this frame stops the typing now.
   typing_target();
   update_text_input();
 }
@@ -375,7 +375,7 @@ TextTaker* SceneTree::typing_target() {
   auto* t = dynamic_cast<TextTaker*>(n);
   if (!t) return nullptr;
   auto* item = dynamic_cast<CanvasItem*>(n);
-  if (n->tree() == this && (!item || item->is_visible_in_tree())) return t;
+  if (n->tree() == this && (!item || item->is_visible_in_tree()) && t->keeps_focus()) return t;
   set_focus(nullptr);
   return nullptr;
 }

@@ -142,7 +142,8 @@ class SceneTree {
   void forget_left(Node* n);
   void rescue(Node* n);
   void dispatch_ui(InputEvent& ev);
-  // The focused TextTaker when it is on show; one that hid or left lets go of the focus here.
+  // The focused TextTaker when it is on show; one that hid, left or no longer keeps the focus lets
+  // go of it here.
   TextTaker* typing_target();
   // The window's text input follows the focused TextTaker (on, and placed where it is drawn).
   void update_text_input();

@@ -225,7 +225,9 @@ void 建筑主建筑::随机增加宗门成员位置() {
     eng::Node* 上级 = parent();
     if (!n || !上级) return;
     // Placed before it enters, so that its start-up lists it in the grid where it stands; it learns
-    // its faction from the groups given after, on its own timers.
+    // its faction from the groups given after, on its own timers. The sect's name it has from the
+    // start: its start-up reports it to the ranking, long before the next name broadcast.
+    if (auto* recruit = dynamic_cast<Unit*>(n.get())) recruit->接收单位门派参数(门派名);
     if (auto* u2 = dynamic_cast<eng::Node2D*>(n.get())) {
       auto* p2 = dynamic_cast<eng::Node2D*>(上级);
       u2->position = p2 ? p2->to_local(candidate) : candidate;

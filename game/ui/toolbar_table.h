@@ -50,6 +50,8 @@ inline constexpr std::string_view k欢迎第二句 = "您即是天道，此方�
 inline constexpr std::string_view k金丹锁提示 = "达到金丹成就时解锁";
 inline constexpr std::string_view k元婴锁提示 = "达到元婴成就时解锁";
 inline constexpr std::string_view k最强修士提示 = "来自%s的%s是此界最强修士！";
+// The same report for a cultivator whose row names no sect: no "来自…的" around an empty name.
+inline constexpr std::string_view k无门派最强修士提示 = "%s是此界最强修士！";
 
 // The button tutorials: key (the control's name), the index that tells them apart, the text. In the
 // order the tutorial record lists them.

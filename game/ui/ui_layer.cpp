@@ -702,7 +702,9 @@ void IU::更新天骄榜() {
 void IU::更新显示() {
   if (所有单位数据.empty()) return;
   const auto top = 所有单位数据.前列(1);
-  显示提示框(填充(k最强修士提示, {top[0].条目->当前门派, *top[0].角色名}));
+  const std::string& 门派 = top[0].条目->当前门派;
+  if (门派.empty()) 显示提示框(填充(k无门派最强修士提示, {*top[0].角色名}));
+  else 显示提示框(填充(k最强修士提示, {门派, *top[0].角色名}));
 }
 
 void IU::_on_时间定时_timeout() {

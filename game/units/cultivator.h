@@ -85,7 +85,9 @@ float 头顶图标缩放(std::string_view 图标名);
 // The one-line rename box above the unit's head. It stands in the world over its unit but is drawn
 // over the interface, where the player can read it. Shown and focused, it takes the keyboard: typed
 // text (the input method's composition shows after the text until it is typed), Backspace, Enter to
-// submit and Escape to let go; no key reaches the camera or a shortcut meanwhile.
+// submit and Escape to let go; no key reaches the camera or a shortcut meanwhile. It gives the keys
+// back by itself once nobody can type into it: its unit has walked out of the view, or is dying. What
+// was typed stays in the box, unsubmitted.
 class 改名输入框 : public eng::Node2D, public eng::TextTaker {
  public:
   explicit 改名输入框(eng::NodeName name = "输入框");
@@ -102,6 +104,7 @@ class 改名输入框 : public eng::Node2D, public eng::TextTaker {
   bool 有焦点() const;
   void text_input(eng::InputEvent& ev) override;
   eng::Rect2 text_rect() const override;
+  bool keeps_focus() const override;
   // One line over the head: a paper box with the text and, while it holds the focus, the caret.
   void draw(eng::DrawContext& dc) override;
   static constexpr float 字号 = 8, 最小宽度 = 56, 高度 = 13;  // world units

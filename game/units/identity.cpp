@@ -175,6 +175,17 @@ eng::Rect2 改名输入框::text_rect() const {
   return 框(c, zoom, eng::canvas().measure_text(text + 组字, 字号像素(zoom)).x);
 }
 
+bool 改名输入框::keeps_focus() const {
+  for (const eng::Node* n = parent(); n; n = n->parent())
+    if (const auto* u = dynamic_cast<const Unit*>(n)) {
+      if (u->离世 != 离世状态::在世) return false;
+      break;
+    }
+  // Wholly outside the view: the player types into a box he cannot see, and the camera's keys are dead.
+  const eng::Camera2D* cam = tree() ? eng::current_camera(*tree()) : nullptr;
+  return !cam || eng::Rect2{{0, 0}, cam->viewport_size}.intersects(text_rect());
+}
+
 void 改名输入框::draw(eng::DrawContext& dc) {
   const int size = 字号像素(dc.zoom);
   const eng::Vec2 ts = dc.canvas.measure_text(text, size);

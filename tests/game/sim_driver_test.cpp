@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/sects/main_building.h"
 #include "game/units/cultivator.h"
 #include "game/world/main_scene.h"
 #include "game/world/world.h"
@@ -199,7 +200,8 @@ TEST(SimDriver, TheDumpReadsTheNewsBannerAndTheHintBox) {
 }
 
 // The rename tool through the driver: the box takes the focus and the typing, letters and held keys
-// of the camera included, and Enter gives the keys back.
+// of the camera included, and Enter gives the keys back. The cultivator stands in the middle of the
+// view, where the player sees his box.
 TEST(SimDriver, TheDumpShowsTheRenameBoxTakingTheKeysAndTheCameraStaying) {
   DriverWorld world;
   eng::SceneTree& tree = world.tree;
@@ -207,7 +209,7 @@ TEST(SimDriver, TheDumpShowsTheRenameBoxTakingTheKeysAndTheCameraStaying) {
   std::string error;
   auto run = [&](const std::string& op) { ASSERT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error; };
   for (const char* op : {R"({"op":"tab","index":0})", R"({"op":"tap","control":"范围法修"})",
-                         R"({"op":"pointer","x":800,"y":100})", R"({"op":"advance","seconds":2})",
+                         R"({"op":"pointer","x":1248,"y":192})", R"({"op":"advance","seconds":2})",
                          R"({"op":"tab","index":3})", R"({"op":"tap","control":"更改姓名"})"})
     run(op);
   game::Unit* unit = nullptr;
@@ -245,6 +247,122 @@ TEST(SimDriver, TheDumpShowsTheRenameBoxTakingTheKeysAndTheCameraStaying) {
   run(R"({"op":"advance","seconds":0.5})");
   run(R"({"op":"key","key":"d","action":"release"})");
   EXPECT_GT(camera(sim::dump_world(tree))[0].get<double>(), before[0].get<double>() + 10);
+}
+
+namespace {
+// Where the camera stands in a dump, and the zoom it aims at.
+nlohmann::json camera_in(const nlohmann::json& d) {
+  for (auto& n : d["nodes"])
+    if (n["groups"].size() == 1 && n["groups"][0] == "__camera2d")
+      return nlohmann::json::array({n["position"][0], n["position"][1], n["fields"]["缩放比例"]});
+  return nlohmann::json();
+}
+
+// The first cultivator of the world, as the group of good people lists them.
+game::Unit* first_cultivator(eng::SceneTree& tree) {
+  for (eng::Node* n : tree.members("全局好人"))
+    if (auto* u = dynamic_cast<game::Unit*>(n)) return u;
+  return nullptr;
+}
+}  // namespace
+
+// A rename box whose cultivator can no longer be typed to gives the keys back at once, as a press
+// elsewhere does: what was typed stays in the box, the name stays as it was, and a held D pans.
+TEST(SimDriver, ARenameBoxNobodySeesGivesTheKeysBack) {
+  struct Case {
+    const char* how;
+    void (*act)(game::Unit&);
+  };
+  const Case cases[] = {
+      {"walks out of the view", [](game::Unit& u) { u.position += eng::Vec2{2000, 0}; }},
+      {"dies", [](game::Unit& u) { (void)u.take_damage(1e6, nullptr); }},
+      {"is removed", [](game::Unit& u) { u.queue_free(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    DriverWorld world;
+    eng::SceneTree& tree = world.tree;
+    sim::Driver driver(tree);
+    std::string error;
+    auto run = [&](const std::string& op) { ASSERT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error; };
+    for (const char* op : {R"({"op":"tab","index":0})", R"({"op":"tap","control":"范围法修"})",
+                           R"({"op":"pointer","x":1248,"y":192})", R"({"op":"advance","seconds":2})",
+                           R"({"op":"tab","index":3})", R"({"op":"tap","control":"更改姓名"})"})
+      run(op);
+    game::Unit* unit = first_cultivator(tree);
+    ASSERT_NE(unit, nullptr);
+    unit->set_process(false);  // it stands where it is pressed
+    const eng::Vec2 at = unit->global_position() + eng::Vec2{0, -8};
+    run(R"({"op":"pointer","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
+    run(R"({"op":"text","text":"云"})");
+    nlohmann::json d = sim::dump_world(tree);
+    ASSERT_TRUE(d["focus"].get<std::string>().ends_with("/输入框")) << d["focus"];
+    game::改名输入框* box = unit->节点.输入框;
+    const std::string name = unit->角色名, typed = box->text;
+    ASSERT_EQ(typed, name + "云");
+
+    const eng::Ref<game::Unit> alive(unit);
+    c.act(*unit);
+    run(R"({"op":"advance","seconds":0.1})");
+    d = sim::dump_world(tree);
+    EXPECT_EQ(d["focus"], "");
+    EXPECT_FALSE(d["text_input"].get<bool>());
+    if (alive) {
+      EXPECT_EQ(box->text, typed) << "the edit stays in the box";
+      EXPECT_EQ(unit->角色名, name) << "nothing is submitted";
+    }
+    const nlohmann::json before = camera_in(d);
+    ASSERT_EQ(before.size(), 3u);
+    run(R"({"op":"key","key":"d","action":"press"})");
+    run(R"({"op":"advance","seconds":0.5})");
+    run(R"({"op":"key","key":"d","action":"release"})");
+    EXPECT_GT(camera_in(sim::dump_world(tree))[0].get<double>(), before[0].get<double>() + 10) << "D held did not pan";
+  }
+}
+
+// Five swordsmen side by side found one sect; its first recruit is ranked under the sect's name from
+// its first report on, and the strongest-cultivator report never reads "来自的".
+TEST(SimDriver, ARecruitIsRankedUnderItsSectFromItsFirstReport) {
+  DriverWorld world;
+  eng::SceneTree& tree = world.tree;
+  sim::Driver driver(tree);
+  std::string error;
+  auto run = [&](const std::string& op) { ASSERT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error; };
+  run(R"({"op":"tab","index":0})");
+  run(R"({"op":"tap","control":"红方"})");
+  for (int i = 0; i < 5; ++i) {
+    run(R"({"op":"pointer","x":)" + std::to_string(1188 + 30 * i) + R"(,"y":192})");
+    run(R"({"op":"advance","seconds":0.2})");
+  }
+  auto cultivators = [&] {
+    std::vector<std::string> names;
+    for (eng::Node* n : tree.members("全局好人"))
+      if (auto* u = dynamic_cast<game::Unit*>(n)) names.push_back(u->角色名);
+    return names;
+  };
+  const std::vector<std::string> placed = cultivators();
+  ASSERT_EQ(placed.size(), 5u);
+  const auto* hall = dynamic_cast<game::建筑主建筑*>(tree.first_in_group("一号势力主建筑"));
+  ASSERT_NE(hall, nullptr) << "the five founded no sect";
+  // Up to the first recruit, in steps shorter than the sect's name broadcast.
+  std::string recruit;
+  for (int s = 0; s < 60 && recruit.empty(); ++s) {
+    run(R"({"op":"advance","seconds":0.5})");
+    for (const std::string& n : cultivators())
+      if (std::find(placed.begin(), placed.end(), n) == placed.end()) recruit = n;
+  }
+  ASSERT_FALSE(recruit.empty()) << "the sect recruited nobody in 30 s";
+  nlohmann::json ranking;
+  const nlohmann::json d = sim::dump_world(tree);
+  for (auto& n : d["nodes"])
+    if (n.contains("fields") && n["fields"].contains("所有单位数据")) ranking = n["fields"]["所有单位数据"];
+  ASSERT_TRUE(ranking.contains(recruit)) << ranking.dump();
+  EXPECT_EQ(ranking[recruit]["当前门派"], hall->门派名);
+
+  run(R"({"op":"advance","at":91,"seconds":0})");
+  const std::string hint = sim::dump_world(tree)["hint_box"];
+  EXPECT_NE(hint.find("是此界最强修士"), std::string::npos) << hint;
+  EXPECT_EQ(hint.find("来自的"), std::string::npos) << hint;
 }
 
 TEST(SimDriver, AScriptAdvancesTheWorldToItsTimes) {

@@ -79,6 +79,28 @@ TEST_F(UiTest, TheStrongestReportInsertsTypedNamesAsTheyAre) {
   EXPECT_TRUE(hint_box_shown());
 }
 
+// The report names the sect of the top row; a row that never had one (a cultivator that fell before
+// its sect's name reached it) reads without "来自…的".
+TEST_F(UiTest, TheStrongestReportNamesTheSectOnlyWhenTheRowHasOne) {
+  struct Case {
+    const char* sect;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"青云宗", "来自青云宗的苗闻寒是此界最强修士！"},
+      {"散修", "来自散修的苗闻寒是此界最强修士！"},
+      {"", "苗闻寒是此界最强修士！"},
+  };
+  start_ui();
+  ui().接收单位信息数组("弱者", "青云宗", 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sect);
+    ui().接收单位信息数组("苗闻寒", c.sect, 900);
+    main()->_on_最强修士小报定时_timeout();
+    EXPECT_EQ(hint_box(), c.expected);
+  }
+}
+
 TEST(RankingOrderTest, IsATotalOrderWithNaNBelowEveryNumberAndTiesByName) {
   game::天骄榜数据 r;
   const double nan = std::numeric_limits<double>::quiet_NaN();

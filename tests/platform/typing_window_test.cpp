@@ -173,6 +173,42 @@ TEST_F(TypingWindow, TheRenameBoxTakesTheTypingAndTheCameraStays) {
   EXPECT_FALSE(platform_->window().text_input());
 }
 
+// A box left open over a cultivator who walks out of the view gives the keys back: the edit stays in
+// the box, the name as it was, and a held D pans the camera again.
+TEST_F(TypingWindow, ARenameBoxWhoseCultivatorWalksOffScreenGivesTheKeysBack) {
+  game::Unit* unit = place_cultivator();
+  ASSERT_NE(unit, nullptr) << "the press placed no cultivator";
+  unit->set_process(false);  // it walks where the test leads it
+  press_tab(3);
+  press("更改姓名");
+  press_at(cam().world_to_screen(unit->global_position() + eng::Vec2{0, -8}));
+  game::改名输入框* box = unit->节点.输入框;
+  ASSERT_TRUE(box->有焦点()) << "the press did not reach the unit";
+  const std::string old = unit->角色名;
+  type_key(SDLK_w, "w");
+  ASSERT_EQ(box->text, old + "w");
+
+  const eng::Rect2 screen{{0, 0}, platform_->canvas().surface_size()};
+  for (int i = 0; i < 600 && screen.intersects(box->text_rect()); ++i) {
+    unit->position.x += 4;
+    frames(1);
+  }
+  ASSERT_FALSE(screen.intersects(box->text_rect())) << "the cultivator did not leave the view";
+  frames(1);
+  EXPECT_FALSE(box->有焦点());
+  EXPECT_FALSE(platform_->window().text_input()) << "the typing stays on for a box nobody sees";
+  EXPECT_TRUE(box->is_visible_in_tree()) << "only the keys go; the box stays open";
+  EXPECT_EQ(box->text, old + "w");
+  EXPECT_EQ(unit->角色名, old);
+
+  const eng::Vec2 start = cam().position;
+  push_key(SDLK_d, true);
+  frames(30);
+  push_key(SDLK_d, false);
+  frames(1);
+  EXPECT_GT(cam().position.x, start.x + 20) << "D held did not pan";
+}
+
 // The box is drawn over what lies beneath it, the news banner of the interface included.
 TEST_F(TypingWindow, TheRenameBoxIsDrawnOverTheNewsBanner) {
   game::Unit* unit = place_cultivator();
