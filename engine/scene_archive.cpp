@@ -346,6 +346,7 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
     collect(scene, std::string(), mark, listed);
     // What the load will ask of the list, asked of the world now: the counts, and each node's place
     // below (a save that breaks them is marked damaged, and not written).
+    if (listed.size() > rules.max_nodes) ar.require(false, "nodes: list too long");
     if (rules.counts_allowed) {
       std::map<std::string_view, size_t> counts;
       for (const Listed& l : listed) ++counts[l.node->prefab_key()];
