@@ -5,7 +5,8 @@
 // size, so the mutation reaches the checks and readers behind the checksums), and single values of
 // the decoded world replaced by odd ones (huge, negative, of another kind, long or empty texts).
 // Each file must be refused (the world runs on) or loaded and run, and a world loaded from one is
-// saved and that save loaded again: a file the game took must never lead to one it refuses. A crash,
+// saved and that save read again: a file the game took must be saved (not refused by the save's own
+// checks), and the save must be taken with the very objects the world held. A crash,
 // a hang, a sanitizer report or such a refusal is the failure. The same seed gives the same files, so a failure found is a failure kept.
 //
 // Built with clang's -fsanitize=fuzzer and QP_LIBFUZZER defined, the same reader is a libFuzzer
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -206,13 +208,22 @@ int main(int argc, char** argv) {
     const bool taken = bench.main() != before;
     (taken ? accepted : refused)++;
     if (taken) {
-      // What was taken is saved and loaded again, and must be taken again.
-      bench.main()->保存();
+      // What was taken is saved whole: the save is written, and its file is taken again with the
+      // very objects the world held (the world built from it, before its start-up adds the sky's).
+      const std::map<std::string_view, size_t> held = eng::count_packed(*bench.main());
+      const bool written = bench.main()->保存();
       game::等待存档写完();
-      game::主场景* saved = bench.main();
-      bench.load_and_run(3);
-      if (bench.main() == saved) {
-        std::fprintf(stderr, "qingping-fuzz-world: file %ld was taken, but the save of its world is refused\n", it);
+      std::string why = "its save was not written";
+      if (written) {
+        game::读档结果 r = game::读取世界存档();
+        why = r.why;
+        const std::unique_ptr<game::主场景> again =
+            r.status == game::读档结果::可用 ? game::由存档构建主场景(r.数据, &why) : nullptr;
+        if (again && eng::count_packed(*again) == held) why.clear();
+        else if (again) why = "its save holds other objects";
+      }
+      if (!why.empty()) {
+        std::fprintf(stderr, "qingping-fuzz-world: file %ld was taken, but %s\n", it, why.c_str());
         ++lost;
       }
     }
@@ -221,7 +232,7 @@ int main(int argc, char** argv) {
       if (e.path().filename().string().starts_with(std::string(game::kWorldSaveFile) + game::kRefusedSaveSuffix))
         std::filesystem::remove(e.path(), ec);
   }
-  std::printf("qingping-fuzz-world: %ld files, %d loaded, %d refused, %d loaded whose save was refused\n", iterations,
+  std::printf("qingping-fuzz-world: %ld files, %d loaded, %d refused, %d loaded whose save was not taken whole\n", iterations,
               accepted, refused, lost);
   if (data_dir.empty()) std::filesystem::remove_all(dir);
   return lost ? 1 : 0;
