@@ -1,5 +1,7 @@
 // qingping-fuzz-world: the world reader against damaged and crafted saves.
-//   qingping-fuzz-world [--seed N] [--iterations N] [--data-dir D]
+//   qingping-fuzz-world [--seed N] [--iterations N] [--seconds S] [--data-dir D]
+// (--seconds: as many files as fit in S seconds of the clock, however many --iterations says; a long
+// run is `--seconds 600` on a few seeds)
 // Saves a lived-in world, then, on a fixed seed, loads mutated copies of it through the load button:
 // bytes flipped, cut, repeated or overwritten inside the payload (framed again, in chunks of every
 // size, so the mutation reaches the checks and readers behind the checksums), and single values of
@@ -12,6 +14,8 @@
 // Built with clang's -fsanitize=fuzzer and QP_LIBFUZZER defined, the same reader is a libFuzzer
 // target instead: each input is written as the save file's payload and loaded.
 #include <charconv>
+#include <chrono>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +125,7 @@ void mutate_bytes(std::string& b, eng::Random& rng) {
 }
 
 int usage(const char* why) {
-  std::fprintf(stderr, "qingping-fuzz-world: %s\nusage: qingping-fuzz-world [--seed N] [--iterations N] [--data-dir D]\n", why);
+  std::fprintf(stderr, "qingping-fuzz-world: %s\nusage: qingping-fuzz-world [--seed N] [--iterations N] [--seconds S] [--data-dir D]\n", why);
   return 2;
 }
 
@@ -148,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #else
 int main(int argc, char** argv) {
   uint64_t seed = 1;
-  long iterations = 300;
+  long iterations = 300, seconds = -1;
   std::string data_dir;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
@@ -160,6 +164,10 @@ int main(int argc, char** argv) {
     } else if (a == "--iterations") {
       auto [p, ec] = std::from_chars(v, v + std::strlen(v), iterations);
       if (ec != std::errc() || *p || iterations < 0) return usage("--iterations needs a whole number");
+    } else if (a == "--seconds") {
+      auto [p, ec] = std::from_chars(v, v + std::strlen(v), seconds);
+      if (ec != std::errc() || *p || seconds < 0) return usage("--seconds needs a whole number");
+      iterations = std::numeric_limits<long>::max();
     } else if (a == "--data-dir") {
       data_dir = v;
     } else {
@@ -190,7 +198,9 @@ int main(int argc, char** argv) {
   eng::Random rng;
   rng.seed(seed * 7919 + 17);
   int accepted = 0, refused = 0, lost = 0;
-  for (long it = 0; it < iterations; ++it) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(seconds, 0L));
+  long it = 0;
+  for (; it < iterations && (seconds < 0 || std::chrono::steady_clock::now() < until); ++it) {
     std::string file;
     if (it % 2 == 0) {
       std::string b = body;
@@ -232,7 +242,7 @@ int main(int argc, char** argv) {
       if (e.path().filename().string().starts_with(std::string(game::kWorldSaveFile) + game::kRefusedSaveSuffix))
         std::filesystem::remove(e.path(), ec);
   }
-  std::printf("qingping-fuzz-world: %ld files, %d loaded, %d refused, %d loaded whose save was not taken whole\n", iterations,
+  std::printf("qingping-fuzz-world: %ld files, %d loaded, %d refused, %d loaded whose save was not taken whole\n", it,
               accepted, refused, lost);
   if (data_dir.empty()) std::filesystem::remove_all(dir);
   return lost ? 1 : 0;
