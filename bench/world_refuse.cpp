@@ -1,7 +1,7 @@
 // world_refuse: save files holding far more than a world can, as a press on 读档 meets them: a world
 // saved with 50,000 more copies of one cultivator, and one with 300,000 clouds; and files crafted to
 // cost memory or time: a 40-byte file stating a 1 GiB payload, a zlib stream that inflates to 1 GiB,
-// 3 M texts no log uses, a cultivator listing 3 M groups, a sect chronicle of 5 M lines, 5,000
+// 3 M texts no log uses and a file of them just under the load's bound on texts, a cultivator listing 3 M groups, a sect chronicle of 5 M lines, 5,000
 // prototypes stacked on the map, and a map 200 levels deep naming a key twice. The time from the
 // press until the file is refused (reading, checking and counting it; manual time) and the most
 // memory the process took meanwhile beyond what it held before (`peak_growth_mb`), with the file's
@@ -149,6 +149,16 @@ void BM_RefuseUnusedTexts(benchmark::State& state) {
   });
 }
 
+// As many texts as any file may list, less one, none of them used: the world's own, then short ones.
+void BM_RefuseUnusedTextsUnderBound(benchmark::State& state) {
+  refused_file(state, [](nlohmann::json& file) {
+    nlohmann::json& texts = file["texts"];
+    if (!texts.is_array()) texts = nlohmann::json::array();
+    for (size_t i = texts.size(), n = game::存档文本上限() - 1; i < n; ++i) texts.push_back(std::to_string(i));
+    return framed(file);
+  });
+}
+
 void BM_RefuseGroupsOfOneCultivator(benchmark::State& state) {
   refused_file(state, [](nlohmann::json& file) -> std::string {
     nlohmann::json* e = first_entry(file, game::已建流派().front()->预制键);
@@ -213,6 +223,7 @@ BENCHMARK(BM_RefuseClouds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_RefuseGiBStatedIn40Bytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefuseZlibBomb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefuseUnusedTexts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RefuseUnusedTextsUnderBound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefuseGroupsOfOneCultivator)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefuseLongChronicle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefuseStackedPrototypes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -74,9 +74,7 @@ size_t 存档单位上限() {
   const Lan* lan = Lan::instance();
   return k存档单位倍数 * std::max<size_t>(k存档最少单位, lan ? static_cast<size_t>(std::max(lan->全局单位数量限制, 0)) : 0);
 }
-// The life logs' shared lines: each unit's log keeps 生平日志::上限 lines, so no more than that many
-// for each unit a file may hold (a world's logs share most of theirs).
-size_t 存档文本上限() { return 存档单位上限() * 生平日志::上限; }
+
 
 // Whether the prefab makes a unit, found by making one the first time a load asks (main thread only).
 bool 预制体是单位(std::string_view key) {
@@ -91,9 +89,11 @@ bool 预制体是单位(std::string_view key) {
 
 }  // namespace
 
+size_t 存档文本上限() { return 存档单位上限() * 生平日志::上限; }
+
 // A file's objects counted by kind against those caps: "" when within them, else what is too many.
 // Judging a placement, the rest stop short by what the world makes of itself.
-std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab, bool 判定放置) {
+std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab, bool 判定放置, size_t* 单位数) {
   const size_t unit_cap = 存档单位上限();
   size_t units = 0, rest = 0;
   for (const auto& [prefab, n] : per_prefab) {
@@ -111,6 +111,7 @@ std::string 存档数量超限(const std::map<std::string_view, size_t>& per_pre
       rest += n;
     }
   }
+  if (单位数) *单位数 = units;
   if (units > unit_cap) return "the save holds " + std::to_string(units) + " units, more than a world holds";
   const size_t rest_cap = 判定放置 ? k存档其余上限 - k世界自生留量 : k存档其余上限;
   if (rest > rest_cap) return "the save holds " + std::to_string(rest) + " other objects, more than a world holds";
@@ -350,8 +351,22 @@ std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, st
   // be safe beside the others'; their lines of life are made at hand first.
   eng::LoadRules apart = rules;
   apart.threads = k读档线程;
-  apart.before_threads = [] { UnitBase::备好登记(); };
-  apart.beside_finding = {[&] { 生平日志::备好读档行表(texts); }, read_layers};
+  // The shared texts are lines of the units' life logs, each numbered only when a log holds it: no
+  // more of them than the file's units keep lines. That is known once the objects are counted, so
+  // the lines are made at hand only then (a small file listing a million texts costs nothing).
+  apart.counts_allowed = [&](const std::map<std::string_view, size_t>& per_prefab) {
+    size_t units = 0;
+    if (std::string why = 存档数量超限(per_prefab, false, &units); !why.empty()) return why;
+    if (texts.texts.size() > units * 生平日志::上限)
+      return "the save holds " + std::to_string(texts.texts.size()) + " texts, more than its " + std::to_string(units) +
+             " lives' logs hold";
+    return std::string();
+  };
+  apart.before_threads = [&] {
+    UnitBase::备好登记();
+    生平日志::备好读档行表(texts);
+  };
+  apart.beside_finding = {read_layers};
   eng::archive_nodes(ar, *scene, &r, eng::kDynamicMark, apart);
   if (!map_damage.empty()) return refuse(map_damage);
   // No list at all, or a list that is not one of objects (refused whole, so nothing was made).

@@ -53,7 +53,13 @@ bool 漂移留在存档范围内(eng::Vec2 位置, float 余程, int 方向);
 // else what is too many. One table serves the load (a file past it is refused) and the spawner
 // (`判定放置`: a placement that would take the world past it places nothing, and stops short of the
 // cap by what the world makes of itself).
-std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab, bool 判定放置);
+// `单位数`, when given, learns how many units the list holds.
+std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab, bool 判定放置, size_t* 单位数 = nullptr);
+
+// How many shared texts of the life logs any file may list, told before its objects are counted: a
+// unit's log keeps 生平日志::上限 lines, each text numbered only when a log holds it, so no more than
+// that for each unit a file may hold (the load then holds a file to its own units' share).
+size_t 存档文本上限();
 
 // The snapshot of a running main scene, as a json tree (tests, small tools) or straight as the
 // file's CBOR payload (the save button: no tree in between, the life logs' shared lines once).

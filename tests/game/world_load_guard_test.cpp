@@ -18,6 +18,8 @@
 #include "engine/world_file.h"
 #include "game/monsters/birds.h"
 #include "game/units/cultivator.h"
+#include "game/units/life_log.h"
+#include "game/units/unit_base.h"
 #include "game/units/schools/area_magic.h"
 #include "game/world/camera.h"
 #include "game/world/spawner.h"
@@ -749,4 +751,35 @@ TEST_F(LoadGuardTest, TheHundredthRefusedFileIsPutAsideToo) {
   EXPECT_FALSE(fs::exists(save_file()));
   EXPECT_EQ(DataFolder::get(aside_file(100)), "not a world");
   EXPECT_EQ(DataFolder::get(aside_file(99)), "kept 99");
+}
+
+// The shared texts are lines of the units' logs, each written only when a log holds it: a file
+// listing more of them than its units' logs keep is refused before a line of them is made, however
+// far it stays below what a full world may list.
+TEST_F(LoadGuardTest, AFileListingMoreTextsThanItsUnitsLogsHoldIsRefused) {
+  const json good = saved();
+  size_t units = 0;
+  for (const json& e : good["nodes"]) {
+    const std::unique_ptr<eng::Node> n = eng::instantiate(e["prefab"].get<std::string>());
+    units += dynamic_cast<game::UnitBase*>(n.get()) != nullptr;
+  }
+  ASSERT_GT(units, 0u);
+  const size_t listed = good["texts"].size(), most = units * game::生平日志::上限;
+  ASSERT_LT(listed, most);
+  for (const size_t n : {most, most + 1}) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(put_edited(good, [&](json& w) {
+      for (size_t i = listed; i < n; ++i) w["texts"].push_back("第" + std::to_string(i) + "行");
+    }));
+    game::读档结果 r = game::读取世界存档();
+    ASSERT_EQ(r.status, game::读档结果::可用) << r.why;
+    std::string why;
+    const std::unique_ptr<game::主场景> scene = game::由存档构建主场景(r.数据, &why);
+    if (n == most) {
+      EXPECT_NE(scene, nullptr) << why;
+    } else {
+      EXPECT_EQ(scene, nullptr);
+      EXPECT_NE(why.find("texts, more than its"), std::string::npos) << why;
+    }
+  }
 }
