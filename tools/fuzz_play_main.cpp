@@ -156,6 +156,10 @@ class Player {
     }
   }
 
+  size_t dynamic_count() {
+    game::主场景* main = game::当前主场景();
+    return main ? eng::pack_nodes(*main).size() : 0;
+  }
   int saves_checked() const { return saves_checked_; }
   int autosaves_checked() const { return autosaves_checked_; }
   int loads_taken() const { return loads_taken_; }
@@ -295,11 +299,13 @@ class Player {
   }
   void describe(const std::string& s) {
     recent_steps_.push_back("step " + std::to_string(step_) + ": " + s);
+    if (trace_) std::fprintf(stderr, "%s (%zu dynamic objects)\n", recent_steps_.back().c_str(), dynamic_count());
     if (recent_steps_.size() > 16) recent_steps_.pop_front();
   }
 
  public:
   bool keep_log_ = false;
+  bool trace_ = false;  // each step told on standard error as it starts
 
  private:
   size_t pick_weighted(std::initializer_list<int> weights) {
@@ -320,14 +326,34 @@ class Player {
   }
   double coin() { return rng_.randf(); }
   json screen_point() { return json::array({rng_.randf_range(0, kScreenW), rng_.randf_range(0, kScreenH)}); }
+  // Where the toolbar's controls on show lie, so that a flood's presses reach the map.
+  std::vector<eng::Rect2> toolbar_rects() {
+    std::vector<eng::Rect2> out;
+    auto add = [&](std::string_view name) {
+      if (auto* c = dynamic_cast<eng::Control*>(tree_.root()->find_child(std::string(name), true)); c && c->is_visible_in_tree())
+        out.push_back(c->global_rect());
+    };
+    add("UI区域");
+    for (const game::工具栏控件& c : game::工具栏控件表()) add(c.名称);
+    for (std::string_view n : game::无提示词控件()) add(n);  // the tab bar, the year, the panels' shields
+    return out;
+  }
   // A screen point off the toolbar (mostly), where a press reaches the map.
-  json map_screen_point() {
-    auto* ui = dynamic_cast<eng::Control*>(tree_.root()->find_child("UI区域", true));
+  json map_screen_point(const std::vector<eng::Rect2>& toolbar) {
     json p = screen_point();
-    for (int i = 0; i < 8 && ui && ui->is_visible_in_tree() &&
-                    ui->global_rect().has_point({p[0].get<float>(), p[1].get<float>()});
-         ++i)
+    // Mostly where the screen shows the map, which a camera swiped aside may hardly show.
+    const eng::Rect2 m = game::Lan::kMapArea;
+    for (int i = 0; i < 8 && coin() < 0.9; ++i) {
+      const eng::Vec2 w = tree_.screen_to_world({p[0].get<float>(), p[1].get<float>()});
+      if (m.has_point(w)) break;
       p = screen_point();
+    }
+    auto on_toolbar = [&] {
+      for (const eng::Rect2& r : toolbar)
+        if (r.has_point({p[0].get<float>(), p[1].get<float>()})) return true;
+      return false;
+    };
+    for (int i = 0; i < 8 && on_toolbar(); ++i) p = screen_point();
     return p;
   }
   // A world point on the map (or just beyond its edges).
@@ -337,10 +363,12 @@ class Player {
             rng_.randf_range(m.position.y - 64, m.position.y + m.size.y + 64)};
   }
 
-  // A control of the toolbar, its tab opened first (mostly).
-  bool select_control(const game::工具栏控件& c) {
-    if (c.页 >= 0 && coin() < 0.9 && !play({{"op", "tab"}, {"index", c.页}})) return false;
-    return play({{"op", c.按下即触发 || coin() < 0.7 ? "tap" : (coin() < 0.5 ? "press" : "release")}, {"control", std::string(c.名称)}});
+  // A control of the toolbar, its tab opened first (mostly); pressed and released over it, or (now and
+  // then, unless `sure`) only pressed or only released.
+  bool select_control(const game::工具栏控件& c, bool sure = false) {
+    if (c.页 >= 0 && (sure || coin() < 0.9) && !play({{"op", "tab"}, {"index", c.页}})) return false;
+    const char* how = sure || c.按下即触发 || coin() < 0.7 ? "tap" : (coin() < 0.5 ? "press" : "release");
+    return play({{"op", how}, {"control", std::string(c.名称)}});
   }
 
   bool press_random_control() {
@@ -367,17 +395,20 @@ class Player {
     // Half the floods are of the gifts and ores, which no cap holds back.
     const bool gift = coin() < 0.5;
     const game::工具栏控件& c = gift ? *game::查找工具栏控件(any(kGifts)) : *entries[rng_.pick(entries.size())];
-    // Mostly hundreds, now and then thousands.
+    // Mostly hundreds, now and then thousands (of a gift, more often and more).
     const double r = coin();
-    const int presses = r < 0.6 ? 20 + int(rng_.pick(300)) : r < 0.85 ? 300 + int(rng_.pick(1200)) : 2000 + int(rng_.pick(7000));
+    const int presses = r < 0.55 ? 20 + int(rng_.pick(300))
+                        : r < 0.8 ? 300 + int(rng_.pick(1200))
+                                  : (gift ? 3000 : 1500) + int(rng_.pick(6000));
     describe("flood " + std::string(c.名称) + " x " + std::to_string(presses));
     if (coin() < 0.7 && !close_panels()) return false;
-    if (!select_control(c)) return false;
+    if (!select_control(c, /*sure=*/coin() < 0.9)) return false;
     const bool anywhere = coin() < 0.1;
+    const std::vector<eng::Rect2> toolbar = toolbar_rects();
     for (int i = 0; i < presses; ++i) {
       json j;
       if (!anywhere) {
-        json p = map_screen_point();
+        json p = map_screen_point(toolbar);
         j = {{"op", "screen"}, {"x", p[0]}, {"y", p[1]}};
       } else {
         auto [x, y] = map_point();
@@ -387,7 +418,9 @@ class Player {
       if (!play(std::move(j))) return false;
       if (rng_.pick(100) == 0 && !play({{"op", "advance"}, {"seconds", sim::kStep * double(1 + rng_.pick(30))}})) return false;
     }
-    return true;
+    if (trace_) describe("flood done, " + std::string(game::lan().当前选中类型) + " " + std::to_string(game::lan().生成数字.value_or(-1)) + " " + std::to_string(dynamic_count()));
+    // Saved at once, now and then, before the world has taken any of it up.
+    return coin() < 0.3 ? save() : true;
   }
 
   // A click tool, then presses on living cultivators and monsters (a typed name for the rename box).
@@ -422,7 +455,7 @@ class Player {
     if (!play({{"op", "tab"}, {"index", 1}})) return false;
     if (!play({{"op", "tap"}, {"control", any(kTerrains)}})) return false;
     if (coin() < 0.5 && !play({{"op", "tap"}, {"control", any(kBrushes)}})) return false;
-    json p = map_screen_point();
+    json p = map_screen_point(toolbar_rects());
     const char* button = coin() < 0.8 ? "left" : "right";
     if (!play({{"op", "screen"}, {"x", p[0]}, {"y", p[1]}, {"button", button}, {"action", "press"}})) return false;
     const int moves = 1 + int(rng_.pick(60));
@@ -505,6 +538,7 @@ class Player {
 
   bool save() {
     describe("save");
+    if (coin() < 0.5 && !close_panels()) return false;
     return play({{"op", "tap"}, {"control", "存档"}});
   }
   bool load() {
@@ -549,7 +583,7 @@ class Player {
 int usage(const char* why) {
   std::fprintf(stderr,
                "qingping-fuzz-play: %s\nusage: qingping-fuzz-play [--seed N] [--steps N | --seconds S] [--data-dir D] "
-               "[--script FILE] [--log FILE]\n",
+               "[--script FILE] [--log FILE] [--trace 1]\n",
                why);
   return 2;
 }
@@ -561,6 +595,7 @@ int main(int argc, char** argv) {
   long steps = 200;
   double seconds = 0;
   std::string data_dir, script_path, log_path;
+  bool trace = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     if (i + 1 >= argc) return usage("an option needs a value");
@@ -579,6 +614,8 @@ int main(int argc, char** argv) {
       data_dir = v;
     } else if (a == "--script") {
       script_path = v;
+    } else if (a == "--trace") {
+      trace = std::string_view(v) == "1";
     } else if (a == "--log") {
       log_path = v;
     } else {
@@ -605,6 +642,7 @@ int main(int argc, char** argv) {
 
   Player player(seed, dir);
   player.keep_log_ = !log_path.empty();
+  player.trace_ = trace;
   const auto started = std::chrono::steady_clock::now();
   auto out_of_time = [&] {
     return seconds > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= seconds;
