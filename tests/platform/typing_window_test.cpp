@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "game/units/cultivator.h"
 #include "game/world/camera.h"
 #include "game/world/lan.h"
+#include "game/world/main_scene.h"
+#include "game/world/save_load.h"
 #include "game/world/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
@@ -272,4 +275,38 @@ TEST_F(TypingWindow, AfterAPressOnAnyTabTheCameraKeysWork) {
     EXPECT_LT(cam().缩放比例, zoom) << "Q did not zoom out";
     type_key(SDLK_e, "e");
   }
+}
+
+// Zoomed out, eight quick swipes with Space held carry the view thousands of units past its bounds;
+// a press on 存档 at once writes a world its 读档 takes again, the view brought back within them.
+TEST_F(TypingWindow, AViewSwipedFarOffTheMapIsSavedAndLoadedBack) {
+  for (int i = 0; i < 6; ++i) type_key(SDLK_q, "q");
+  ASSERT_EQ(cam().缩放比例, game::相机::最小缩放比例);
+  auto move_to = [&](eng::Vec2 logical) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    const eng::Vec2 w = view().to_window(logical);
+    e.motion.x = int(w.x);
+    e.motion.y = int(w.y);
+    SDL_PushEvent(&e);
+  };
+  const eng::Vec2 size = platform_->canvas().surface_size();
+  for (int swipe = 0; swipe < 8; ++swipe) {
+    move_to({size.x - 20, size.y * 0.5f});
+    push_key(SDLK_SPACE, true);
+    move_to({20, size.y * 0.5f});
+    push_key(SDLK_SPACE, false);
+  }
+  frames(1);
+  ASSERT_GT(cam().position.x, game::相机::右上角.x + 3000) << "the swipes did not carry the view off";
+  press("存档");
+  game::等待存档写完();
+  frames(1);
+  EXPECT_NE(game::当前主场景()->当前提示词(), game::k存档失败);
+  press("读档");
+  frames(2);
+  EXPECT_EQ(game::当前主场景()->当前提示词(), "存档已加载");
+  EXPECT_EQ(game::相机::超出量(cam().position), (eng::Vec2{})) << cam().position.x;
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(game::kRefusedSaveSuffix), std::string::npos) << e.path();
 }
