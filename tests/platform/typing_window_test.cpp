@@ -301,11 +301,15 @@ TEST_F(TypingWindow, AViewSwipedFarOffTheMapIsSavedAndLoadedBack) {
   ASSERT_GT(cam().position.x, game::相机::右上角.x + 3000) << "the swipes did not carry the view off";
   press("存档");
   game::等待存档写完();
-  frames(1);
-  EXPECT_NE(game::当前主场景()->当前提示词(), game::k存档失败);
+  const nlohmann::json written = game::读取世界存档().json();
+  const nlohmann::json& at = written["parts"]["Camera2D"]["position"];
+  ASSERT_TRUE(at.is_array()) << "no save was written";
+  EXPECT_EQ(game::相机::超出量({at[0].get<float>(), at[1].get<float>()}), (eng::Vec2{}));
+  // Taken: another world is on show (its word may give way at once to the pointer's, off the map).
+  const game::主场景* before = game::当前主场景();
   press("读档");
   frames(2);
-  EXPECT_EQ(game::当前主场景()->当前提示词(), "存档已加载");
+  EXPECT_NE(game::当前主场景(), before);
   EXPECT_EQ(game::相机::超出量(cam().position), (eng::Vec2{})) << cam().position.x;
   for (const auto& e : std::filesystem::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find(game::kRefusedSaveSuffix), std::string::npos) << e.path();
