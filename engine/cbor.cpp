@@ -85,6 +85,17 @@ bool real_of(const Head& h, double& v) {
 // thread even). The stack's bottom frame holds the value itself.
 //   kStreamed  the bytes are still being written front to back (see check_cbor_as_written)
 //   kCuts      no texts checked; records places to cut the bytes into parts (cbor_cut_points)
+// The refusal of a map naming `k` twice.
+std::string key_named_twice(std::string_view k) {
+  return std::string(kRepeatedKey) + " (\"" + std::string(utf8::truncate(k, 40)) + "\")";
+}
+// Sorts a map's keys and finds one named twice: the refusal, or "" when each is there once.
+std::string sorted_repeat(std::vector<std::string_view>::iterator from, std::vector<std::string_view>::iterator to) {
+  std::sort(from, to);
+  const auto twice = std::adjacent_find(from, to);
+  return twice == to ? std::string() : key_named_twice(*twice);
+}
+
 template <bool kStreamed, bool kCuts>
 class Checker {
  public:
@@ -230,12 +241,9 @@ class Checker {
     const size_t from = kfrom_[sp_ - 1];
     if (keys_.size() - from < kKeysOneByOne)
       for (size_t i = from; i < keys_.size(); ++i)
-        if (keys_[i] == k) return fail(repeated(k));
+        if (keys_[i] == k) return fail(key_named_twice(k));
     keys_.push_back(k);
     return true;
-  }
-  static std::string repeated(std::string_view k) {
-    return std::string(kRepeatedKey) + " (\"" + std::string(utf8::truncate(k, 40)) + "\")";
   }
   // The top frame ends: a map's keys are weighed and let go of, or handed on when the map began
   // before this part.
@@ -247,9 +255,7 @@ class Checker {
         if (sp_ < inherited_ && across) {
           across->push_back({static_cast<uint32_t>(sp_), true, {from, keys_.end()}});
         } else if (keys_.end() - from > static_cast<std::ptrdiff_t>(kKeysOneByOne)) {
-          std::sort(from, keys_.end());
-          const auto twice = std::adjacent_find(from, keys_.end());
-          if (twice != keys_.end()) return fail(repeated(*twice));
+          if (std::string why = sorted_repeat(from, keys_.end()); !why.empty()) return fail(std::move(why));
         }
         keys_.erase(from, keys_.end());
       }
@@ -662,10 +668,8 @@ bool CborKeysAcross::add(const std::vector<CborKeyRun>& part, std::string* why) 
     std::vector<std::string_view>& keys = open_[r.frame];
     keys.insert(keys.end(), r.keys.begin(), r.keys.end());
     if (!r.closed) continue;
-    std::sort(keys.begin(), keys.end());
-    const auto twice = std::adjacent_find(keys.begin(), keys.end());
-    if (twice != keys.end()) {
-      if (why) *why = std::string(kRepeatedKey) + " (\"" + std::string(utf8::truncate(*twice, 40)) + "\")";
+    if (std::string repeat = sorted_repeat(keys.begin(), keys.end()); !repeat.empty()) {
+      if (why) *why = std::move(repeat);
       return false;
     }
     keys.clear();

@@ -158,7 +158,10 @@ class Player {
 
   size_t dynamic_count() {
     game::主场景* main = game::当前主场景();
-    return main ? eng::pack_nodes(*main).size() : 0;
+    size_t n = 0;
+    if (main)
+      for (const auto& [prefab, count] : eng::count_packed(*main)) n += count;
+    return n;
   }
   int saves_checked() const { return saves_checked_; }
   int autosaves_checked() const { return autosaves_checked_; }

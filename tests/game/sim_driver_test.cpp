@@ -199,56 +199,6 @@ TEST(SimDriver, TheDumpReadsTheNewsBannerAndTheHintBox) {
   EXPECT_NE(d["hint_box"].get<std::string>().find("是此界最强修士"), std::string::npos) << d["hint_box"];
 }
 
-// The rename tool through the driver: the box takes the focus and the typing, letters and held keys
-// of the camera included, and Enter gives the keys back. The cultivator stands in the middle of the
-// view, where the player sees his box.
-TEST(SimDriver, TheDumpShowsTheRenameBoxTakingTheKeysAndTheCameraStaying) {
-  DriverWorld world;
-  eng::SceneTree& tree = world.tree;
-  sim::Driver driver(tree);
-  std::string error;
-  auto run = [&](const std::string& op) { ASSERT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error; };
-  for (const char* op : {R"({"op":"tab","index":0})", R"({"op":"tap","control":"范围法修"})",
-                         R"({"op":"pointer","x":1248,"y":192})", R"({"op":"advance","seconds":2})",
-                         R"({"op":"tab","index":3})", R"({"op":"tap","control":"更改姓名"})"})
-    run(op);
-  game::Unit* unit = nullptr;
-  for (eng::Node* n : tree.members("全局好人"))
-    if ((unit = dynamic_cast<game::Unit*>(n))) break;
-  ASSERT_NE(unit, nullptr);
-  const eng::Vec2 at = unit->global_position() + eng::Vec2{0, -8};
-  run(R"({"op":"pointer","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
-  // Where the camera stands and the zoom it aims at.
-  auto camera = [](const nlohmann::json& d) {
-    for (auto& n : d["nodes"])
-      if (n["groups"].size() == 1 && n["groups"][0] == "__camera2d")
-        return nlohmann::json::array({n["position"][0], n["position"][1], n["fields"]["缩放比例"]});
-    return nlohmann::json();
-  };
-  nlohmann::json d = sim::dump_world(tree);
-  const std::string box = d["focus"];
-  EXPECT_TRUE(box.ends_with("/输入框")) << box;
-  EXPECT_TRUE(d["text_input"].get<bool>());
-  const nlohmann::json before = camera(d);
-  ASSERT_EQ(before.size(), 3u);
-  for (int i = 0; i < 3; ++i) run(R"({"op":"key","key":"backspace"})");
-  for (const char* op : {R"({"op":"key","key":"q"})", R"({"op":"text","text":"q"})", R"({"op":"key","key":"-"})",
-                         R"({"op":"key","key":"d","action":"press"})",
-                         R"({"op":"advance","seconds":0.5})", R"({"op":"key","key":"d","action":"release"})",
-                         R"({"op":"key","key":"space"})", R"({"op":"text","text":"云"})", R"({"op":"key","key":"enter"})"})
-    run(op);
-  d = sim::dump_world(tree);
-  EXPECT_EQ(camera(d), before);
-  EXPECT_EQ(unit->角色名, "q云");
-  EXPECT_EQ(d["focus"], "");
-  EXPECT_FALSE(d["text_input"].get<bool>());
-  // The keys are the camera's again.
-  run(R"({"op":"key","key":"d","action":"press"})");
-  run(R"({"op":"advance","seconds":0.5})");
-  run(R"({"op":"key","key":"d","action":"release"})");
-  EXPECT_GT(camera(sim::dump_world(tree))[0].get<double>(), before[0].get<double>() + 10);
-}
-
 namespace {
 // Where the camera stands in a dump, and the zoom it aims at.
 nlohmann::json camera_in(const nlohmann::json& d) {
@@ -264,7 +214,65 @@ game::Unit* first_cultivator(eng::SceneTree& tree) {
     if (auto* u = dynamic_cast<game::Unit*>(n)) return u;
   return nullptr;
 }
+
+// A cultivator placed in the middle of the view, and 更改姓名 pressed on him (standing still when
+// `stand_still`, so that the press finds him where he was): the box he opens holds the keys.
+game::Unit* open_rename_box(eng::SceneTree& tree, sim::Driver& driver, bool stand_still) {
+  std::string error;
+  auto run = [&](const std::string& op) { EXPECT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error; };
+  for (const char* op : {R"({"op":"tab","index":0})", R"({"op":"tap","control":"范围法修"})",
+                         R"({"op":"pointer","x":1248,"y":192})", R"({"op":"advance","seconds":2})",
+                         R"({"op":"tab","index":3})", R"({"op":"tap","control":"更改姓名"})"})
+    run(op);
+  game::Unit* unit = first_cultivator(tree);
+  if (!unit) return nullptr;
+  if (stand_still) unit->set_process(false);
+  const eng::Vec2 at = unit->global_position() + eng::Vec2{0, -8};
+  run(R"({"op":"pointer","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
+  return unit;
+}
+
+// Whether D held for half a second pans the camera, as the dump shows it.
+bool d_pans(eng::SceneTree& tree, sim::Driver& driver) {
+  const nlohmann::json before = camera_in(sim::dump_world(tree));
+  std::string error;
+  for (const char* op : {R"({"op":"key","key":"d","action":"press"})", R"({"op":"advance","seconds":0.5})",
+                         R"({"op":"key","key":"d","action":"release"})"})
+    EXPECT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error;
+  return before.size() == 3 && camera_in(sim::dump_world(tree))[0].get<double>() > before[0].get<double>() + 10;
+}
 }  // namespace
+
+// The rename tool through the driver: the box takes the focus and the typing, letters and held keys
+// of the camera included, and Enter gives the keys back. The cultivator stands in the middle of the
+// view, where the player sees his box.
+TEST(SimDriver, TheDumpShowsTheRenameBoxTakingTheKeysAndTheCameraStaying) {
+  DriverWorld world;
+  eng::SceneTree& tree = world.tree;
+  sim::Driver driver(tree);
+  std::string error;
+  auto run = [&](const std::string& op) { ASSERT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error; };
+  game::Unit* unit = open_rename_box(tree, driver, false);
+  ASSERT_NE(unit, nullptr);
+  nlohmann::json d = sim::dump_world(tree);
+  const std::string box = d["focus"];
+  EXPECT_TRUE(box.ends_with("/输入框")) << box;
+  EXPECT_TRUE(d["text_input"].get<bool>());
+  const nlohmann::json before = camera_in(d);
+  ASSERT_EQ(before.size(), 3u);
+  for (int i = 0; i < 3; ++i) run(R"({"op":"key","key":"backspace"})");
+  for (const char* op : {R"({"op":"key","key":"q"})", R"({"op":"text","text":"q"})", R"({"op":"key","key":"-"})",
+                         R"({"op":"key","key":"d","action":"press"})",
+                         R"({"op":"advance","seconds":0.5})", R"({"op":"key","key":"d","action":"release"})",
+                         R"({"op":"key","key":"space"})", R"({"op":"text","text":"云"})", R"({"op":"key","key":"enter"})"})
+    run(op);
+  d = sim::dump_world(tree);
+  EXPECT_EQ(camera_in(d), before);
+  EXPECT_EQ(unit->角色名, "q云");
+  EXPECT_EQ(d["focus"], "");
+  EXPECT_FALSE(d["text_input"].get<bool>());
+  EXPECT_TRUE(d_pans(tree, driver)) << "the keys are the camera's again";
+}
 
 // A rename box whose cultivator can no longer be typed to gives the keys back at once, as a press
 // elsewhere does: what was typed stays in the box, the name stays as it was, and a held D pans.
@@ -285,15 +293,8 @@ TEST(SimDriver, ARenameBoxNobodySeesGivesTheKeysBack) {
     sim::Driver driver(tree);
     std::string error;
     auto run = [&](const std::string& op) { ASSERT_TRUE(driver.run(nlohmann::json::parse(op), error)) << op << ": " << error; };
-    for (const char* op : {R"({"op":"tab","index":0})", R"({"op":"tap","control":"范围法修"})",
-                           R"({"op":"pointer","x":1248,"y":192})", R"({"op":"advance","seconds":2})",
-                           R"({"op":"tab","index":3})", R"({"op":"tap","control":"更改姓名"})"})
-      run(op);
-    game::Unit* unit = first_cultivator(tree);
+    game::Unit* unit = open_rename_box(tree, driver, true);
     ASSERT_NE(unit, nullptr);
-    unit->set_process(false);  // it stands where it is pressed
-    const eng::Vec2 at = unit->global_position() + eng::Vec2{0, -8};
-    run(R"({"op":"pointer","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
     run(R"({"op":"text","text":"云"})");
     nlohmann::json d = sim::dump_world(tree);
     ASSERT_TRUE(d["focus"].get<std::string>().ends_with("/输入框")) << d["focus"];
@@ -311,12 +312,7 @@ TEST(SimDriver, ARenameBoxNobodySeesGivesTheKeysBack) {
       EXPECT_EQ(box->text, typed) << "the edit stays in the box";
       EXPECT_EQ(unit->角色名, name) << "nothing is submitted";
     }
-    const nlohmann::json before = camera_in(d);
-    ASSERT_EQ(before.size(), 3u);
-    run(R"({"op":"key","key":"d","action":"press"})");
-    run(R"({"op":"advance","seconds":0.5})");
-    run(R"({"op":"key","key":"d","action":"release"})");
-    EXPECT_GT(camera_in(sim::dump_world(tree))[0].get<double>(), before[0].get<double>() + 10) << "D held did not pan";
+    EXPECT_TRUE(d_pans(tree, driver)) << "D held did not pan";
   }
 }
 

@@ -94,6 +94,22 @@ class TypingWindow : public WorldWindowTest {
   }
 
   // A cultivator placed with the area-magic button and a press above the middle of the map.
+  // 更名改姓 chosen on its tab, and a press where `unit` is drawn: the box it opens.
+  game::改名输入框* open_rename_box(game::Unit& unit) {
+    press_tab(3);
+    press("更改姓名");
+    press_at(cam().world_to_screen(unit.global_position() + eng::Vec2{0, -8}));
+    return unit.节点.输入框;
+  }
+  // Whether D held for half a second pans the camera.
+  bool d_pans() {
+    const eng::Vec2 start = cam().position;
+    push_key(SDLK_d, true);
+    frames(30);
+    push_key(SDLK_d, false);
+    frames(1);
+    return cam().position.x > start.x + 20;
+  }
   game::Unit* place_cultivator() {
     press("范围法修");
     press_at(platform_->canvas().surface_size() * 0.5f - eng::Vec2{0, 120});
@@ -114,11 +130,8 @@ TEST_F(TypingWindow, TheRenameBoxTakesTheTypingAndTheCameraStays) {
   game::Unit* unit = place_cultivator();
   ASSERT_NE(unit, nullptr) << "the press placed no cultivator";
   unit->set_process(false);  // it stands still while it is pressed
-  press_tab(3);
-  press("更改姓名");
+  game::改名输入框* box = open_rename_box(*unit);
   ASSERT_TRUE(game::Lan::instance()->选中更改姓名);
-  press_at(cam().world_to_screen(unit->global_position() + eng::Vec2{0, -8}));
-  game::改名输入框* box = unit->节点.输入框;
   ASSERT_TRUE(box->is_visible_in_tree()) << "the press did not reach the unit";
   ASSERT_TRUE(box->有焦点());
   EXPECT_TRUE(platform_->window().text_input()) << "the box must turn the window's text input on";
@@ -182,10 +195,7 @@ TEST_F(TypingWindow, ARenameBoxWhoseCultivatorWalksOffScreenGivesTheKeysBack) {
   game::Unit* unit = place_cultivator();
   ASSERT_NE(unit, nullptr) << "the press placed no cultivator";
   unit->set_process(false);  // it walks where the test leads it
-  press_tab(3);
-  press("更改姓名");
-  press_at(cam().world_to_screen(unit->global_position() + eng::Vec2{0, -8}));
-  game::改名输入框* box = unit->节点.输入框;
+  game::改名输入框* box = open_rename_box(*unit);
   ASSERT_TRUE(box->有焦点()) << "the press did not reach the unit";
   const std::string old = unit->角色名;
   type_key(SDLK_w, "w");
@@ -204,12 +214,7 @@ TEST_F(TypingWindow, ARenameBoxWhoseCultivatorWalksOffScreenGivesTheKeysBack) {
   EXPECT_EQ(box->text, old + "w");
   EXPECT_EQ(unit->角色名, old);
 
-  const eng::Vec2 start = cam().position;
-  push_key(SDLK_d, true);
-  frames(30);
-  push_key(SDLK_d, false);
-  frames(1);
-  EXPECT_GT(cam().position.x, start.x + 20) << "D held did not pan";
+  EXPECT_TRUE(d_pans()) << "D held did not pan";
 }
 
 // The box is drawn over what lies beneath it, the news banner of the interface included.
@@ -264,12 +269,7 @@ TEST_F(TypingWindow, AfterAPressOnAnyTabTheCameraKeysWork) {
     SCOPED_TRACE(tab);
     press_tab(tab);
     ASSERT_EQ(ui().选项卡->current_tab(), tab);
-    const eng::Vec2 start = cam().position;
-    push_key(SDLK_d, true);
-    frames(30);
-    push_key(SDLK_d, false);
-    frames(1);
-    EXPECT_GT(cam().position.x, start.x + 20) << "D held did not pan";
+    EXPECT_TRUE(d_pans()) << "D held did not pan";
     const float zoom = cam().缩放比例;
     type_key(SDLK_q, "q");
     EXPECT_LT(cam().缩放比例, zoom) << "Q did not zoom out";
