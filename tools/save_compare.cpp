@@ -174,6 +174,7 @@ struct Differences {
 // is one a mutation reached, and is passed over.
 void compare_lines(const std::string& where, const SaveLines::Lines& file, const SaveLines::Lines& saved,
                    const SaveLines::Lines* before, Differences& d) {
+  if (before && before->empty()) return;  // an object whose place the mutation changed: all of it reached
   auto one = [&](const std::string& key) {
     const json& in_file = value_in(file, key);
     if (before && value_in(*before, key) != in_file) return;
