@@ -46,6 +46,7 @@
 #include "game/world/main_scene.h"
 #include "game/world/save_load.h"
 #include "game/world/world.h"
+#include "tools/save_compare.h"
 #include "tools/sim_driver.h"
 
 namespace {
@@ -166,6 +167,7 @@ class Player {
   int saves_checked() const { return saves_checked_; }
   int autosaves_checked() const { return autosaves_checked_; }
   int loads_taken() const { return loads_taken_; }
+  int loads_compared() const { return loads_compared_; }
   const std::vector<std::string>& log() const { return log_; }
 
   void report(long step, const std::string& what) {
@@ -196,6 +198,7 @@ class Player {
       const int saves = main ? main->存档次数 : 0;
       const bool swap_pending = main && main->读档待换;
       game::世界步进(tree_, sim::kStep);
+      if (!check_taken_load()) return false;
       if (main && game::当前主场景() == main && main->存档次数 > saves && !swap_pending)
         if (!check_file_builds("the auto-save")) return false;
       if (!check_no_failure_word("a step")) return false;
@@ -205,6 +208,7 @@ class Player {
 
   // After any other operation (a drag or pinch steps the world too): an auto-save in it is checked.
   bool after_op(game::主场景* main, int saves_before) {
+    if (!check_taken_load()) return false;
     if (main && game::当前主场景() == main && main->存档次数 > saves_before && !main->读档待换)
       if (!check_file_builds("an auto-save during the operation")) return false;
     return check_no_failure_word("an operation");
@@ -283,8 +287,31 @@ class Player {
     std::string error;
     if (!driver_.run(op, error)) return after_op(main, saves);
     if (has_refused_file(dir_)) return fail("a press on 读档 refused the save");
-    if (had_save && main->读档待换) ++loads_taken_;
+    if (had_save && main->读档待换) {
+      ++loads_taken_;
+      // The file as the load read it, to be held against the world it gives once that is on show.
+      if (!taken_.from) {
+        eng::WorldPayload payload;
+        if (!eng::check_world_bytes(read_save_bytes(), payload).ok()) return fail("a load was taken of a file that does not read");
+        taken_ = {main, tree_.frame(), std::string(payload.view())};
+      }
+    }
     return after_op(main, saves);
+  }
+
+  // The world a load took, on show from the end of the frame of the press with its start-up run:
+  // saved at once, before a frame of it has run, it must hold what the file did, line for line. (Once
+  // it has run a frame, it is not compared: it has lived on from the file.)
+  bool check_taken_load() {
+    if (!taken_.from || game::当前主场景() == taken_.from) return true;
+    const TakenLoad taken = std::move(taken_);
+    taken_ = {};
+    game::主场景* main = game::当前主场景();
+    if (!main || tree_.frame() != taken.frame + 1) return true;
+    if (std::string diff = fuzz::compare_with_save(taken.payload, *main); !diff.empty())
+      return fail("the world a load took does not save what its file held: " + diff);
+    ++loads_compared_;
+    return true;
   }
 
   // ---- the random player ----------------------------------------------------------------------
@@ -578,7 +605,14 @@ class Player {
   sim::Driver driver_;
   eng::Random rng_;
   long step_ = 0;
-  int saves_checked_ = 0, autosaves_checked_ = 0, loads_taken_ = 0;
+  int saves_checked_ = 0, autosaves_checked_ = 0, loads_taken_ = 0, loads_compared_ = 0;
+  // A load pressed and taken, its world not yet compared: the world it replaces, the frame of the
+  // press and the file's payload.
+  struct TakenLoad {
+    game::主场景* from = nullptr;
+    uint64_t frame = 0;
+    std::string payload;
+  } taken_;
   std::deque<std::string> recent_ops_, recent_steps_;
   std::vector<std::string> log_;
 };
@@ -673,9 +707,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the data folder is kept: %s\n", dir.c_str());
     return 1;
   }
-  std::printf("qingping-fuzz-play: seed %llu, %ld steps, %d saves checked, %d auto-saves checked, %d loads taken\n",
-              static_cast<unsigned long long>(seed), step, player.saves_checked(), player.autosaves_checked(),
-              player.loads_taken());
+  std::printf(
+      "qingping-fuzz-play: seed %llu, %ld steps, %d saves checked, %d auto-saves checked, %d loads taken (%d saved again "
+      "at once and compared line for line)\n",
+      static_cast<unsigned long long>(seed), step, player.saves_checked(), player.autosaves_checked(), player.loads_taken(),
+      player.loads_compared());
   if (data_dir.empty()) fs::remove_all(dir, ec);
   return 0;
 }

@@ -6,10 +6,14 @@
 // bytes flipped, cut, repeated or overwritten inside the payload (framed again, in chunks of every
 // size, so the mutation reaches the checks and readers behind the checksums), and single values of
 // the decoded world replaced by odd ones (huge, negative, of another kind, long or empty texts).
-// Each file must be refused (the world runs on) or loaded and run, and a world loaded from one is
-// saved and that save read again: a file the game took must be saved (not refused by the save's own
-// checks), and the save must be taken with the very objects the world held. A crash,
-// a hang, a sanitizer report or such a refusal is the failure. The same seed gives the same files, so a failure found is a failure kept.
+// Each file must be refused (the world runs on) or loaded and run. Of a file the game took, the world
+// built from it and saved at once must hold what the file does, line for line (tools/save_compare.h:
+// every object's place, transform, marks and fields, every life log line as text, the parts' fields,
+// the map), save where the mutation reached, which the load may mend; and the world loaded from it,
+// run 30 world seconds, must still be saved (not refused by the save's own checks), and that save
+// taken again with the very objects the world held. A crash, a hang, a sanitizer report, a difference
+// or such a refusal is the failure. The same seed gives the same files, so a failure found is a
+// failure kept.
 //
 // Built with clang's -fsanitize=fuzzer and QP_LIBFUZZER defined, the same reader is a libFuzzer
 // target instead: each input is written as the save file's payload and loaded.
@@ -39,11 +43,15 @@
 #include "game/world/main_scene.h"
 #include "game/world/save_load.h"
 #include "game/world/world.h"
+#include "tools/save_compare.h"
 
 namespace {
 
 using json = nlohmann::json;
 constexpr double kStep = 1.0 / 60.0;
+// How long a world taken from a file runs before it is saved: long enough for its objects to live
+// on from what the file gave them (a fight, a cloud's drift, a timer or two).
+constexpr int kRunFrames = 30 * 60;
 
 // The world whose save is mutated: the shipped world with a few cultivators, run a little.
 struct Bench {
@@ -67,6 +75,9 @@ struct Bench {
   // Loads the save file as the load button does and runs the outcome for a moment.
   void load_and_run(int frames) {
     if (game::主场景* m = main()) m->加载();
+    run(frames);
+  }
+  void run(int frames) {
     for (int i = 0; i < frames; ++i) game::世界步进(tree, kStep);
   }
 };
@@ -194,6 +205,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string body(payload.view());
+  // What the unmutated file holds, line by line: a line a mutation changed is left out of the check.
+  const fuzz::SaveLines unchanged = fuzz::save_lines(decoded);
+  // The file as the game wrote it comes back whole, every line of it.
+  {
+    game::主场景* before = bench.main();
+    bench.load_and_run(1);
+    const std::string diff = bench.main() == before ? "it was not taken" : fuzz::compare_with_save(payload.view(), *bench.main());
+    if (!diff.empty()) {
+      std::fprintf(stderr, "qingping-fuzz-world: the first save does not come back line for line: %s\n", diff.c_str());
+      return 1;
+    }
+  }
 
   eng::Random rng;
   rng.seed(seed * 7919 + 17);
@@ -214,12 +237,24 @@ int main(int argc, char** argv) {
     }
     if (!eng::atomic_write(path, file)) return 1;
     game::主场景* before = bench.main();
-    bench.load_and_run(it % 10 == 0 ? 60 : 3);
+    bench.load_and_run(1);  // the frame at whose end the world taken goes on show and starts
     const bool taken = bench.main() != before;
     (taken ? accepted : refused)++;
     if (taken) {
-      // What was taken is saved whole: the save is written, and its file is taken again with the
-      // very objects the world held (the world built from it, before its start-up adds the sky's).
+      // What was taken comes back in a save taken at once, line for line.
+      eng::WorldPayload taken_payload;
+      std::string diff = "it does not read back";
+      if (eng::check_world_bytes(file, taken_payload).ok())
+        diff = fuzz::compare_with_save(taken_payload.view(), *bench.main(), &unchanged);
+      if (!diff.empty()) {
+        std::fprintf(stderr, "qingping-fuzz-world: file %ld was taken, but its save taken at once differs: %s\n", it,
+                     diff.c_str());
+        ++lost;
+      }
+      bench.run(kRunFrames);
+      // The world run on from it is saved whole: the save is written, and its file is taken again
+      // with the very objects the world held (the world built from it, before its start-up adds the
+      // sky's).
       const std::map<std::string_view, size_t> held = eng::count_packed(*bench.main());
       const bool written = bench.main()->保存();
       game::等待存档写完();
@@ -242,7 +277,7 @@ int main(int argc, char** argv) {
       if (e.path().filename().string().starts_with(std::string(game::kWorldSaveFile) + game::kRefusedSaveSuffix))
         std::filesystem::remove(e.path(), ec);
   }
-  std::printf("qingping-fuzz-world: %ld files, %d loaded, %d refused, %d loaded whose save was not taken whole\n", it,
+  std::printf("qingping-fuzz-world: %ld files, %d loaded, %d refused, %d loaded whose save was not taken whole or differs\n", it,
               accepted, refused, lost);
   if (data_dir.empty()) std::filesystem::remove_all(dir);
   return lost ? 1 : 0;

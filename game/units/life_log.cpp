@@ -516,10 +516,15 @@ void 生平日志::存档(eng::FieldArchive& ar, std::string_view 键) {
     return;
   }
   if (!pool || pool->texts.empty()) {
+    // Lines as plain text: a file without shared texts, or one of the first format, which has no table.
     std::vector<std::string> all = 全部();
+    const int refused_before = ar.refused();
     ar.field(键, all, 2 * 容量_);
-    替换为(all);
-    return;
+    if (!pool || ar.refused() == refused_before) {
+      替换为(all);
+      return;
+    }
+    // Not text: numbers, read against the table below, where any of them lies past an empty one.
   }
   std::vector<int> 序号;
   ar.list(键, 序号, 2 * 容量_);  // a log keeps 容量_ lines: a list far past it is refused unread

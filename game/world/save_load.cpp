@@ -294,8 +294,12 @@ std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, st
   // it read.
   if (ar.names_a_key_twice()) return refuse(ar.damage());
   // The shared texts first: the objects' logs number into them (views into `payload`).
+  // A table that is there but not a list of texts is refused: taken as none, every log would read
+  // nothing. A file without one (the first format's) lists its logs' lines as text.
+  const int texts_refused = ar.refused();
   ar.list("texts", texts.texts, 存档文本上限());
   if (ar.damaged()) return refuse(ar.damage());
+  if (ar.refused() != texts_refused) return refuse("the save's shared texts are damaged");
 
   std::unique_ptr<主场景> scene = 创建主场景骨架();
   // Each layer whole, with its cells on the map (and room for painting off its edge). Read beside the
@@ -328,14 +332,25 @@ std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, st
       const bool visible = ci ? ci->visible : true;
       const eng::Color tint = ci ? ci->modulate : eng::Color{};
       const bool camera = path == k相机部件;
+      const int refused_before = parts.refused();
       const bool found = parts.object(
           path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n, camera ? 相机规则() : rules); });
+      // A part's field that is there but not of its kind is no value the game wrote, and its start
+      // value is the scene as shipped, not the saved world (a root's 已初始化 of 7 would start the
+      // world as a new one): the file is refused, as a transform of the wrong kind refuses an object.
+      // A field that is not there at all (an older save) keeps its start value.
+      parts.require(parts.refused() == refused_before,
+                    "a saved field of " + (path.empty() ? std::string("the main scene") : path) + " of the wrong kind");
       if (path.empty()) root_found = found;
       if (ci) ci->visible = visible, ci->modulate = tint;
       if (n2 && !camera) n2->position = pos, n2->scale = scale, n2->rotation = rot;
       if (n2 && camera) n2->position = 相机界内(n2->position);
     }
   });
+  // Whatever the file says of it, a world made from one is a loaded world: every save holds the root's
+  // 已初始化 true (the start-up sets it before the first save can be taken), and without it the start-up
+  // would scatter a new world's sky, monsters and birds over the saved ones, which the next save keeps.
+  scene->已初始化 = true;
   auto parts_refusal = [&]() -> std::optional<std::string> {
     if (!parts_found || !root_found) return "the save has no main scene state";
     if (ar.damaged()) return "scene part: " + ar.damage();

@@ -783,3 +783,83 @@ TEST_F(LoadGuardTest, AFileListingMoreTextsThanItsUnitsLogsHoldIsRefused) {
     }
   }
 }
+
+// The scene's own parts and the logs' shared texts are taken as the game writes them or not at all:
+// a part's field of another kind would leave the scene as shipped (a root's 已初始化 of 7 starts a new
+// world over the saved one), and a table that is not one of texts would leave every log empty; the
+// next save would keep either. Each such file is refused, and the running world stays.
+TEST_F(LoadGuardTest, PartsAndSharedTextsOfTheWrongKindAreRefused) {
+  const std::string unit_key(game::k01号范围法修预制);
+  auto part_field = [](const char* part, const char* key, json v) {
+    return [=](json& w) { w["parts"][part]["fields"][key] = v; };
+  };
+  const std::string root_refused = "scene part: a saved field of the main scene of the wrong kind";
+  struct Row {
+    const char* name;
+    std::function<void(json&)> edit;
+    std::string why;  // how the refusal begins
+  };
+  const Row rows[] = {
+      {"the root's 已初始化 as 7", part_field("", "已初始化", 7), root_refused},
+      {"the root's 已初始化 as \"12\"", part_field("", "已初始化", "12"), root_refused},
+      {"the root's auto-save switch as 0", part_field("", "自动存档开关", 0), root_refused},
+      {"the spawner's faction choice as 7", part_field("单位根节点", "一号势力已选择", 7),
+       "scene part: a saved field of 单位根节点 of the wrong kind"},
+      {"the UI's year as text", part_field("UI", "储存年份", "12"), "scene part: a saved field of UI of the wrong kind"},
+      {"the UI's state as a number", [](json& w) { w["parts"]["UI"] = 5; }, "scene part: a saved field of UI of the wrong kind"},
+      {"the texts emptied", [](json& w) { w["texts"] = json::array(); }, "saved "},
+      {"texts of numbers", [](json& w) { for (json& t : w["texts"]) t = 3; }, "the save's shared texts are damaged"},
+      {"the texts as a map", [](json& w) { w["texts"] = json::object(); }, "the save's shared texts are damaged"},
+      {"a log's line past the table",
+       [&](json& w) { entry_of(w, unit_key)["state"]["fields"]["日志记录数组"].push_back(w["texts"].size()); },
+       "saved " + unit_key + ": 日志记录数组"},
+  };
+  const json good = saved();
+  ASSERT_FALSE(good["texts"].empty());
+  json probe = good;
+  ASSERT_FALSE(entry_of(probe, unit_key)["state"]["fields"]["日志记录数组"].empty()) << "a log to number past the table";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(put_edited(good, row.edit));
+    game::读档结果 r = game::读取世界存档();
+    ASSERT_EQ(r.status, game::读档结果::可用) << r.why;
+    std::string why;
+    EXPECT_EQ(game::由存档构建主场景(r.数据, &why), nullptr);
+    EXPECT_EQ(why.substr(0, row.why.size()), row.why) << why;
+    if (std::string_view(row.name) == "the texts emptied") {
+      EXPECT_NE(why.find("日志记录数组"), std::string::npos) << why;
+    }
+    game::主场景* before = main();
+    EXPECT_FALSE(main()->加载());
+    step();
+    EXPECT_EQ(main(), before) << "the running world stays";
+    fs::remove(aside_file());
+  }
+}
+
+// A root whose 已初始化 is missing, or false, is still a saved world: the load takes the reload path and
+// the start-up scatters no new sky, monsters or birds over what the file holds.
+TEST_F(LoadGuardTest, AWorldFromAFileStartsAsALoadedWorld) {
+  const json good = saved();
+  auto count = [&](std::string_view prefab) {
+    size_t n = 0;
+    for (const json& e : good["nodes"]) n += e["prefab"] == prefab;
+    return n;
+  };
+  const size_t clouds = count(kCloud), birds = count(kBird), monsters = count(game::k怪物01);
+  for (const json& root : {json::object(), json{{"已初始化", false}}}) {
+    SCOPED_TRACE(root.dump());
+    ASSERT_TRUE(put_edited(good, [&](json& w) {
+      json& f = w["parts"][""]["fields"];
+      f.erase("已初始化");
+      f.update(root);
+    }));
+    ASSERT_TRUE(main()->加载());
+    step();
+    EXPECT_EQ(main()->当前提示词(), "存档已加载");
+    EXPECT_TRUE(main()->已初始化);
+    EXPECT_EQ(count_prefab(kCloud), clouds);
+    EXPECT_EQ(count_prefab(kBird), birds);
+    EXPECT_EQ(count_prefab(std::string(game::k怪物01)), monsters);
+  }
+}

@@ -409,14 +409,12 @@ TEST_F(SaveLoadTest, DamagedFieldsReadAsMissing) {
       ++changed;
     }
   ASSERT_GT(changed, 0);
-  w["parts"][""]["fields"]["自动存档开关"] = 0;
   ASSERT_TRUE(game::写入世界存档(w).ok);
   ASSERT_TRUE(load());
   for (auto* m : monsters(tree())) {
     EXPECT_EQ(m->血量, game::紫翼蝠妖档案().血量);
     EXPECT_EQ(m->当前境界, "练气");
   }
-  EXPECT_TRUE(main()->自动存档开关);
   EXPECT_TRUE(main()->已初始化);
 }
 
