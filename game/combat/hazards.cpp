@@ -90,7 +90,8 @@ constexpr double k爆发消失 = 8.0;  // a burst hazard nothing touches lies in
 }
 
 void 危险物::saved_fields(eng::FieldArchive& ar) {
-  ar.field("攻击力", 攻击力);
+  // Every hazard's damage comes from its kind's row: never below 0, never near this bound.
+  ar.field_in("攻击力", 攻击力, 0.0, 1e9);
   ar.field("排除分组", 排除分组, k存档分组上限);
 }
 

@@ -54,7 +54,9 @@ std::shared_ptr<const Animation> 飞行片段(std::string name, bool left) {
 }
 
 void 飞鸟::saved_fields(eng::FieldArchive& ar) {
+  // Its start-up and every step take the direction as +1 or -1, and that is all a spawn gives it.
   ar.field("移动方向", 移动方向);
+  ar.require(移动方向 == 1 || 移动方向 == -1, "移动方向");
   // A travel beyond its way is mended to the way's end (it fades out at once); one that is no number
   // is refused.
   ar.field_in("已移动距离", 已移动距离, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());

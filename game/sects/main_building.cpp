@@ -213,6 +213,16 @@ void 建筑主建筑::saved_fields(eng::FieldArchive& ar) {
   ar.field("宗门日志记录数组", 宗门日志记录数组, 2 * 日志上限);
   ar.field("主建筑教程开关", 主建筑教程开关);
 
+  // The rank is looked up by name at every tithe (a name no rank has would never rise again), the
+  // treasury never falls below 0, a peace count stops at its cap (a demonic sect's tick may pass it by
+  // one), and each war entry names its faction (0 for an older save's).
+  ar.require(是门派等级(门派等级), "门派等级");
+  ar.require(门派资源 >= 0, "门派资源");
+  ar.require(std::all_of(和谈执行次数.begin(), 和谈执行次数.end(), [](int n) { return n >= 0 && n <= 最大执行次数 + 1; }),
+             "和谈执行次数");
+  ar.require(std::all_of(宣战与停战势力.begin(), 宣战与停战势力.end(), [](int f) { return f >= 0 && f <= 8; }),
+             "宣战与停战势力");
+
   // A save is outside input: the kind cycle stays within its eight kinds, the ring is a range, and
   // the chronicle keeps its cap.
   if (ar.loading()) {

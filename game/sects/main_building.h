@@ -102,6 +102,7 @@ class 建筑主建筑 : public 受损建筑, public 势力旗帜接收者, publi
   // ======== treasury and rank (saved) ========
   int64_t 门派资源 = 0;              // never below 0
   std::string 门派等级 = "新立";
+  static bool 是门派等级(std::string_view 等级);  // one of the ranks a sect rises through
   int64_t 门派等级上限 = 2000;       // the next rank's threshold (24000 at the top)
   int64_t 消耗资源量 = 0;            // war cost per tick
   int64_t 上一次消耗量 = 0;

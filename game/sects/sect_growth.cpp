@@ -307,6 +307,11 @@ void 建筑主建筑::记录上缴灵石日志(int64_t 数量) {
   添加日志(填数(p, {数量}));
 }
 
+bool 建筑主建筑::是门派等级(std::string_view 等级) {
+  return std::any_of(std::begin(k等级表), std::end(k等级表),
+                     [&](const 等级阶& s) { return s.等级 == 等级 || s.下一等级 == 等级; });
+}
+
 void 建筑主建筑::门派晋级() {
   for (const 等级阶& s : k等级表) {
     if (门派等级 != s.等级) continue;

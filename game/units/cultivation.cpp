@@ -15,6 +15,7 @@
 // at a realm already reached (or passed over) is never made, so no breakthrough takes a unit back down
 // or pays a realm's gains twice.
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <span>
@@ -315,6 +316,10 @@ const 突破档案& 核心突破档案() {
   for (const 灵根行& row : k灵根表)
     if (r < row.上限) return {row.灵根, row.资质};
   return {k灵根表.back().灵根, k灵根表.back().资质};
+}
+
+bool 是出生资质(int 资质) {
+  return 资质 == 0 || std::any_of(k灵根表.begin(), k灵根表.end(), [&](const 灵根行& row) { return row.资质 == 资质; });
 }
 
 void Unit::随机资质() {

@@ -632,6 +632,15 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
     // Every unit the game saves has lived through its start-up, which names it: a record without a
     // name would be born nameless by its start-up and never load again.
     ar.require(!角色名.empty(), "角色名");
+    // The counters and table values the daily life steps on, held to what it keeps them at: the
+    // aptitude is added to the cultivation at every meditation, the cautious delay counts down from
+    // five, twenty failed arrivals send the unit far around, the pill bonus is a chance in 101.
+    ar.require(是出生资质(资质), "资质");
+    ar.require(稳妥起见 >= 0 && 稳妥起见 <= 5, "稳妥起见");
+    ar.require(找不到家 >= 0 && 找不到家 <= 20, "找不到家");
+    ar.require(破阶丹加成 >= 0 && 破阶丹加成 <= 101, "破阶丹加成");
+    ar.require(灵根突破次数 >= 0 && 灵根突破次数 <= 100'000'000, "灵根突破次数");
+    ar.require(装备加成在表内(), "装备加成");
   }
   if (ar.loading()) {
     血量百分比 = std::clamp(血量百分比, 0, 100);

@@ -429,6 +429,9 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   void 获得法器();
   // Values a save brought back, checked against the game's tables (a load calls it).
   void 校验读档记录();
+  // Whether the gear bonuses are ones the school's start, its weapons, the robes, boots and rings
+  // give: the market adds the difference of a new bonus from the old one to the stats.
+  bool 装备加成在表内() const;
   void 随机购物倾向属性();
   void 执行行为坊市购物();
   void 记录囊中羞涩日志();

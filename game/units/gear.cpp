@@ -7,6 +7,7 @@
 // (旧武器攻击值) and adds the difference when it is done, so a routine that equips nothing adds nothing.
 
 #include <algorithm>
+#include <span>
 
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
@@ -172,6 +173,19 @@ void Unit::获得法器() {
 // A save is a file on the player's disk: what it says of paths and keys is never taken on trust. A value
 // the game does not know goes back to the value the unit was born with, so a broken or edited save can
 // neither load a prefab of its choosing as a weapon nor open gifts the tables never gave.
+
+bool Unit::装备加成在表内() const {
+  const auto 护具有 = [](std::span<const 护具行> 表, int 起始, int v) {
+    return v == 起始 || std::any_of(表.begin(), 表.end(), [&](const 护具行& r) { return r.防御值 == v; });
+  };
+  const auto& 武器表 = 档案().武器数据().表;
+  const bool 武器有 = 武器攻击力值 == 档案().武器攻击力值 ||
+                      std::any_of(武器表.begin(), 武器表.end(), [&](const 武器行& r) { return r.攻击力值 == 武器攻击力值; });
+  const bool 戒指有 = 戒指血量加成 == 0 || std::any_of(境界戒指血量范围.begin(), 境界戒指血量范围.end(), [&](const 戒指行& r) {
+                        return 戒指血量加成 >= r.最小 && 戒指血量加成 <= r.最大;
+                      });
+  return 武器有 && 戒指有 && 护具有(法袍表, 档案().法袍防御值, 法袍防御值) && 护具有(法靴表, 档案().法靴防御值, 法靴防御值);
+}
 
 void Unit::校验读档记录() {
   // The held weapon's prefab: one of the school's own weapons' or its start weapon's, never another

@@ -22,5 +22,7 @@ struct 灵根 {
   int 资质;
 };
 灵根 按抽签定灵根(int r);
+// Whether an aptitude is one a spirit root gives, or 0 before the birth roll.
+bool 是出生资质(int 资质);
 
 }  // namespace game

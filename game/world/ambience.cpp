@@ -29,8 +29,8 @@ void put_picture(eng::Sprite2D& s, const art::Picture& pic) {
   s.offset = {-float(pic.origin.x), -float(pic.origin.y)};
 }
 
-// Shows picture `index` of the `count` that `picture` paints on the node's sprite 祥云; an index the
-// save brought back out of range shows the first.
+// Shows picture `index` of the `count` that `picture` paints on the node's sprite 祥云; an index out
+// of range (a load refuses one, so only an object set up by hand) shows the first.
 void 显示第几张(eng::Node& n, int& index, int count, const art::Picture& (*picture)(int)) {
   auto* sprite = n.get<eng::Sprite2D>("祥云");
   if (!sprite) {
@@ -72,9 +72,12 @@ Animation fade(std::string name, std::string target, float from, float to, doubl
 
 void 祥云脚本::saved_fields(eng::FieldArchive& ar) {
   ar.field_in("移动速度", 移动速度, 0.f, k最大移动速度);
+  // The drift step moves it by 移动方向 times its step: any other number than +1 or -1 would carry it
+  // that many times faster, off the map within a minute.
   ar.field("移动方向", 移动方向);
+  ar.require(移动方向 == 1 || 移动方向 == -1, "移动方向");
   ar.field_in("已移动距离", 已移动距离, 0.f, k最大移动距离);
-  ar.field("随机祥云", 随机祥云);
+  ar.field_in("随机祥云", 随机祥云, 0, art::kCloudCount - 1);
   ar.field("已初始化", 已初始化);
   // The rest of its way, and the drift while it fades, stay within what a save may hold.
   ar.require(漂移留在存档范围内(position, 目标距离 - 已移动距离 + k最大移动速度 * k淡出时长, 0), "a cloud bound off the world");
@@ -123,7 +126,7 @@ void 祥云脚本::_on_步进_timeout() {
 }
 
 void 阴影脚本::saved_fields(eng::FieldArchive& ar) {
-  ar.field("随机祥云", 随机祥云);
+  ar.field_in("随机祥云", 随机祥云, 0, art::kTreeShadowCount - 1);
   ar.field("已初始化", 已初始化);
 }
 

@@ -15,12 +15,16 @@
 #include "engine/cbor.h"
 #include "engine/config_file.h"
 #include "engine/files.h"
+#include "art/sprites.h"
 #include "engine/world_file.h"
 #include "game/monsters/birds.h"
+#include "game/sects/main_building.h"
+#include "game/units/market.h"
 #include "game/units/cultivator.h"
 #include "game/units/life_log.h"
 #include "game/units/unit_base.h"
 #include "game/units/schools/area_magic.h"
+#include "game/world/ambience.h"
 #include "game/world/camera.h"
 #include "game/world/spawner.h"
 #include "game/world/file_notice.h"
@@ -862,4 +866,131 @@ TEST_F(LoadGuardTest, AWorldFromAFileStartsAsALoadedWorld) {
     EXPECT_EQ(count_prefab(kBird), birds);
     EXPECT_EQ(count_prefab(std::string(game::k怪物01)), monsters);
   }
+}
+
+namespace {
+// The saved fields of the first object of `prefab`, or of the scene part `part` (a key of "parts").
+json& fields_of(json& w, std::string_view prefab) {
+  if (auto it = w["parts"].find(std::string(prefab)); it != w["parts"].end()) return (*it)["fields"];
+  for (auto& e : w["nodes"])
+    if (e["prefab"] == prefab) return e["state"]["fields"];
+  ADD_FAILURE() << "no saved " << prefab;
+  static json none;
+  return none;
+}
+}  // namespace
+
+// A world with a sect (its hall, the spawner's founder entry) and a fire on the ground besides the
+// fixture's cultivator, clouds, shadows and birds: something of every kind whose fields are held.
+class HeldFieldsTest : public LoadGuardTest {
+ public:
+  void SetUp() override {
+    LoadGuardTest::SetUp();
+    game::单位根节点* spawner = game::当前单位根节点();
+    ASSERT_NE(spawner, nullptr);
+    spawner->生成单位(2, {1500, 300});  // far from any hall: founds faction one
+    spawner->生成一次性伤害(10, {1400, 500});
+    step();
+    ASSERT_EQ(count_prefab(std::string(game::k建筑主建筑预制体)), 1u);
+  }
+};
+
+// Each field the objects' own update steps on, set to a value the game never writes: the file is
+// refused; set to one the game writes (at the edge of what it writes where it has one): it loads.
+TEST_F(HeldFieldsTest, AFieldOutsideWhatTheGameWritesRefusesTheFile) {
+  const std::string unit_key(game::k01号范围法修预制);
+  const std::string hall(game::k建筑主建筑预制体);
+  const game::流派档案& school = unit()->档案();
+  const int best_weapon = school.武器数据().表.empty() ? school.武器攻击力值 : school.武器数据().表.back().攻击力值;
+  struct Row {
+    std::string prefab;  // or the scene part
+    json bad, good;      // fields set over the saved ones
+  };
+  const Row rows[] = {
+      {kCloud, {{"移动方向", 1001}}, {{"移动方向", -1}, {"已移动距离", 1000.0}}},
+      {kCloud, {{"移动方向", 0}}, {{"移动方向", 1}, {"已移动距离", 1000.0}}},
+      {kCloud, {{"随机祥云", art::kCloudCount}}, {{"随机祥云", art::kCloudCount - 1}}},
+      {"地图场景/阴影场景", {{"随机祥云", -1}}, {{"随机祥云", 0}}},
+      {kBird, {{"移动方向", 2}}, {{"移动方向", -1}, {"已移动距离", game::飞鸟::目标距离}}},
+      {unit_key, {{"资质", 50}}, {{"资质", 106}}},
+      {unit_key, {{"稳妥起见", -1}}, {{"稳妥起见", 0}}},
+      {unit_key, {{"稳妥起见", 6}}, {{"稳妥起见", 5}}},
+      {unit_key, {{"找不到家", 21}}, {{"找不到家", 20}}},
+      {unit_key, {{"破阶丹加成", 102}}, {{"破阶丹加成", 101}}},
+      {unit_key, {{"灵根突破次数", -1}}, {{"灵根突破次数", 9}}},
+      {unit_key, {{"武器攻击力值", -2000000000}}, {{"武器攻击力值", best_weapon}}},
+      {unit_key, {{"法袍防御值", 1000000}}, {{"法袍防御值", game::法袍表.back().防御值}}},
+      {unit_key, {{"法靴防御值", -1}}, {{"法靴防御值", game::法靴表.back().防御值}}},
+      {unit_key, {{"戒指血量加成", 1}}, {{"戒指血量加成", 80}}},
+      {unit_key, {{"戒指血量加成", 81}}, {{"戒指血量加成", 2}}},
+      {hall, {{"门派等级", "魔门"}}, {{"门派等级", "圣地"}}},
+      {hall, {{"门派资源", -1}}, {{"门派资源", 0}}},
+      {hall, {{"一号和谈执行次数", 7}}, {{"一号和谈执行次数", game::建筑主建筑::最大执行次数 + 1}}},
+      {hall, {{"宣战与停战列表", {"甲"}}, {"宣战与停战势力", {9}}}, {{"宣战与停战列表", {"甲"}}, {"宣战与停战势力", {8}}}},
+      {"单位根节点", {{"势力单位类型限制", {{"九号势力", 2}}}}, {{"势力单位类型限制", {{"八号势力", 37}}}}},
+      {"单位根节点", {{"势力单位类型限制", {{"一号势力", 3}}}}, {{"势力单位类型限制", {{"一号势力", 36}}}}},
+      {"一次性伤害场景/火焰", {{"攻击力", -1.0}}, {{"攻击力", 0.0}}},
+  };
+  const json good = saved();
+  for (const Row& row : rows) {
+    for (const bool refused : {true, false}) {
+      SCOPED_TRACE(row.prefab + (refused ? " " + row.bad.dump() : " " + row.good.dump()));
+      ASSERT_TRUE(put_edited(good, [&](json& w) { fields_of(w, row.prefab).update(refused ? row.bad : row.good); }));
+      fs::remove(aside_file());
+      game::主场景* before = main();
+      EXPECT_EQ(main()->加载(), !refused);
+      step();
+      if (refused) {
+        EXPECT_EQ(main(), before) << "the running world stays";
+        EXPECT_EQ(main()->当前提示词(), "存档无法读取");
+      } else {
+        EXPECT_NE(main(), before);
+        EXPECT_FALSE(fs::exists(aside_file()));
+        EXPECT_TRUE(main()->保存()) << "what a load takes, its save writes";
+        game::等待存档写完();
+      }
+    }
+  }
+}
+
+// The cloud of the report: a direction of 1001 in the file is refused, and a live cloud that got one
+// is not saved (the save says so, and the last good file stays).
+TEST_F(LoadGuardTest, ACloudFlyingAThousandAndOneTimesItsSpeedIsNeitherLoadedNorSaved) {
+  const json good = saved();
+  ASSERT_TRUE(put_edited(good, [](json& w) { entry_of(w, kCloud)["state"]["fields"]["移动方向"] = 1001; }));
+  EXPECT_FALSE(main()->加载());
+  step();
+  EXPECT_EQ(main()->当前提示词(), "存档无法读取");
+  auto* cloud = dynamic_cast<game::祥云脚本*>(first_of(kCloud));
+  ASSERT_NE(cloud, nullptr);
+  cloud->移动方向 = 1001;
+  EXPECT_FALSE(main()->保存());
+  game::等待存档写完();
+  EXPECT_EQ(main()->当前提示词(), game::k存档失败);
+  cloud->移动方向 = -1;
+  EXPECT_TRUE(main()->保存());
+}
+
+// A world loaded with its counters at the edges of what a load takes lives on for ten minutes of
+// its time, and every minute of it saves: nothing it holds drifts, counts or ages into what its own
+// load refuses.
+TEST_F(HeldFieldsTest, ALoadedWorldSteppedForTenMinutesStillSaves) {
+  game::单位根节点* spawner = game::当前单位根节点();
+  for (int i = 0; i < 6; ++i) spawner->生成单位(2, {1500.f + 30.f * float(i), 320});  // members of the sect
+  spawner->生成怪物单位(7, {900, 600});
+  run_seconds(5);
+  const std::string unit_key(game::k01号范围法修预制);
+  ASSERT_TRUE(put_edited(saved(), [&](json& w) {
+    fields_of(w, unit_key).update({{"找不到家", 20}, {"稳妥起见", 0}, {"破阶丹加成", 101}, {"性格", "谨慎"}});
+    fields_of(w, std::string(game::k建筑主建筑预制体)).update({{"一号和谈执行次数", game::建筑主建筑::最大执行次数 + 1}});
+  }));
+  ASSERT_TRUE(main()->加载());
+  step();
+  for (int minute = 1; minute <= 10; ++minute) {
+    SCOPED_TRACE(minute);
+    run_seconds(60);
+    ASSERT_TRUE(main()->保存()) << main()->当前提示词();
+    game::等待存档写完();
+  }
+  EXPECT_TRUE(main()->加载()) << "and the last of them loads";
 }
