@@ -217,7 +217,7 @@ void give_back_freed_memory() {
 }
 }  // namespace
 
-void SceneTree::free_some() {
+void SceneTree::free_some(double budget, bool give_back) {
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
   const bool freeing = !to_free_.empty();
@@ -237,21 +237,18 @@ void SceneTree::free_some() {
     std::unique_ptr<Node> part = std::move(to_free_.back());
     to_free_.pop_back();
     part.reset();
-    if (std::chrono::duration<double>(Clock::now() - t0).count() >= free_budget_) break;
+    if (std::chrono::duration<double>(Clock::now() - t0).count() >= budget) break;
   }
   // The last of a left scene is gone: the memory it took goes back to the system rather than staying
   // with the process, so load after load does not keep the worlds before. The trim walks the whole
   // heap (several milliseconds after a full world), so it runs beside the frame, not in it.
-  if (freeing && to_free_.empty()) give_back_freed_memory();
+  if (give_back && freeing && to_free_.empty()) give_back_freed_memory();
   last_free_time_ = std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-void SceneTree::finish_freeing() {
-  const double budget = free_budget_;
-  free_budget_ = std::numeric_limits<double>::infinity();
-  free_some();
-  free_budget_ = budget;
-}
+void SceneTree::finish_freeing() { free_some(std::numeric_limits<double>::infinity(), true); }
+
+void SceneTree::make_room_for_scene() { free_some(std::numeric_limits<double>::infinity(), false); }
 
 void SceneTree::flush_end_of_frame() {
   // Deferred calls, in the order they were made; calls made meanwhile run in this same flush.
@@ -269,13 +266,16 @@ void SceneTree::flush_end_of_frame() {
   if (pending_scene_) {
     auto make = std::move(pending_scene_);
     pending_scene_ = nullptr;
+    // At most one left scene waits to be freed: changes closer together than a scene's freeing
+    // would otherwise pile whole worlds up in memory. What is left of the last one goes now, before
+    // the scene leaving joins it and its successor is made.
+    make_room_for_scene();
     if (scene_) leave_whole(scene_);
     deferred_.clear();
     free_queue_.clear();
     set_scene(make());
-    last_free_time_ = 0;  // the change's frame frees nothing more
   } else if (!to_free_.empty()) {
-    free_some();
+    free_some(free_budget_, true);
   } else {
     last_free_time_ = 0;
   }

@@ -60,8 +60,13 @@ class SceneTree {
   void set_free_budget(double seconds) { free_budget_ = seconds; }
   // Time the last end of frame spent freeing left scenes, in seconds.
   double last_free_time() const { return last_free_time_; }
-  // Frees what is left of left scenes now.
+  // Frees what is left of left scenes now, and gives the memory they took back to the system.
   void finish_freeing();
+  // Makes room for a scene about to be built beside the current one, to come in by a change at the
+  // end of this frame: what is left of left scenes is freed now, so that while the new scene is built
+  // only the current scene lives beside it. The freed memory stays with the process, for the build
+  // takes it again at once.
+  void make_room_for_scene();
 
   // --- the frame
   void step(double dt);
@@ -135,7 +140,9 @@ class SceneTree {
   void free_now(Node* n);
   // The scene goes out of the tree as a whole; its destruction waits in to_free_.
   void leave_whole(Node* scene);
-  void free_some();
+  // Frees parts of left scenes for `budget` seconds (at least one part); when the last is gone and
+  // `give_back`, the memory they took goes back to the system.
+  void free_some(double budget, bool give_back);
   // The tree whose scene is leaving right now, if any; a node freed or entering meanwhile is
   // dropped from that tree's lists at once (forget_left), an entering one is not retired (rescue).
   static SceneTree* leaving_tree();

@@ -482,10 +482,24 @@ void 主场景::process(double) {
 }
 
 bool 主场景::加载() {
+  if (读档待换) {
+    // A second press in the frame of an accepted load: the world built from the file comes in at
+    // the frame's end, and the file still holds that world (nothing writes it while the load waits,
+    // see 保存), so building it again would only keep two loaded worlds alive beside this one.
+    等待存档写完();
+    加载成就();
+    return true;
+  }
   读档结果 r = 读取世界存档();
   if (r.status == 读档结果::无存档) return false;
   std::unique_ptr<主场景> loaded;
-  if (r.status == 读档结果::可用) loaded = 由存档构建主场景(r.数据, &r.why);
+  if (r.status == 读档结果::可用) {
+    // The world this one replaced may still be being freed: it goes first, so the build takes its
+    // memory and no more than this world and the loaded one are alive at once, however fast the
+    // presses come.
+    tree()->make_room_for_scene();
+    loaded = 由存档构建主场景(r.数据, &r.why);
+  }
   if (!loaded) {
     // Refused: the world, the achievements and every flag stay as they are, and the file is put
     // aside, so that no save of this world can write over what the player may still want back.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -422,6 +423,38 @@ TEST(SceneChange, EveryLeftSceneIsFreedThoughAnotherChangeOrTheEndComesFirst) {
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(Object::live_count(), objects_before);
   }
+}
+
+// Changes closer together than a scene's freeing never pile scenes up: whenever a scene is made,
+// only the one that just left is still alive beside it, and after each frame at most that one waits.
+TEST(SceneChange, ChangesEveryFrameKeepAtMostOneLeftSceneWaiting) {
+  constexpr int kEach = 2 * 300;  // lively nodes in one scene, freed a part a frame over many frames
+  int signs = 0, alive = 0;
+  Signal<> outside;
+  const size_t objects_before = Object::live_count();
+  {
+    SceneTree tree;
+    tree.set_free_budget(0);
+    tree.set_scene(lively_world("w0", 2, 300, &signs, &alive, &outside));
+    int most_at_making = 0, most_after_frame = 0;
+    for (int i = 1; i <= 60; ++i) {
+      tree.change_scene([&, i] {
+        most_at_making = std::max(most_at_making, alive);
+        return lively_world(("w" + std::to_string(i)).c_str(), 2, 300, &signs, &alive, &outside);
+      });
+      tree.step(1.0 / 60);
+      ASSERT_EQ(tree.current_scene()->name(), "w" + std::to_string(i));
+      ASSERT_GT(tree.parts_to_free(), 0u) << "the left scene is long in going";
+      most_after_frame = std::max(most_after_frame, alive);
+    }
+    EXPECT_EQ(most_at_making, kEach) << "the scene that just left, nothing older";
+    EXPECT_EQ(most_after_frame, 2 * kEach) << "the current scene and the one left";
+    EXPECT_EQ(tree.members("lively").size(), size_t(kEach)) << "the current scene alone is reached";
+    for (int i = 0; tree.parts_to_free() > 0 && i < 10000; ++i) tree.step(1.0 / 60);
+    EXPECT_EQ(alive, kEach);
+  }
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(Object::live_count(), objects_before);
 }
 
 namespace {

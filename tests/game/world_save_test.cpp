@@ -233,6 +233,36 @@ TEST_F(SaveLoadTest, TheReplacedWorldIsOutOfReachWhileItIsFreed) {
   }
 }
 
+// Presses on 读档 a frame apart, and two in one frame, while the world each replaced is still being
+// freed: no more than the running world and the one loaded are ever alive (the objects counted,
+// one settled world being the measure), and the world that stays is the saved one, whole.
+TEST_F(SaveLoadTest, FastLoadsKeepNoMoreThanTheRunningWorldAndTheLoadedOne) {
+  run_seconds(1.0);
+  ASSERT_TRUE(main()->保存());
+  ASSERT_TRUE(load());
+  for (int frames = 0; tree().parts_to_free() > 0 && frames < 100000; ++frames) step();
+  const size_t one_world = eng::Object::live_count();  // the singletons beside it are few
+  tree().set_free_budget(0);  // one part a frame: each replaced world is long in going
+  for (int press = 0; press < 30; ++press) {
+    SCOPED_TRACE(press);
+    const int presses = press % 10 == 9 ? 2 : 1;
+    for (int p = 0; p < presses; ++p) {
+      ASSERT_TRUE(main()->加载());
+      EXPECT_EQ(tree().parts_to_free(), 0u) << "the world before went before the saved one was built";
+      EXPECT_LE(eng::Object::live_count(), 2 * one_world);
+    }
+    step();
+    ASSERT_GT(tree().parts_to_free(), 0u);
+    EXPECT_LE(eng::Object::live_count(), 2 * one_world);
+  }
+  for (int frames = 0; tree().parts_to_free() > 0 && frames < 100000; ++frames) step();
+  EXPECT_LE(eng::Object::live_count(), one_world + one_world / 10);
+  ASSERT_EQ(monsters(tree()).size(), 10u);
+  for (game::怪物单位* m : monsters(tree())) EXPECT_TRUE(m->inside_tree());
+  EXPECT_EQ(lan().当前全局单位数量, static_cast<int>(monsters(tree()).size()));
+  EXPECT_EQ(main()->当前提示词(), "存档已加载");
+}
+
 TEST_F(SaveLoadTest, LoadWithNoSaveDoesNothing) {
   main()->播放提示词("");
   game::主场景* before = main();
