@@ -24,17 +24,26 @@ constexpr const char* kPastTexts = "past the texts";
 // The lines an object's start-up sets afresh, whatever the file held: these differ between a file and
 // the world it gives by the game's own rules, and are not compared.
 struct StartUpLine {
-  std::string_view owner, line;  // an object's prefab or a part ("part UI"), and the line
+  std::string_view owner, line;  // an object's prefab or a part ("part UI"), "" for any; and the line
 };
 constexpr StartUpLine kStartUpLines[] = {
     {"已完成人物/杂项单位/飞鸟", "modulate"},       // a bird fades in again from nothing
     {"part UI", "field 当前播放的选项卡"},         // the toolbar starts with no tab open
+    {"", "field 搜索半径"},                        // a cultivator searches as far as at its start again
 };
 bool set_by_start_up(std::string_view owner, std::string_view line) {
   for (const StartUpLine& s : kStartUpLines)
-    if (s.owner == owner && s.line == line) return true;
+    if ((s.owner.empty() || s.owner == owner) && s.line == line) return true;
   return false;
 }
+
+// An object saved before its start-up ended (during its placement clip) is born again by a load: its
+// fields and log are rolled afresh, and only its place and state are its file's.
+bool born_again(const SaveLines::Lines& file) {
+  auto it = file.find("field 已初始化");
+  return it != file.end() && it->second == false;
+}
+bool born_line(std::string_view key) { return key.starts_with("field ") || key.starts_with("log "); }
 
 // A rotation as a load leaves it: a float, within one turn.
 json rotation_line(const json& r) {
@@ -178,6 +187,7 @@ void compare_lines(const std::string& where, const SaveLines::Lines& file, const
   auto one = [&](const std::string& key) {
     const json& in_file = value_in(file, key);
     if (before && value_in(*before, key) != in_file) return;
+    if (born_again(file) && born_line(key)) return;
     const json& in_save = value_in(saved, key);
     if (in_file != in_save) d.add(where + key + ": " + cut(in_file) + " in the file, " + cut(in_save) + " in its save");
   };
