@@ -75,18 +75,27 @@ std::map<std::string_view, size_t> count_packed(Node& scene, std::string_view ma
   return out;
 }
 
+namespace {
+constexpr std::string_view kNotANumberTransform = "a transform that is not a number";
+}  // namespace
+
 // One function lists a node's own state, for saving and for loading, on either carrier; its checks
 // hold both ways (a save that breaks them is marked damaged and not written).
 void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
   if (auto* n2 = dynamic_cast<Node2D*>(&n)) {
+    // A transform that is there but not finite numbers is no place the game wrote: never (0, 0).
+    // Saving, it is asked before the fields are written, so the save names it as its load does
+    // (not as a real of the field the codec would turn away).
+    auto finite = [n2] {
+      return std::isfinite(n2->position.x) && std::isfinite(n2->position.y) && std::isfinite(n2->rotation) &&
+             std::isfinite(n2->scale.x) && std::isfinite(n2->scale.y);
+    };
+    if (ar.saving()) ar.require(finite(), kNotANumberTransform);
     const int refused_before = ar.refused();
     ar.field("position", n2->position);
     ar.field("rotation", n2->rotation);
     ar.field("scale", n2->scale);
-    // A transform that is there but not finite numbers is no place the game wrote: never (0, 0).
-    const bool finite = std::isfinite(n2->position.x) && std::isfinite(n2->position.y) && std::isfinite(n2->rotation) &&
-                        std::isfinite(n2->scale.x) && std::isfinite(n2->scale.y);
-    ar.require(ar.refused() == refused_before && finite, "a transform that is not a number");
+    ar.require(ar.refused() == refused_before && finite(), kNotANumberTransform);
     ar.require(rules.extent.has_point(n2->position), "a position outside the world");
     ar.require(std::abs(n2->scale.x) <= rules.max_scale && std::abs(n2->scale.y) <= rules.max_scale, "a scale out of range");
     if (ar.loading()) n2->rotation = std::remainder(n2->rotation, 2.f * static_cast<float>(M_PI));
@@ -96,7 +105,9 @@ void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
     ar.field("modulate", ci->modulate);
   }
   if (ar.saving()) {
-    // Straight from the node's own list (the same map of name to number a load reads).
+    // Straight from the node's own list (the same map of name to number a load reads), held to the
+    // bound its load holds it to.
+    if (n.marks().size() > kMaxSavedMarks) ar.require(false, "marks: list too long");
     ar.object("marks", [&](FieldArchive& m) {
       for (auto& [k, v] : n.marks()) {
         int64_t x = v;
