@@ -21,7 +21,10 @@
 // range). So a save from an older build (fewer fields) or a damaged one loads as far as it can and
 // never puts a wrong value in place. A list or map is taken whole or not at all. What the kinds alone
 // cannot tell (a health of -50, a realm that does not exist) each class checks itself with
-// require() in its saved-field function; a failed check refuses the whole file.
+// require() in its saved-field function; a failed check refuses the whole file. Saving asks the same
+// of the live values: a check that fails, or a value its load would not take (a text past the
+// length, a NaN, an enum out of its range, a list past its bound), marks the snapshot damaged, and a
+// damaged snapshot is never written, so a save never writes what its own load turns away.
 //
 // Two carriers, the same field lists: a json object (saver(json&) / loader(const json&)), handy for
 // small records and tests; or CBOR bytes directly (saver(CborWriter&) / loader(CborItem)), which
@@ -120,30 +123,45 @@ concept HasFields = requires(T& t, FieldArchive& ar) { t.fields(ar); };
 // ---- one value slot of each carrier ------------------------------------------------------------
 // The codecs below are written once against these; each carrier provides the same members.
 
+// Saving, a value its load would not take (a text past the codec's length, a real that is no
+// number, an enum outside its range) marks the snapshot damaged, as require() does, under the key of
+// the field it stands in (the key of the innermost field or map entry). The value is still written:
+// the damaged snapshot is never used.
+inline void refuse_saved(LoadTally* ctx, std::string_view key, std::string_view what) {
+  if (ctx && ctx->damage.empty()) ctx->damage = std::string(key) + ": " + std::string(what);
+}
+inline constexpr std::string_view kSavedNotANumber = "a real that is not a number";
+
 struct JsonSlotOut {
   json& j;
   LoadTally* ctx = nullptr;
+  std::string_view key;
+  void refuse(std::string_view what) { refuse_saved(ctx, key, what); }
   void boolean(bool b) { j = b; }
   void integer(int64_t v) { j = v; }
   void unsigned_integer(uint64_t v) { j = v; }
-  void real(double d) { j = d; }
+  void real(double d) {
+    if (!std::isfinite(d)) [[unlikely]] refuse(kSavedNotANumber);
+    j = d;
+  }
   void text(std::string_view s) { j = std::string(s); }
   void raw(const json& v) { j = v; }
   struct Array {
     json::array_t& a;
     LoadTally* ctx;
-    JsonSlotOut next() { return {a.emplace_back(), ctx}; }
+    std::string_view key;
+    JsonSlotOut next() { return {a.emplace_back(), ctx, key}; }
   };
   Array array(size_t n) {
     j = json::array();
     auto& a = *j.get_ptr<json::array_t*>();
     a.reserve(n);
-    return {a, ctx};
+    return {a, ctx, key};
   }
   struct Map {
     json::object_t& o;
     LoadTally* ctx;
-    JsonSlotOut entry(std::string_view k) { return {o.emplace_hint(o.end(), std::string(k), json())->second, ctx}; }
+    JsonSlotOut entry(std::string_view k) { return {o.emplace_hint(o.end(), std::string(k), json())->second, ctx, k}; }
   };
   Map map(size_t) {
     j = json::object();
@@ -156,27 +174,33 @@ struct JsonSlotOut {
 struct CborSlotOut {
   CborWriter& w;
   LoadTally* ctx = nullptr;
+  std::string_view key;
+  void refuse(std::string_view what) { refuse_saved(ctx, key, what); }
   void boolean(bool b) { w.boolean(b); }
   void integer(int64_t v) { w.integer(v); }
   void unsigned_integer(uint64_t v) { w.unsigned_integer(v); }
-  void real(double d) { w.real(d); }
+  void real(double d) {
+    if (!std::isfinite(d)) [[unlikely]] refuse(kSavedNotANumber);
+    w.real(d);
+  }
   void text(std::string_view s) { w.text(s); }
   void raw(const json& v) { w.value(v); }
   struct Array {
     CborWriter& w;
     LoadTally* ctx;
-    CborSlotOut next() { return {w, ctx}; }
+    std::string_view key;
+    CborSlotOut next() { return {w, ctx, key}; }
   };
   Array array(size_t n) {
     w.array(n);
-    return {w, ctx};
+    return {w, ctx, key};
   }
   struct Map {
     CborWriter& w;
     LoadTally* ctx;
     CborSlotOut entry(std::string_view k) {
       w.text(k);
-      return {w, ctx};
+      return {w, ctx, k};
     }
   };
   Map map(size_t n) {
@@ -583,10 +607,10 @@ class FieldArchive {
   template <class Out>
   void visit_out(std::string_view key, Out&& out) {
     if (carrier_ == Carrier::JsonOut) {
-      out(JsonSlotOut{(*jout_)[std::string(key)], tally_});
+      out(JsonSlotOut{(*jout_)[std::string(key)], tally_, key});
     } else {
       cout_->text(key);
-      out(CborSlotOut{*cout_, tally_});
+      out(CborSlotOut{*cout_, tally_, key});
     }
   }
   // Calls in(slot) when `key` is present, counting a false return as a refusal.
@@ -772,10 +796,13 @@ struct FieldCodec<R, std::enable_if_t<std::is_floating_point_v<R>>> {
 
 template <>
 struct FieldCodec<std::string> {
-  template <class Out>
-  static void save(std::string& v, Out out) { out.text(v); }
-  // No text the game saves comes near this; a longer one is not taken.
+  // No text the game saves comes near this; a longer one is not taken (nor saved).
   static constexpr size_t kMaxText = size_t{64} << 10;
+  template <class Out>
+  static void save(std::string& v, Out out) {
+    if (v.size() > kMaxText) [[unlikely]] out.refuse("a text longer than a load takes");
+    out.text(v);
+  }
   template <class In>
   static bool load(const In& in, std::string& v, LoadTally&) {
     std::string_view s;
@@ -962,7 +989,10 @@ template <class E, class Valid>
 void FieldArchive::field(std::string_view key, E& v, Valid&& valid) {
   using U = std::underlying_type_t<E>;
   if (saving()) {
-    visit_out(key, [&](auto out) { archive_detail::write_int(out, static_cast<U>(v)); });
+    visit_out(key, [&](auto out) {
+      if (!valid(v)) [[unlikely]] out.refuse("a number out of range");
+      archive_detail::write_int(out, static_cast<U>(v));
+    });
   } else {
     visit_in(key, [&](auto in) {
       U u;

@@ -75,18 +75,27 @@ std::map<std::string_view, size_t> count_packed(Node& scene, std::string_view ma
   return out;
 }
 
+namespace {
+constexpr std::string_view kNotANumberTransform = "a transform that is not a number";
+}  // namespace
+
 // One function lists a node's own state, for saving and for loading, on either carrier; its checks
 // hold both ways (a save that breaks them is marked damaged and not written).
 void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
   if (auto* n2 = dynamic_cast<Node2D*>(&n)) {
+    // A transform that is there but not finite numbers is no place the game wrote: never (0, 0).
+    // Saving, it is asked before the fields are written, so the save names it as its load does
+    // (not as a real of the field the codec would turn away).
+    auto finite = [n2] {
+      return std::isfinite(n2->position.x) && std::isfinite(n2->position.y) && std::isfinite(n2->rotation) &&
+             std::isfinite(n2->scale.x) && std::isfinite(n2->scale.y);
+    };
+    if (ar.saving()) ar.require(finite(), kNotANumberTransform);
     const int refused_before = ar.refused();
     ar.field("position", n2->position);
     ar.field("rotation", n2->rotation);
     ar.field("scale", n2->scale);
-    // A transform that is there but not finite numbers is no place the game wrote: never (0, 0).
-    const bool finite = std::isfinite(n2->position.x) && std::isfinite(n2->position.y) && std::isfinite(n2->rotation) &&
-                        std::isfinite(n2->scale.x) && std::isfinite(n2->scale.y);
-    ar.require(ar.refused() == refused_before && finite, "a transform that is not a number");
+    ar.require(ar.refused() == refused_before && finite(), kNotANumberTransform);
     ar.require(rules.extent.has_point(n2->position), "a position outside the world");
     ar.require(std::abs(n2->scale.x) <= rules.max_scale && std::abs(n2->scale.y) <= rules.max_scale, "a scale out of range");
     if (ar.loading()) n2->rotation = std::remainder(n2->rotation, 2.f * static_cast<float>(M_PI));
@@ -96,7 +105,9 @@ void archive_node_state(FieldArchive& ar, Node& n, const LoadRules& rules) {
     ar.field("modulate", ci->modulate);
   }
   if (ar.saving()) {
-    // Straight from the node's own list (the same map of name to number a load reads).
+    // Straight from the node's own list (the same map of name to number a load reads), held to the
+    // bound its load holds it to.
+    if (n.marks().size() > kMaxSavedMarks) ar.require(false, "marks: list too long");
     ar.object("marks", [&](FieldArchive& m) {
       for (auto& [k, v] : n.marks()) {
         int64_t x = v;
@@ -214,6 +225,27 @@ void put_in_place(Node& parent, std::unique_ptr<Node> n, const SavedPlace& p) {
   parent.move_child(raw, static_cast<size_t>(p.index));
 }
 
+// One saved node through the refusals of a load, in their order: its place (`problem`, what
+// read_place found), its parent, its prefab, its state, its mark and its name among the parent's
+// parts; put in place when it passes them all. "" then, else the refusal. `make` gives the node made
+// from its prefab (null for one this build does not have) and `state` reads its state into it and
+// gives the damage found: a list read in order makes and reads here, one made apart hands over
+// what its thread made, so both refuse the same file with the same words.
+template <class Make, class State>
+std::string settle_node(Node& scene, const SavedPlace& p, std::string problem, std::string_view mark, PartNames& parts,
+                        Make&& make, State&& state) {
+  if (!problem.empty()) return problem;
+  Node* parent = p.parent.empty() ? &scene : scene.get_node(p.parent);
+  if (!parent) return "no parent " + p.parent + " for " + p.prefab;
+  std::unique_ptr<Node> n = make();
+  if (!n) return "unknown prefab " + p.prefab;
+  if (const std::string damage = state(*n); !damage.empty()) return "saved " + p.prefab + ": " + damage;
+  if (std::string why = mark_problem(*n, mark, p.prefab); !why.empty()) return why;
+  if (std::string why = parts.problem(*parent, n->name(), p.prefab); !why.empty()) return why;
+  put_in_place(*parent, std::move(n), p);
+  return {};
+}
+
 // One saved node made apart from the scene (on any thread), its state read; what it needs of the
 // scene (its parent) is looked up later, in order.
 struct MadeApart {
@@ -307,34 +339,17 @@ void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const Load
     MadeApart& m = made[i];
     if (m.left) make_apart(items[i], ar.shared_texts(), rules, m);
     ar.take_tally(m.fields_refused, {});
-    if (!m.problem.empty()) {
-      refuse(std::move(m.problem));
-      break;
-    }
-    const SavedPlace& p = m.place;
-    Node* parent = p.parent.empty() ? &scene : scene.get_node(p.parent);
-    if (!parent) {
-      refuse("no parent " + p.parent + " for " + p.prefab);
-      break;
-    }
-    if (!m.node) {
-      refuse("unknown prefab " + p.prefab);
-      break;
-    }
-    ar.take_tally(m.state_refused, m.damage);
-    if (!m.damage.empty()) {
-      refuse("saved " + p.prefab + ": " + m.damage);
-      break;
-    }
-    if (std::string why = mark_problem(*m.node, mark, p.prefab); !why.empty()) {
+    // Its state's tally joins the list's once the node is found to have been made, as read in order.
+    std::string why = settle_node(
+        scene, m.place, std::move(m.problem), mark, parts, [&] { return std::move(m.node); },
+        [&](Node&) {
+          ar.take_tally(m.state_refused, m.damage);
+          return m.damage;
+        });
+    if (!why.empty()) {
       refuse(std::move(why));
       break;
     }
-    if (std::string why = parts.problem(*parent, m.node->name(), p.prefab); !why.empty()) {
-      refuse(std::move(why));
-      break;
-    }
-    put_in_place(*parent, std::move(m.node), p);
     ++r.restored;
   }
 }
@@ -408,17 +423,15 @@ void archive_nodes(FieldArchive& ar, Node& scene, UnpackResult* result, std::str
   ar.objects("nodes", 0, [&](size_t, FieldArchive& e) {
     if (r.refused) return;  // the first refusal decides; nothing after it is made
     SavedPlace p;
-    if (std::string why = read_place(e, rules, p); !why.empty()) return refuse(std::move(why));
-    Node* parent = p.parent.empty() ? &scene : scene.get_node(p.parent);
-    if (!parent) return refuse("no parent " + p.parent + " for " + p.prefab);
-    std::unique_ptr<Node> n = make_placed(p);
-    if (!n) return refuse("unknown prefab " + p.prefab);
+    std::string problem = read_place(e, rules, p);
     // The saved state is in place before the node enters the world, so its start-up sees it.
-    e.object("state", [&](FieldArchive& st) { archive_node_state(st, *n, rules); });
-    if (e.damaged()) return refuse("saved " + p.prefab + ": " + e.damage());
-    if (std::string why = mark_problem(*n, mark, p.prefab); !why.empty()) return refuse(std::move(why));
-    if (std::string why = parts.problem(*parent, n->name(), p.prefab); !why.empty()) return refuse(std::move(why));
-    put_in_place(*parent, std::move(n), p);
+    std::string why = settle_node(
+        scene, p, std::move(problem), mark, parts, [&] { return make_placed(p); },
+        [&](Node& n) {
+          e.object("state", [&](FieldArchive& st) { archive_node_state(st, n, rules); });
+          return e.damage();
+        });
+    if (!why.empty()) return refuse(std::move(why));
     ++r.restored;
   });
   if (!r.refused && ar.damaged()) refuse(ar.damage());

@@ -141,8 +141,8 @@ std::vector<std::pair<std::string, eng::Node*>> scene_parts(主场景& scene) {
 
 }  // namespace
 
-// One function lists the whole snapshot, for saving and for loading: the tag, the shared texts of
-// the life logs, the layers, the parts' state and the objects.
+// The file's top level is walked by one function, for saving and for loading (存档顶层): the tag,
+// the shared texts of the life logs, the layers, the parts' state and the objects.
 namespace {
 json pack_layers(主场景& scene) {
   json layers = json::object();
@@ -170,36 +170,179 @@ const eng::LoadRules& 相机规则() {
 }
 eng::Vec2 相机界内(eng::Vec2 p) { return p + 相机::超出量(p); }
 
-void save_world(eng::FieldArchive& ar, 主场景& scene) {
-  // The load's own rules are asked of the world as it is written: a snapshot that breaks one is
-  // marked damaged (ar.damaged()) and never replaces a save.
-  const eng::LoadRules& rules = 读档规则();
-  std::string tag = kWorldGameTag;
-  ar.field("game", tag);
-  // The shared texts stand before the objects whose logs number them, as a load reads them, but are
-  // made after them.
-  ar.later_made_last("texts", [](eng::CborWriter& w, eng::SharedTexts& texts) {
-    w.array(texts.texts.size());
-    for (std::string_view t : texts.texts) w.text(t);
-  });
-  json layers = pack_layers(scene);
+// The map's layers as a file holds them: "" when each is whole, with its cells on the map (and room
+// for painting off its edge), else why not, in the same words for a save and a load.
+std::string 图层问题(主场景& scene, const json& layers) {
+  if (!layers.is_object()) return "the save has no map";
   const eng::Rect2i cells = 存档格范围();
   for (const char* name : kLayerNames) {
     eng::TileMapLayer* l = layer_of(scene, name);
     auto it = layers.find(name);
-    ar.require(l && it != layers.end() && l->packed_cells_valid(*it, &cells), std::string("map layer ") + name + " is damaged");
+    if (!l || it == layers.end() || !l->packed_cells_valid(*it, &cells)) return std::string("map layer ") + name + " is damaged";
   }
-  ar.field("layers", layers);
-  ar.object("parts", [&](eng::FieldArchive& parts) {
+  return {};
+}
+
+// A part of the scene through its stored state, then put back. Saving, the camera is written within
+// its bounds and keeps its own place afterwards. Loading, a part stands, shows and tints as the
+// scene made it (the game never moves, hides or tints one) and only the camera keeps where it
+// looked, brought within its bounds; the saved fields and marks stay as read.
+class 部件原样 {
+ public:
+  部件原样(eng::Node& node, bool camera, bool saving)
+      : n2_(dynamic_cast<eng::Node2D*>(&node)), ci_(dynamic_cast<eng::CanvasItem*>(&node)), camera_(camera), saving_(saving) {
+    if (n2_) pos_ = n2_->position, scale_ = n2_->scale, rot_ = n2_->rotation;
+    if (ci_) visible_ = ci_->visible, tint_ = ci_->modulate;
+    if (saving_ && camera_ && n2_) n2_->position = 相机界内(pos_);
+  }
+  void 放回() {
+    if (saving_) {
+      if (camera_ && n2_) n2_->position = pos_;
+      return;
+    }
+    if (ci_) ci_->visible = visible_, ci_->modulate = tint_;
+    if (n2_ && !camera_) n2_->position = pos_, n2_->scale = scale_, n2_->rotation = rot_;
+    if (n2_ && camera_) n2_->position = 相机界内(n2_->position);
+  }
+
+ private:
+  eng::Node2D* n2_;
+  eng::CanvasItem* ci_;
+  bool camera_, saving_;
+  eng::Vec2 pos_, scale_;
+  float rot_ = 0;
+  bool visible_ = true;
+  eng::Color tint_;
+};
+
+// What a load brings to the walk below and takes from it: the file's shared texts (views into its
+// payload) and the scene built from it.
+struct 读档现场 {
+  eng::SharedTexts& texts;
+  std::unique_ptr<主场景> scene;
+};
+
+// The file's top level, one walk for saving and for loading, in the order it is written and read:
+// "game", "texts", "layers", "parts", "nodes". Saving, `存档世界` is written and each rule its load
+// holds the file to is asked of it as it is written (a snapshot that breaks one is marked damaged,
+// ar.damaged(), and never replaces a save). Loading, the scene is built into `读档` once the tag and
+// the texts pass, and the first refusal is returned ("" for none); nothing else is touched.
+std::string 存档顶层(eng::FieldArchive& ar, 主场景* 存档世界, 读档现场* 读档) {
+  const bool saving = ar.saving();
+  const eng::LoadRules& rules = 读档规则();
+  std::string tag = saving ? kWorldGameTag : "";
+  ar.field("game", tag);
+  if (tag != kWorldGameTag) return "the save is not a world of this game";
+  // Each part of the world once: of a part named twice, which one a reader took would depend on how
+  // it read.
+  if (ar.names_a_key_twice()) return ar.damage();
+
+  // The shared texts stand before the objects whose logs number them, as a load reads them (views
+  // into the payload), but a save makes them after them.
+  if (saving) {
+    ar.later_made_last("texts", [](eng::CborWriter& w, eng::SharedTexts& texts) {
+      w.array(texts.texts.size());
+      for (std::string_view t : texts.texts) w.text(t);
+    });
+  } else {
+    // A table that is there but not a list of texts is refused: taken as none, every log would read
+    // nothing. A file without one (the first format's) lists its logs' lines as text.
+    const int texts_refused = ar.refused();
+    ar.list("texts", 读档->texts.texts, 存档文本上限());
+    if (ar.damaged()) return ar.damage();
+    if (ar.refused() != texts_refused) return "the save's shared texts are damaged";
+    读档->scene = 创建主场景骨架();
+  }
+  主场景& scene = saving ? *存档世界 : *读档->scene;
+
+  // Each layer whole, with its cells on the map. A load reads them beside the finding of the saved
+  // objects, below; a damaged map is told before anything they hold.
+  eng::CborItem layers_item;
+  if (saving) {
+    json layers = pack_layers(scene);
+    if (std::string why = 图层问题(scene, layers); !why.empty()) ar.require(false, why);
+    ar.field("layers", layers);
+  } else {
+    layers_item = ar.item("layers");
+  }
+  std::string map_damage;
+  auto read_layers = [&] {
+    const json layers = layers_item.valid() ? layers_item.to_json() : json();
+    if (map_damage = 图层问题(scene, layers); !map_damage.empty()) return;
+    for (const char* name : kLayerNames) {
+      eng::TileMapLayer* l = layer_of(scene, name);
+      l->unpack_cells(*layers.find(name));
+      l->grid.take_changes();  // what the save holds is no fresh paint
+    }
+  };
+
+  // The scene's own parts, by path below the root; the camera alone by rules that take any view.
+  bool root_found = false;
+  const bool parts_found = ar.object("parts", [&](eng::FieldArchive& parts) {
     for (auto& [path, node] : scene_parts(scene)) {
-      auto* cam = path == k相机部件 ? dynamic_cast<eng::Node2D*>(node) : nullptr;
-      const eng::Vec2 at = cam ? cam->position : eng::Vec2{};
-      if (cam) cam->position = 相机界内(at);
-      parts.object(path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n, cam ? 相机规则() : rules); });
-      if (cam) cam->position = at;
+      const bool camera = path == k相机部件;
+      部件原样 kept(*node, camera, saving);
+      const int refused_before = parts.refused();
+      const bool found = parts.object(
+          path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n, camera ? 相机规则() : rules); });
+      // A part's field that is there but not of its kind is no value the game wrote, and its start
+      // value is the scene as shipped, not the saved world (a root's 已初始化 of 7 would start the
+      // world as a new one): the file is refused, as a transform of the wrong kind refuses an object.
+      // A field that is not there at all (an older save) keeps its start value.
+      if (!saving)
+        parts.require(parts.refused() == refused_before,
+                      "a saved field of " + (path.empty() ? std::string("the main scene") : path) + " of the wrong kind");
+      if (path.empty()) root_found = found;
+      kept.放回();
     }
   });
-  eng::archive_nodes(ar, scene, nullptr, eng::kDynamicMark, rules);
+  if (!saving) {
+    // Whatever the file says of it, a world made from one is a loaded world: every save holds the
+    // root's 已初始化 true (the start-up sets it before the first save can be taken), and without it
+    // the start-up would scatter a new world's sky, monsters and birds over the saved ones, which the
+    // next save keeps.
+    scene.已初始化 = true;
+    std::optional<std::string> why;
+    if (!parts_found || !root_found) why = "the save has no main scene state";
+    else if (ar.damaged()) why = "scene part: " + ar.damage();
+    if (why) {
+      read_layers();
+      return map_damage.empty() ? *why : map_damage;
+    }
+  }
+
+  // The saved objects. A load makes them on several threads, each class's making and saved fields
+  // written to be safe beside the others'; their lines of life are made at hand first.
+  eng::LoadRules nodes_rules = rules;
+  if (!saving) {
+    nodes_rules.threads = k读档线程;
+    // The shared texts are lines of the units' life logs, each numbered only when a log holds it: no
+    // more of them than the file's units keep lines. That is known once the objects are counted, so
+    // the lines are made at hand only then (a small file listing a million texts costs nothing).
+    nodes_rules.counts_allowed = [&texts = 读档->texts](const std::map<std::string_view, size_t>& per_prefab) {
+      size_t units = 0;
+      if (std::string why = 存档数量超限(per_prefab, false, &units); !why.empty()) return why;
+      if (texts.texts.size() > units * 生平日志::上限)
+        return "the save holds " + std::to_string(texts.texts.size()) + " texts, more than its " + std::to_string(units) +
+               " lives' logs hold";
+      return std::string();
+    };
+    nodes_rules.before_threads = [&texts = 读档->texts] {
+      UnitBase::备好登记();
+      生平日志::备好读档行表(texts);
+    };
+    nodes_rules.beside_finding = {read_layers};
+  }
+  const int missing_before = ar.missing(), refused_before = ar.refused();
+  eng::UnpackResult r;
+  eng::archive_nodes(ar, scene, &r, eng::kDynamicMark, nodes_rules);
+  if (saving) return {};
+  if (!map_damage.empty()) return map_damage;
+  // No list at all, or a list that is not one of objects (refused whole, so nothing was made).
+  if (ar.missing() != missing_before || (r.restored == 0 && ar.refused() != refused_before))
+    return "the saved objects are damaged";
+  if (r.refused) return r.problems.empty() ? "the saved objects are damaged" : r.problems.front();
+  return {};
 }
 
 uint32_t next_generation() {
@@ -218,7 +361,7 @@ uint32_t next_generation() {
   {
     eng::CborWriter w(snap.bytes);
     eng::FieldArchive ar = eng::FieldArchive::snapshot(w, snap.later);
-    save_world(ar, scene);
+    存档顶层(ar, &scene, nullptr);
     if (ar.damaged()) snap.refusal = ar.damage();
   }
   last_size = snap.bytes.size();
@@ -236,7 +379,7 @@ std::string 完成快照(const 世界快照& snap) {
 json 打包世界(主场景& scene) {
   json out;
   eng::FieldArchive ar = eng::FieldArchive::saver(out);
-  save_world(ar, scene);
+  存档顶层(ar, &scene, nullptr);
   return out;
 }
 
@@ -278,118 +421,16 @@ const eng::LoadRules& 读档规则() {
 }  // namespace
 
 std::unique_ptr<主场景> 由存档构建主场景(std::string_view payload, std::string* why) {
-  auto refuse = [&](std::string text) -> std::unique_ptr<主场景> {
-    if (why) *why = std::move(text);
-    生平日志::放下读档行表();
-    return nullptr;
-  };
-  const eng::LoadRules& rules = 读档规则();
   eng::SharedTexts texts;
   texts.generation = next_generation();
   eng::FieldArchive ar = eng::FieldArchive::loader(eng::cbor_root(payload), &texts);
-  std::string tag;
-  ar.field("game", tag);
-  if (tag != kWorldGameTag) return refuse("the save is not a world of this game");
-  // Each part of the world once: of a part named twice, which one a reader took would depend on how
-  // it read.
-  if (ar.names_a_key_twice()) return refuse(ar.damage());
-  // The shared texts first: the objects' logs number into them (views into `payload`).
-  // A table that is there but not a list of texts is refused: taken as none, every log would read
-  // nothing. A file without one (the first format's) lists its logs' lines as text.
-  const int texts_refused = ar.refused();
-  ar.list("texts", texts.texts, 存档文本上限());
-  if (ar.damaged()) return refuse(ar.damage());
-  if (ar.refused() != texts_refused) return refuse("the save's shared texts are damaged");
-
-  std::unique_ptr<主场景> scene = 创建主场景骨架();
-  // Each layer whole, with its cells on the map (and room for painting off its edge). Read beside the
-  // finding of the saved objects, below; a damaged map is told before anything they hold.
-  const eng::CborItem layers_item = ar.item("layers");
-  std::string map_damage;
-  auto read_layers = [&] {
-    const json layers = layers_item.valid() ? layers_item.to_json() : json();
-    if (!layers.is_object()) return void(map_damage = "the save has no map");
-    const eng::Rect2i cells = 存档格范围();
-    for (const char* name : kLayerNames) {
-      eng::TileMapLayer* l = layer_of(*scene, name);
-      auto it = layers.find(name);
-      if (!l || it == layers.end() || !l->packed_cells_valid(*it, &cells))
-        return void(map_damage = std::string("map layer ") + name + " is damaged");
-      l->unpack_cells(*it);
-      l->grid.take_changes();  // what the save holds is no fresh paint
-    }
-  };
-  // The scene's parts stand, show and tint as the scene makes them (the game never moves, hides or
-  // tints one); only the camera keeps where it looked. Their saved fields and marks come back.
-  bool root_found = false;
-  const bool parts_found = ar.object("parts", [&](eng::FieldArchive& parts) {
-    for (auto& [path, node] : scene_parts(*scene)) {
-      auto* n2 = dynamic_cast<eng::Node2D*>(node);
-      auto* ci = dynamic_cast<eng::CanvasItem*>(node);
-      eng::Vec2 pos, scale;
-      float rot = 0;
-      if (n2) pos = n2->position, scale = n2->scale, rot = n2->rotation;
-      const bool visible = ci ? ci->visible : true;
-      const eng::Color tint = ci ? ci->modulate : eng::Color{};
-      const bool camera = path == k相机部件;
-      const int refused_before = parts.refused();
-      const bool found = parts.object(
-          path, [&, n = node](eng::FieldArchive& st) { eng::archive_node_state(st, *n, camera ? 相机规则() : rules); });
-      // A part's field that is there but not of its kind is no value the game wrote, and its start
-      // value is the scene as shipped, not the saved world (a root's 已初始化 of 7 would start the
-      // world as a new one): the file is refused, as a transform of the wrong kind refuses an object.
-      // A field that is not there at all (an older save) keeps its start value.
-      parts.require(parts.refused() == refused_before,
-                    "a saved field of " + (path.empty() ? std::string("the main scene") : path) + " of the wrong kind");
-      if (path.empty()) root_found = found;
-      if (ci) ci->visible = visible, ci->modulate = tint;
-      if (n2 && !camera) n2->position = pos, n2->scale = scale, n2->rotation = rot;
-      if (n2 && camera) n2->position = 相机界内(n2->position);
-    }
-  });
-  // Whatever the file says of it, a world made from one is a loaded world: every save holds the root's
-  // 已初始化 true (the start-up sets it before the first save can be taken), and without it the start-up
-  // would scatter a new world's sky, monsters and birds over the saved ones, which the next save keeps.
-  scene->已初始化 = true;
-  auto parts_refusal = [&]() -> std::optional<std::string> {
-    if (!parts_found || !root_found) return "the save has no main scene state";
-    if (ar.damaged()) return "scene part: " + ar.damage();
-    return std::nullopt;
-  };
-  if (auto why = parts_refusal()) {
-    read_layers();
-    return refuse(map_damage.empty() ? *why : map_damage);
-  }
-  const int missing_before = ar.missing(), refused_before = ar.refused();
-  eng::UnpackResult r;
-  // The saved objects are made on several threads, each class's making and saved fields written to
-  // be safe beside the others'; their lines of life are made at hand first.
-  eng::LoadRules apart = rules;
-  apart.threads = k读档线程;
-  // The shared texts are lines of the units' life logs, each numbered only when a log holds it: no
-  // more of them than the file's units keep lines. That is known once the objects are counted, so
-  // the lines are made at hand only then (a small file listing a million texts costs nothing).
-  apart.counts_allowed = [&](const std::map<std::string_view, size_t>& per_prefab) {
-    size_t units = 0;
-    if (std::string why = 存档数量超限(per_prefab, false, &units); !why.empty()) return why;
-    if (texts.texts.size() > units * 生平日志::上限)
-      return "the save holds " + std::to_string(texts.texts.size()) + " texts, more than its " + std::to_string(units) +
-             " lives' logs hold";
-    return std::string();
-  };
-  apart.before_threads = [&] {
-    UnitBase::备好登记();
-    生平日志::备好读档行表(texts);
-  };
-  apart.beside_finding = {read_layers};
-  eng::archive_nodes(ar, *scene, &r, eng::kDynamicMark, apart);
-  if (!map_damage.empty()) return refuse(map_damage);
-  // No list at all, or a list that is not one of objects (refused whole, so nothing was made).
-  if (ar.missing() != missing_before || (r.restored == 0 && ar.refused() != refused_before))
-    return refuse("the saved objects are damaged");
-  if (r.refused) return refuse(r.problems.empty() ? "the saved objects are damaged" : r.problems.front());
+  读档现场 load{texts, nullptr};
+  std::string refusal = 存档顶层(ar, nullptr, &load);
+  // The lines of life made at hand for this file are let go of either way (a refused scene after them).
   生平日志::放下读档行表();
-  return scene;
+  if (refusal.empty()) return std::move(load.scene);
+  if (why) *why = std::move(refusal);
+  return nullptr;
 }
 
 json 读档结果::json() const {

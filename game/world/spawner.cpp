@@ -199,8 +199,20 @@ eng::Node* 单位根节点::放置(std::unique_ptr<eng::Node> n, Vec2 位置) {
   if (auto* n2 = dynamic_cast<eng::Node2D*>(n.get())) n2->position = 位置;
   eng::Node* placed = add_child_node(std::move(n));
   placed->set_mark(eng::kDynamicMark, 1);
-  if (存档计数帧_ == (tree() ? tree()->frame() : -1)) ++存档计数_[placed->prefab_key()];
+  计入本帧(placed);
   return placed;
+}
+
+void 单位根节点::计入本帧(eng::Node* placed) {
+  if (存档计数帧_ == (tree() ? tree()->frame() : -1)) ++存档计数_[placed->prefab_key()];
+}
+
+size_t 单位根节点::兽巢数() {
+  std::erase_if(未入组兽巢_, [](const eng::Ref<eng::Node>& r) {
+    eng::Node* n = r.get();
+    return !n || n->is_queued_for_deletion() || n->is_in_group("兽巢");
+  });
+  return tree()->group_size("兽巢") + 未入组兽巢_.size();
 }
 
 bool 单位根节点::存档容得下(std::string_view 预制键) {
@@ -264,7 +276,7 @@ void 单位根节点::生成兽巢(Vec2 position) {
     播放提示词(k敬请期待);
     return;
   }
-  if (t->group_size("兽巢") >= 5) {
+  if (兽巢数() >= k兽巢上限) {
     播放提示词("当前世界生灵过多...");
     return;
   }
@@ -286,6 +298,8 @@ void 单位根节点::生成兽巢(Vec2 position) {
   eng::Node* placed = add_child_node(std::move(nest));
   placed->set_mark(eng::kDynamicMark, 1);
   if (auto* n2 = dynamic_cast<eng::Node2D*>(placed)) n2->position = position;
+  未入组兽巢_.emplace_back(placed);
+  计入本帧(placed);
 }
 
 void 单位根节点::生成飞鸟(std::string_view 场景, int 数量) {

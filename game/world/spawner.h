@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/archive.h"
 #include "engine/input.h"
@@ -90,7 +91,8 @@ class 单位根节点 : public eng::Node2D, public 飞鸟定时接收者 {
   void 生成单位(int group, eng::Vec2 生成位置);      // kind "单位": placement.cpp
   void 生成怪物单位(int group, eng::Vec2 生成位置);  // kind "怪物"
   void 生成一次性伤害(int group, eng::Vec2 生成位置);  // kind "一次性"
-  void 生成兽巢(eng::Vec2 position);                 // the nest tool
+  void 生成兽巢(eng::Vec2 position);                 // the nest tool: at most k兽巢上限 in the world
+  static constexpr size_t k兽巢上限 = 5;
   void 生成飞鸟(std::string_view 场景, int 数量);
   void 生成小虫(int 数量);
   static constexpr int k小虫数量 = 4;
@@ -122,6 +124,13 @@ class 单位根节点 : public eng::Node2D, public 飞鸟定时接收者 {
   // the placements after it in that frame (a wheel spun fast places many).
   std::map<std::string, size_t, std::less<>> 存档计数_;
   int64_t 存档计数帧_ = -1;
+  // Adds a placed object to those counts when they are this frame's.
+  void 计入本帧(eng::Node* placed);
+  // The nests of the world: the members of "兽巢" and the nests placed that have not joined it yet
+  // (a nest joins in the frame after its start-up, so a wheel spun fast would otherwise place past
+  // the cap). The list keeps only the nests still waiting.
+  size_t 兽巢数();
+  std::vector<eng::Ref<eng::Node>> 未入组兽巢_;
 };
 
 // The spawner of the running scene (first member of "单位根节点" that is one), or nullptr.

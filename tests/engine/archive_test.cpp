@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/archive.h"
@@ -208,6 +209,92 @@ TEST(FieldArchive, EveryKindRoundTripsThroughEitherCarrier) {
   ASSERT_TRUE(direct_as_json.has_value());
   EXPECT_EQ(*direct_as_json, j);
   EXPECT_EQ(json::from_cbor(direct), j) << "the library's own reader agrees";
+}
+
+// A live record holding a value its load would not take is marked damaged when saved, under the
+// field's key, on every carrier (json, CBOR, a snapshot), and the value is indeed one its load turns
+// away; the same record one step inside the bound saves clean and reads back whole.
+TEST(FieldArchive, ASaveMarksDamagedExactlyTheValuesItsLoadWouldNotTake) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string longest(FieldCodec<std::string>::kMaxText, 'x'), too_long = longest + "x";
+  struct Case {
+    const char* key;  // the field the damage names
+    std::function<void(Record&)> set;
+  };
+  const Case cases[] = {
+      {"角色名", [&](Record& r) { r.角色名 = too_long; }},
+      {"日志", [&](Record& r) { r.日志 = {"a", too_long}; }},
+      {"名称", [&](Record& r) { r.法宝.名称 = too_long; }},  // inside a nested object
+      {"名称", [&](Record& r) { r.仓库["东"].名称 = too_long; }},  // an object in a map
+      {"修为", [&](Record& r) { r.修为 = nan; }},
+      {"速度", [&](Record& r) { r.速度 = -inf; }},
+      {"位置", [&](Record& r) { r.位置.y = float(nan); }},
+      {"颜色", [&](Record& r) { r.颜色.a = inf; }},
+      {"权重", [&](Record& r) { r.权重 = {0.5f, float(nan)}; }},
+      {"路径", [&](Record& r) { r.路径.back().x = inf; }},
+      {"境界", [&](Record& r) { r.境界 = static_cast<Realm>(3); }},
+      {"征兆", [&](Record& r) { r.征兆 = static_cast<Omen>(2); }},  // a gap between valid values
+  };
+  // The damage of a save of `r` on each carrier, and the bytes it wrote.
+  auto saves = [](Record& r) {
+    std::vector<std::pair<std::string, std::string>> out;  // damage, CBOR of what was written
+    json j;
+    {
+      FieldArchive ar = FieldArchive::saver(j);
+      r.fields(ar);
+      std::string bytes;
+      append_cbor(j, bytes);
+      out.emplace_back(ar.damage(), bytes);
+    }
+    {
+      std::string bytes;
+      std::string damage;
+      {
+        CborWriter w(bytes);
+        FieldArchive ar = FieldArchive::saver(w);
+        r.fields(ar);
+        damage = ar.damage();
+      }
+      out.emplace_back(damage, bytes);
+    }
+    {
+      std::string bytes, damage;
+      LaterValues later;
+      {
+        CborWriter w(bytes);
+        FieldArchive ar = FieldArchive::snapshot(w, later);
+        r.fields(ar);
+        damage = ar.damage();
+      }
+      SharedTexts texts;
+      out.emplace_back(damage, finish_cbor(bytes, later, texts));
+    }
+    return out;
+  };
+  const char* carriers[] = {"json", "cbor", "snapshot"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Record r = changed();
+    c.set(r);
+    const auto got = saves(r);
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first.rfind(std::string(c.key) + ": ", 0), 0u) << carriers[i] << ": " << got[i].first;
+      EXPECT_GE(load_cbor_bytes(got[i].second).refused, 1) << carriers[i] << ": its load turns the value away";
+    }
+  }
+  Record edge = changed();
+  edge.角色名 = longest;
+  edge.修为 = std::numeric_limits<double>::max();
+  edge.速度 = std::numeric_limits<float>::lowest();
+  edge.境界 = Realm::金丹;
+  edge.征兆 = Omen::吉;
+  for (const auto& [damage, bytes] : saves(edge)) {
+    EXPECT_EQ(damage, "");
+    const Loaded back = load_cbor_bytes(bytes);
+    EXPECT_EQ(back.refused, 0);
+    EXPECT_EQ(back.r, edge);
+  }
 }
 
 // Each row damages one place in a good save; loading must take everything else and leave the field

@@ -390,4 +390,20 @@ TEST(SceneArchive, ASaveMarksDamagedWhatItsLoadWouldRefuse) {
   EXPECT_EQ(damage_of_save(), "");
   for (int i = 0; i < 3; ++i) add(*spawner);
   EXPECT_EQ(damage_of_save(), "too many");
+  // The list's length, the marks' bound and the parts' names, each alone.
+  rules.counts_allowed = nullptr;
+  EXPECT_EQ(damage_of_save(), "");
+  rules.max_nodes = 3;
+  EXPECT_EQ(damage_of_save(), "nodes: list too long");
+  rules.max_nodes = 4;
+  EXPECT_EQ(damage_of_save(), "");
+  for (size_t i = 0; i < kMaxSavedMarks; ++i) u->set_mark("记号" + std::to_string(i));
+  EXPECT_EQ(damage_of_save(), "marks: list too long");
+  u->remove_mark("记号0");
+  EXPECT_EQ(damage_of_save(), "");
+  spawner->make_child<Node2D>("计时器");
+  u->set_name("计时器");
+  EXPECT_NE(damage_of_save().find("as a part of the scene"), std::string::npos);
+  u->set_name("甲");
+  EXPECT_EQ(damage_of_save(), "");
 }

@@ -277,6 +277,37 @@ TEST_F(SpawnerTest, NestToolRefusals) {
   EXPECT_EQ(refusal({1400, 0}), "当前世界生灵过多...");
 }
 
+// A flick of the wheel: twenty notches in each of two frames, every one a press on open ground. A
+// nest joins "兽巢" only in the frame after its start-up, so the cap must count the nests still
+// waiting to join as well.
+TEST_F(SpawnerTest, AWheelFlickPlacesNoMoreThanFiveNests) {
+  lan().关闭所有按钮选项();
+  lan().选中兽巢 = true;
+  const size_t before = count_prefab(std::string(game::k兽巢预制));
+  ASSERT_EQ(before, 0u);
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int i = 0; i < 20; ++i) {
+      InputEvent ev;
+      ev.type = InputEvent::Type::MouseButton;
+      ev.button = i % 2 ? MouseButton::WheelDown : MouseButton::WheelUp;
+      ev.pressed = true;
+      ev.position = {float(200 + 60 * i), float(100 + 200 * frame)};
+      tree().push_input(ev);
+    }
+    step(1);
+  }
+  step(1);
+  EXPECT_EQ(count_prefab(std::string(game::k兽巢预制)), 5u);
+  EXPECT_EQ(tree().group_size("兽巢"), 5u);
+  EXPECT_EQ(生成器().最近提示词, "当前世界生灵过多...");
+  auto* ui = main()->界面层();
+  ASSERT_NE(ui, nullptr);
+  auto* l = dynamic_cast<eng::Label*>(ui->get_node("按钮信息提示/按钮信息词/按钮信息词标签"));
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->text, "当前世界生灵过多...");
+  lan().关闭所有按钮选项();
+}
+
 TEST_F(SpawnerTest, ANestIsPlacedWithoutCountAndGetsItsPositionAfterEntering) {
   const int count = lan().当前全局单位数量;
   const size_t kids = 子节点数();

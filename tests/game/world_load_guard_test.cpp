@@ -27,6 +27,7 @@
 #include "game/world/ambience.h"
 #include "game/world/camera.h"
 #include "game/world/spawner.h"
+#include "game/world/terrain.h"
 #include "game/world/file_notice.h"
 #include "game/world/save_load.h"
 #include "game/world/yin.h"
@@ -709,10 +710,28 @@ TEST_F(LoadGuardTest, AWorldItsLoadWouldRefuseIsNotWritten) {
   const double hp = u->血量;
   const eng::Vec2 where = u->position;
   const std::string name = u->角色名;
+  const eng::Vec2i off_map{game::kMapCells.position.x - 257, 0};  // past the room for painting off the edge
+  const eng::Color tint = u->modulate;
+  const game::离世状态 state = u->离世;
+  const std::string bought = u->选中物品, node_name = u->name();
   const Row rows[] = {
       {"a living unit at no health", [&] { u->血量 = -5; }, [&] { u->血量 = hp; }},
       {"a unit far off the world", [&] { u->position = {1e7f, 0}; }, [&] { u->position = where; }},
       {"a unit without a name", [&] { u->角色名.clear(); }, [&] { u->角色名 = name; }},
+      {"a wall painted off the map's bounds", [&] { main()->墙体层()->set_cell(off_map, 6); },
+       [&] { main()->墙体层()->erase_cell(off_map); }},
+      {"a unit named as a part of the spawner", [&] { u->set_name("检测势力存在"); }, [&] { u->set_name(node_name); }},
+      {"a text longer than a load takes", [&] { u->选中物品.assign(eng::FieldCodec<std::string>::kMaxText + 1, 'x'); },
+       [&] { u->选中物品 = bought; }},
+      {"a tint that is no number", [&] { u->modulate.g = std::nanf(""); }, [&] { u->modulate = tint; }},
+      {"a state out of its range", [&] { u->离世 = static_cast<game::离世状态>(200); }, [&] { u->离世 = state; }},
+      {"more marks than a load takes",
+       [&] {
+         for (size_t i = 0; i < eng::kMaxSavedMarks; ++i) u->set_mark("记号" + std::to_string(i));
+       },
+       [&] {
+         for (size_t i = 0; i < eng::kMaxSavedMarks; ++i) u->remove_mark("记号" + std::to_string(i));
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
