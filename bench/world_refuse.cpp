@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include "bench/full_world.h"
+#include "bench/process_memory.h"
 #include "engine/files.h"
 #include "engine/world_file.h"
 #include "game/sects/main_building.h"
@@ -26,15 +27,8 @@
 
 namespace {
 
-// The process's resident memory now, and at most since the last reset_peak(), in MB.
-double status_mb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::string(key).size())) / 1024.0;
-  return 0;
-}
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using bench_memory::reset_peak;
+using bench_memory::status_mb;
 
 // The one cultivator world, its save made by `craft` from the world's own payload; then each press on
 // 读档 timed until the file is refused.

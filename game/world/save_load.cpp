@@ -53,11 +53,12 @@ constexpr size_t k读档线程 = 8;
 // joins the group at once, so the group never holds more than one past the limit, however many
 // presses a frame takes. Beside the group stand the units killed in the last 0.8 s (a death leaves
 // every group at once, the unit fades out after), and for them the halls and nests recruit while it
-// lasts: one each at most, their periods being longer. So a file holds the limit and a margin; hand
-// placement stops short of it by what the eight halls and five nests may add meanwhile, and the
-// world stays within it.
+// lasts: one each at most, their periods being longer. So a file holds the unit limit and, for those
+// and with room to spare, as many again as the limit of monsters and outlaws: the 800 and the 200
+// the world is built to run smoothly with. Hand placement stops short of that by what the eight
+// halls and five nests may add meanwhile, and the world stays within it.
 constexpr size_t k存档最少单位 = 800;
-constexpr size_t k存档单位余量 = 100;
+constexpr size_t k存档最少余量 = 200;
 constexpr size_t k单位自生留量 = 25;
 struct 存档数量上限 {
   std::string_view 预制体;
@@ -95,7 +96,9 @@ bool 预制体是单位(std::string_view key) {
 
 size_t 存档单位上限() {
   const Lan* lan = Lan::instance();
-  return std::max<size_t>(k存档最少单位, lan ? static_cast<size_t>(std::max(lan->全局单位数量限制, 0)) : 0) + k存档单位余量;
+  auto at_least = [](size_t least, int limit) { return std::max(least, static_cast<size_t>(std::max(limit, 0))); };
+  return lan ? at_least(k存档最少单位, lan->全局单位数量限制) + at_least(k存档最少余量, lan->全局怪物数量限制)
+             : k存档最少单位 + k存档最少余量;
 }
 
 size_t 存档文本上限() { return 存档单位上限() * 生平日志::上限; }

@@ -559,9 +559,9 @@ constexpr const char* k计数物 = "测试/计数物";
 TEST_F(LoadGuardTest, AFileHoldingMoreThanAWorldCanIsRefusedBeforeAnythingIsMade) {
   eng::PrefabRegistry::instance().add(k计数物, [] { return std::make_unique<计数物>(); });
   const std::string unit_key(game::k01号范围法修预制);
-  // The unit limit and a margin for the units a fight leaves fading: far short of twice the limit.
+  // The unit limit and the limit of monsters beside it: far short of twice the unit limit.
   const size_t unit_cap = game::存档单位上限();
-  EXPECT_EQ(unit_cap, static_cast<size_t>(lan().全局单位数量限制) + 100);
+  EXPECT_EQ(unit_cap, static_cast<size_t>(lan().全局单位数量限制 + lan().全局怪物数量限制));
   // The file with `n` more copies of the first entry of `prefab` (or of a 计数物).
   auto more = [&](std::string prefab, size_t n) {
     return [=](json& w) {
