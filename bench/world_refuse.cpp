@@ -2,7 +2,8 @@
 // saved with 50,000 more copies of one cultivator, and one with 300,000 clouds; and files crafted to
 // cost memory or time: a 40-byte file stating a 1 GiB payload, a zlib stream that inflates to 1 GiB,
 // 3 M texts no log uses and a file of them just under the load's bound on texts, a cultivator listing 3 M groups, a sect chronicle of 5 M lines, 5,000
-// prototypes stacked on the map, and a map 200 levels deep naming a key twice. The time from the
+// prototypes stacked on the map, a map as deep as a world may nest naming a key twice, and
+// every text of a world of 800 cultivators put 250 levels deep. The time from the
 // press until the file is refused (reading, checking and counting it; manual time) and the most
 // memory the process took meanwhile beyond what it held before (`peak_growth_mb`), with the file's
 // size (`file_mb`). Each should be refused within 300 ms and 100 MB.
@@ -17,6 +18,7 @@
 #include <zlib.h>
 
 #include "bench/full_world.h"
+#include "bench/process_memory.h"
 #include "engine/files.h"
 #include "engine/world_file.h"
 #include "game/sects/main_building.h"
@@ -25,21 +27,14 @@
 
 namespace {
 
-// The process's resident memory now, and at most since the last reset_peak(), in MB.
-double status_mb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::string(key).size())) / 1024.0;
-  return 0;
-}
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using bench_memory::reset_peak;
+using bench_memory::status_mb;
 
 // The one cultivator world, its save made by `craft` from the world's own payload; then each press on
 // 读档 timed until the file is refused.
-void refused_file(benchmark::State& state, const std::function<std::string(nlohmann::json&)>& craft) {
+void refused_file(benchmark::State& state, const std::function<std::string(nlohmann::json&)>& craft, int 修士 = 1) {
   bench_world::设置 s;
-  s.修士 = 1;
+  s.修士 = 修士;
   s.怪物 = 0;
   s.拾取物 = 0;
   bench_world::满世界 w(s);
@@ -197,20 +192,45 @@ void BM_RefuseStackedPrototypes(benchmark::State& state) {
 
 void BM_RefuseDeepRepeatedKey(benchmark::State& state) {
   refused_file(state, [](nlohmann::json& file) {
-    // The world's own top map, and beside its parts a map 200 levels deep naming a key twice.
+    // The world's own top map, and beside its parts a map as deep as a world may nest naming a key
+    // twice.
     std::string cbor;
     {
       eng::CborWriter w(cbor);
       w.begin_map();
       for (auto& [k, v] : file.items()) w.text(k), w.value(v);
       w.text("深");
-      for (int d = 0; d < 200; ++d) w.begin_map(), w.text("层");
+      constexpr int kLevels = eng::kMaxWorldDepth - 2;
+      for (int d = 0; d < kLevels; ++d) w.begin_map(), w.text("层");
       w.map(2), w.text("x"), w.integer(1), w.text("x"), w.integer(2);
-      for (int d = 0; d < 200; ++d) w.end_map();
+      for (int d = 0; d < kLevels; ++d) w.end_map();
       w.end_map();
     }
     return eng::frame_world(cbor);
   });
+}
+
+// A world of 800 cultivators with every text of its file but the game's tag (each shared line,
+// prefab, name, group and field) put 250 arrays deep.
+void nest_texts(nlohmann::json& v, int depth) {
+  if (v.is_string()) {
+    nlohmann::json n = std::move(v);
+    for (int d = 0; d < depth; ++d) n = nlohmann::json::array({std::move(n)});
+    v = std::move(n);
+  } else if (v.is_structured()) {
+    for (auto& e : v) nest_texts(e, depth);
+  }
+}
+
+void BM_RefuseDeepTexts(benchmark::State& state) {
+  refused_file(
+      state,
+      [](nlohmann::json& file) {
+        for (auto& [k, v] : file.items())
+          if (k != "game") nest_texts(v, 250);
+        return framed(file);
+      },
+      800);
 }
 
 void BM_RefuseExtraCultivators(benchmark::State& state) { refused(state, "", 50000); }
@@ -228,3 +248,4 @@ BENCHMARK(BM_RefuseGroupsOfOneCultivator)->UseManualTime()->Unit(benchmark::kMil
 BENCHMARK(BM_RefuseLongChronicle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefuseStackedPrototypes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefuseDeepRepeatedKey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RefuseDeepTexts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -109,6 +109,8 @@ class Checker {
   // A part's check: the keys of the maps it does not hold whole, for the caller to weigh across
   // parts (without it, those maps are checked only within the part).
   std::vector<CborKeyRun>* across = nullptr;
+  // How deep a value may nest (never past kMaxCborDepth, the room the stacks have).
+  int max_depth = kMaxCborDepth;
 
   void set_state(const CborState& s) {
     sp_ = static_cast<int>(s.size());
@@ -197,7 +199,7 @@ class Checker {
           break;
         case 4:
         case 5:
-          if (sp_ - 1 >= kMaxCborDepth) return fail("nested deeper than " + std::to_string(kMaxCborDepth) + " levels");
+          if (sp_ - 1 >= max_depth) return fail("nested deeper than " + std::to_string(max_depth) + " levels");
           if constexpr (!kCuts) kfrom_[sp_] = static_cast<uint32_t>(keys_.size());
           if (h.indefinite) {
             st_[sp_++] = {h.major == 5 ? CborFrame::OpenMap : CborFrame::OpenArray, 0};
@@ -630,9 +632,10 @@ CborItem CborItem::next() const {
 
 namespace {
 template <bool kStreamed, class... Ready>
-bool check_whole(std::string_view bytes, std::string* why, const Ready&... ready) {
+bool check_whole(std::string_view bytes, std::string* why, int max_depth, const Ready&... ready) {
   auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   Checker<kStreamed, false> c(p, p + bytes.size(), ready...);
+  c.max_depth = std::clamp(max_depth, 0, kMaxCborDepth);
   if (bytes.empty()) c.why = "no CBOR data";
   else if (c.run(p, p + bytes.size())) return true;
   if (why) *why = c.why;
@@ -640,20 +643,22 @@ bool check_whole(std::string_view bytes, std::string* why, const Ready&... ready
 }
 }  // namespace
 
-bool check_cbor(std::string_view bytes, std::string* why) { return check_whole<false>(bytes, why); }
+bool check_cbor(std::string_view bytes, std::string* why, int max_depth) { return check_whole<false>(bytes, why, max_depth); }
 
-bool check_cbor_as_written(std::string_view bytes, const std::atomic<size_t>& ready, std::string* why) {
-  return check_whole<true>(bytes, why, ready);
+bool check_cbor_as_written(std::string_view bytes, const std::atomic<size_t>& ready, std::string* why, int max_depth) {
+  return check_whole<true>(bytes, why, max_depth, ready);
 }
 
 bool check_cbor_part(std::string_view bytes, size_t from, size_t stop, CborState& state, std::string* why,
-                     std::vector<CborKeyRun>* across) {
+                     std::vector<CborKeyRun>* across, int max_depth) {
   auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  if (from > stop || stop > bytes.size() || state.size() > kMaxCborDepth + 1) {
+  max_depth = std::clamp(max_depth, 0, kMaxCborDepth);
+  if (from > stop || stop > bytes.size() || state.size() > static_cast<size_t>(max_depth) + 1) {
     if (why) *why = "a part outside the data";
     return false;
   }
   Checker<false, false> c(p, p + bytes.size());
+  c.max_depth = max_depth;
   c.set_state(state);
   c.across = across;
   const bool ok = c.run(p + from, p + stop);

@@ -131,11 +131,14 @@ class CborItem {
 };
 
 // Checks that `bytes` hold exactly one well-formed value (see above); `why` gets the reason when not.
-bool check_cbor(std::string_view bytes, std::string* why = nullptr);
+// A reader that knows how deep its own data go may refuse anything deeper (`max_depth`, at most
+// kMaxCborDepth) in the same pass.
+bool check_cbor(std::string_view bytes, std::string* why = nullptr, int max_depth = kMaxCborDepth);
 // The same check of bytes another thread is still writing front to back: no byte is read before
 // `ready` (the count written so far, stored with release order and notified) covers it. The writer
 // must end by setting it to the full size, whatever happens, or the check waits for ever.
-bool check_cbor_as_written(std::string_view bytes, const std::atomic<size_t>& ready, std::string* why = nullptr);
+bool check_cbor_as_written(std::string_view bytes, const std::atomic<size_t>& ready, std::string* why = nullptr,
+                           int max_depth = kMaxCborDepth);
 // Where a check of one value's bytes stands between two items: the containers open there, outermost
 // first, the value itself at the bottom (a frame of one item, so the state before any byte is
 // cbor_start() and the state after the whole value is empty). A definite container counts the items
@@ -165,7 +168,7 @@ struct CborKeyRun {
   std::vector<std::string_view> keys;
 };
 bool check_cbor_part(std::string_view bytes, size_t from, size_t stop, CborState& state, std::string* why = nullptr,
-                     std::vector<CborKeyRun>* across = nullptr);
+                     std::vector<CborKeyRun>* across = nullptr, int max_depth = kMaxCborDepth);
 class CborKeysAcross {
  public:
   // The next part's runs; false (`why` says which key) when a map has now named a key twice.

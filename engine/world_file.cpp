@@ -156,7 +156,7 @@ bool inflate_and_check(std::string_view body, WorldPayload& out, std::string& wh
       ready.notify_one();
     });
     std::string check_why;
-    const bool checked = check_cbor_as_written(out.view(), ready, &check_why);
+    const bool checked = check_cbor_as_written(out.view(), ready, &check_why, kMaxWorldDepth);
     inflater.join();
     if (!inflated) {
       why = "compressed payload is damaged";
@@ -233,7 +233,8 @@ bool read_chunk_table(std::string_view body, uint32_t table_crc, uint64_t& paylo
     c.crc = static_cast<uint32_t>(take(4));
     const uint64_t frames = take(2);
     if (cut_short) return why = "chunk table cut short", false;
-    if (frames > kMaxCborDepth + 1) return why = "chunk " + std::to_string(i + 1) + " begins nested too deep", false;
+    if (frames > kMaxWorldDepth + 1)
+      return why = "chunk " + std::to_string(i + 1) + " begins nested deeper than " + std::to_string(kMaxWorldDepth) + " levels", false;
     c.state.resize(static_cast<size_t>(frames));
     for (CborFrame& f : c.state) {
       const uint64_t kind = take(1);
@@ -340,7 +341,7 @@ bool inflate_chunks(std::string_view body, uint32_t table_crc, WorldPayload& out
         }
       }
       o.end = c.state;
-      o.ok = check_cbor_part(out.view(), c.inflated_at, c.inflated_at + c.inflated, o.end, &o.why, &o.across);
+      o.ok = check_cbor_part(out.view(), c.inflated_at, c.inflated_at + c.inflated, o.end, &o.why, &o.across, kMaxWorldDepth);
       if (!o.ok) o.why = "payload is not readable: " + o.why;
     } catch (const std::exception& e) {
       o.ok = false;
@@ -405,7 +406,7 @@ WorldReadResult check_world(std::string_view bytes, std::string_view& body, Worl
     body = inflated;
   } else if (body.size() > kMaxWorldPayloadBytes) {
     return refuse(R::Corrupt, beyond_any_world(body.size()), version);
-  } else if (!check_cbor(body, &why)) {
+  } else if (!check_cbor(body, &why, kMaxWorldDepth)) {
     return refuse(R::Corrupt, "payload is not readable: " + why, version);
   }
   WorldReadResult r;

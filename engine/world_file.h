@@ -51,6 +51,11 @@ inline constexpr size_t kMaxWorldPayloadBytes = size_t{64} << 20;
 // A world file larger than this is refused unread: its payload, stored as it is, and the room a
 // chunk table of the most chunks takes.
 inline constexpr size_t kMaxWorldFileBytes = kMaxWorldPayloadBytes + (size_t{16} << 20);
+// How deep a world's payload may nest. The game writes six levels at most (the file's map, its list
+// of objects, an object, its state, its fields, a field's list); the rest is room for a class that
+// keeps records of records. Anything deeper is refused by the check that reads the payload first, so
+// no later reader walks a deep value again and again.
+inline constexpr int kMaxWorldDepth = 16;
 // About how much of the payload goes in one chunk, and the most chunks a file may have.
 inline constexpr size_t kWorldChunkBytes = size_t{256} << 10;
 inline constexpr size_t kMaxWorldChunks = size_t{1} << 16;

@@ -42,13 +42,24 @@ constexpr size_t k读档线程 = 8;
 
 // How many objects of each kind a file may hold: what a world ever holds, with a wide margin. One
 // table for both ends: a load refuses a file past it, and the spawner places nothing that would take
-// the world past it (so play never makes a world its load refuses). Units (cultivators, outlaws,
-// monsters) stop at the unit limit, so twice that; the scenery is a few dozen clouds, 55 shadows and
-// the birds of the last minutes (an older game added six at every load); the rest are buildings,
-// chests, gifts, ores and hazards. Of the rest, hand placement stops short of the cap by what the
-// world makes of itself: eight sects at their fifty buildings, a chest for each that falls, nests.
-constexpr size_t k存档单位倍数 = 2;
+// the world past it (so play never makes a world its load refuses). The scenery is a few dozen
+// clouds, 55 shadows and the birds of the last minutes (an older game added six at every load); the
+// rest are buildings, chests, gifts, ores and hazards. Of the rest, hand placement stops short of the
+// cap by what the world makes of itself: eight sects at their fifty buildings, a chest for each that
+// falls, nests.
+//
+// Units (cultivators, outlaws, monsters): every creator tests the group 全局单位 (which holds the
+// halls, workshops and nests as well) against the unit limit before it makes one, and the new one
+// joins the group at once, so the group never holds more than one past the limit, however many
+// presses a frame takes. Beside the group stand the units killed in the last 0.8 s (a death leaves
+// every group at once, the unit fades out after), and for them the halls and nests recruit while it
+// lasts: one each at most, their periods being longer. So a file holds the unit limit and, for those
+// and with room to spare, as many again as the limit of monsters and outlaws: the 800 and the 200
+// the world is built to run smoothly with. Hand placement stops short of that by what the eight
+// halls and five nests may add meanwhile, and the world stays within it.
 constexpr size_t k存档最少单位 = 800;
+constexpr size_t k存档最少余量 = 200;
+constexpr size_t k单位自生留量 = 25;
 struct 存档数量上限 {
   std::string_view 预制体;
   size_t 上限;
@@ -69,12 +80,6 @@ constexpr 存档数量上限 k存档原型上限[] = {
 // some 11,000, so this leaves room for a raised unit limit.
 constexpr size_t k存档条目上限 = 40000;
 
-// The units a file may hold: twice the unit limit.
-size_t 存档单位上限() {
-  const Lan* lan = Lan::instance();
-  return k存档单位倍数 * std::max<size_t>(k存档最少单位, lan ? static_cast<size_t>(std::max(lan->全局单位数量限制, 0)) : 0);
-}
-
 
 // Whether the prefab makes a unit, found by making one the first time a load asks (main thread only).
 bool 预制体是单位(std::string_view key) {
@@ -89,12 +94,19 @@ bool 预制体是单位(std::string_view key) {
 
 }  // namespace
 
+size_t 存档单位上限() {
+  const Lan* lan = Lan::instance();
+  auto at_least = [](size_t least, int limit) { return std::max(least, static_cast<size_t>(std::max(limit, 0))); };
+  return lan ? at_least(k存档最少单位, lan->全局单位数量限制) + at_least(k存档最少余量, lan->全局怪物数量限制)
+             : k存档最少单位 + k存档最少余量;
+}
+
 size_t 存档文本上限() { return 存档单位上限() * 生平日志::上限; }
 
 // A file's objects counted by kind against those caps: "" when within them, else what is too many.
 // Judging a placement, the rest stop short by what the world makes of itself.
 std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab, bool 判定放置, size_t* 单位数) {
-  const size_t unit_cap = 存档单位上限();
+  const size_t unit_cap = 判定放置 ? 存档单位上限() - k单位自生留量 : 存档单位上限();
   size_t units = 0, rest = 0;
   for (const auto& [prefab, n] : per_prefab) {
     const 存档数量上限* scenery = nullptr;

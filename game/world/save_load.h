@@ -56,6 +56,9 @@ bool 漂移留在存档范围内(eng::Vec2 位置, float 余程, int 方向);
 // `单位数`, when given, learns how many units the list holds.
 std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab, bool 判定放置, size_t* 单位数 = nullptr);
 
+// How many units (cultivators, outlaws, monsters) any file may hold.
+size_t 存档单位上限();
+
 // How many shared texts of the life logs any file may list, told before its objects are counted: a
 // unit's log keeps 生平日志::上限 lines, each text numbered only when a log holds it, so no more than
 // that for each unit a file may hold (the load then holds a file to its own units' share).

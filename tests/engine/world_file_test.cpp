@@ -43,6 +43,17 @@ std::string framed(const std::string& payload, uint32_t version = 1) {
   return out + payload;
 }
 
+// The payload of the second format: its length, then the payload compressed whole.
+std::string compressed_whole(const std::string& cbor) {
+  std::string out(8 + compressBound(cbor.size()), '\0');
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((uint64_t{cbor.size()} >> (8 * i)) & 0xff);
+  uLongf room = out.size() - 8;
+  if (compress2(reinterpret_cast<Bytef*>(out.data() + 8), &room, reinterpret_cast<const Bytef*>(cbor.data()), cbor.size(), 1) != Z_OK)
+    return {};
+  out.resize(8 + room);
+  return out;
+}
+
 }  // namespace
 
 TEST_F(WorldFile, SaveLoadSaveIsByteIdentical) {
@@ -168,12 +179,8 @@ TEST_F(WorldFile, FilesOfTheOlderFormatsStillRead) {
   std::string cbor;
   append_cbor(world, cbor);
   // The second format: the payload's length and the payload compressed whole.
-  std::string compressed(8 + compressBound(cbor.size()), '\0');
-  for (int i = 0; i < 8; ++i) compressed[i] = static_cast<char>((uint64_t{cbor.size()} >> (8 * i)) & 0xff);
-  uLongf room = compressed.size() - 8;
-  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(compressed.data() + 8), &room,
-                      reinterpret_cast<const Bytef*>(cbor.data()), cbor.size(), 1), Z_OK);
-  compressed.resize(8 + room);
+  const std::string compressed = compressed_whole(cbor);
+  ASSERT_FALSE(compressed.empty());
   for (const auto& [version, file] : {std::pair{1u, framed(cbor, 1)}, std::pair{2u, framed(compressed, 2)}}) {
     WorldReadResult r = decode_world(file);
     ASSERT_TRUE(r.ok()) << version << ": " << r.message;
@@ -184,6 +191,31 @@ TEST_F(WorldFile, FilesOfTheOlderFormatsStillRead) {
     EXPECT_LT(now.size(), framed(cbor, 1).size());
     EXPECT_EQ(decode_world(now).payload, world);
     EXPECT_EQ(decode_world(now).version, kWorldFormatVersion);
+  }
+}
+
+// A payload nested deeper than any world is refused by the first check of every format, and one
+// just as deep as a world may go is read.
+TEST_F(WorldFile, APayloadNestedDeeperThanAnyWorldIsRefusedInEveryFormat) {
+  for (const int depth : {kMaxWorldDepth, kMaxWorldDepth + 1}) {
+    // A map holding lists inside lists: `depth` containers in all.
+    json deep = 1;
+    for (int d = 1; d < depth; ++d) deep = json::array({deep});
+    const json world = {{"深", deep}};
+    std::string cbor;
+    append_cbor(world, cbor);
+    for (const auto& [version, file] :
+         {std::pair{1u, framed(cbor, 1)}, std::pair{2u, framed(compressed_whole(cbor), 2)}, std::pair{3u, encode_world(world)}}) {
+      SCOPED_TRACE(testing::Message() << "depth " << depth << ", format " << version);
+      const WorldReadResult r = decode_world(file);
+      if (depth <= kMaxWorldDepth) {
+        EXPECT_TRUE(r.ok()) << r.message;
+        EXPECT_EQ(r.payload, world);
+      } else {
+        EXPECT_EQ(r.status, WorldReadResult::Corrupt);
+        EXPECT_NE(r.message.find("nested deeper than " + std::to_string(kMaxWorldDepth) + " levels"), std::string::npos) << r.message;
+      }
+    }
   }
 }
 
@@ -278,7 +310,7 @@ TEST_F(WorldFile, ChunksCheckedApartGiveTheAnswerOfTheWholePayload) {
                                   repeated(2), repeated(-1)};
   for (const std::string& p : payloads) {
     std::string whole_why;
-    const bool whole = check_cbor(p, &whole_why);
+    const bool whole = check_cbor(p, &whole_why, kMaxWorldDepth);
     for (size_t step : {size_t{1}, size_t{7}, size_t{64}, size_t{1000}, kWorldChunkBytes}) {
       const std::string file = frame_world(p, step);
       const uint32_t chunks = static_cast<unsigned char>(file[kWorldHeaderSize + 8]) |
@@ -363,8 +395,8 @@ TEST_F(WorldFile, DamagedOrCraftedChunksAreRefusedWithTheirReason) {
        })},
       {"two chunks swapped", changed([](ChunkedFile& f) { std::swap(f.chunks[1], f.chunks[2]); })},
       {"a chunk begins after the payload's value", changed([](ChunkedFile& f) { f.chunks[2].state.clear(); })},
-      {"a chunk begins nested deeper than any", changed([](ChunkedFile& f) {
-         f.chunks[2].state.assign(kMaxCborDepth + 2, {CborFrame::OpenArray, 0});
+      {"a chunk begins nested deeper than any world", changed([](ChunkedFile& f) {
+         f.chunks[2].state.assign(kMaxWorldDepth + 2, {CborFrame::OpenArray, 0});
        })},
       {"a chunk begins in a state of no kind", changed([](ChunkedFile& f) { f.chunks[2].state.back().kind = CborFrame::Kind(9); })},
       {"chunks cut inside an item", ChunkedFile(cbor, mid).bytes()},

@@ -7,7 +7,9 @@
 
 #include "engine/tree.h"
 #include "game/units/schools/area_magic.h"
+#include "engine/scene_archive.h"
 #include "game/world/placement.h"
+#include "game/world/save_load.h"
 #include "spawn_world.h"
 
 namespace spawn_test {
@@ -256,6 +258,36 @@ TEST_F(PlacementTest, ARefusedCultivatorLeavesNoTrace) {
   // A cultivator that is placed is born and reports at once.
   ASSERT_NE(放(k范围, at + Vec2{-400, 0}), nullptr);  // far from every building: a rogue
   EXPECT_EQ(ranking->名字.size(), 1u);
+}
+
+// Units killed in a fight leave the group 全局单位 at once and fade out after: with the group far
+// from the limit, placements still stop where a save still loads, short of the file's unit cap by
+// what the eight halls and five nests may recruit meanwhile, and past the unit limit itself.
+TEST_F(PlacementTest, UnitsFadingOutHoldPlacementsWhereASaveStillLoads) {
+  for (int n = 1; n <= 5; ++n) 占用势力(n, k剑修);  // each placed one is a rogue
+  const size_t cap = game::存档单位上限();
+  auto units = [&] {
+    size_t n = 0;
+    for (auto& c : 生成器().children()) n += dynamic_cast<game::UnitBase*>(c.get()) && !c->is_queued_for_deletion();
+    return n;
+  };
+  // Fading ones: saved with the world, in none of its groups (a sect's cultivator joins its groups
+  // only from its creator).
+  for (size_t i = units(); i + 40 < cap; ++i) {
+    auto n = eng::instantiate(game::k01号范围法修预制);
+    n->set_mark(eng::kDynamicMark, 1);
+    static_cast<eng::Node2D*>(生成器().add_child_node(std::move(n)))->position = {float(i % 40) * 10, 800};
+  }
+  ASSERT_LT(tree().group_size("全局单位"), 100u);
+  size_t placed = 0;
+  for (; placed < 40 && 放(k范围, {float(placed) * 30 - 400, -600}); ++placed) step();
+  EXPECT_EQ(生成器().最近提示词, "当前世界生灵过多...");
+  const size_t at_stop = units();
+  EXPECT_GT(placed, 0u);
+  EXPECT_GT(at_stop, size_t(lan().全局单位数量限制));
+  EXPECT_LE(at_stop + 8 + 5, cap);
+  // The world as it stands saves into a file its load counts within what a save may hold.
+  EXPECT_EQ(game::存档数量超限(eng::count_packed(*main()), false), "");
 }
 
 }  // namespace

@@ -564,7 +564,9 @@ constexpr const char* k计数物 = "测试/计数物";
 TEST_F(LoadGuardTest, AFileHoldingMoreThanAWorldCanIsRefusedBeforeAnythingIsMade) {
   eng::PrefabRegistry::instance().add(k计数物, [] { return std::make_unique<计数物>(); });
   const std::string unit_key(game::k01号范围法修预制);
-  const size_t unit_cap = 2 * static_cast<size_t>(lan().全局单位数量限制);
+  // The unit limit and the limit of monsters beside it: far short of twice the unit limit.
+  const size_t unit_cap = game::存档单位上限();
+  EXPECT_EQ(unit_cap, static_cast<size_t>(lan().全局单位数量限制 + lan().全局怪物数量限制));
   // The file with `n` more copies of the first entry of `prefab` (or of a 计数物).
   auto more = [&](std::string prefab, size_t n) {
     return [=](json& w) {
@@ -592,7 +594,8 @@ TEST_F(LoadGuardTest, AFileHoldingMoreThanAWorldCanIsRefusedBeforeAnythingIsMade
     const char* why;  // how the refusal begins; nullptr: taken
   };
   const Row rows[] = {
-      {"units past twice the limit", more(unit_key, unit_cap + 1 - units), "the save holds "},
+      {"units one past their cap", more(unit_key, unit_cap + 1 - units), "the save holds "},
+      {"units at their cap", more(unit_key, unit_cap - units), nullptr},
       {"clouds past what the sky makes", more(kCloud, 1001 - count_in(kCloud)), "the save holds 1001 of "},
       {"birds past what the sky makes", more(kBird, 2001 - count_in(kBird)), "the save holds 2001 of "},
       {"other objects past their cap", more(k计数物, 5001), "the save holds 5001 other objects"},
