@@ -11,7 +11,7 @@
 #include "engine/tree.h"
 #include "game/units/unit_base.h"
 #include "game/world/camera.h"
-#include "game/world/spawner.h"
+#include "game/assembly/spawner.h"
 
 namespace {
 double env_number(const char* name, double def) {

@@ -9,8 +9,8 @@
 #include "engine/tree.h"
 #include "game/combat/combat_object.h"
 #include "game/combat/hazards.h"
-#include "game/ui/textures.h"
-#include "game/world/save_load.h"
+#include "game/world/textures.h"
+#include "game/assembly/save_load.h"
 
 namespace game {
 

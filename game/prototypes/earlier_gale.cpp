@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 
 namespace game::原型 {
 

@@ -8,7 +8,7 @@
 #include "engine/tree.h"
 #include "game/combat/pickups.h"
 #include "game/ui/damage_number.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/world/audio.h"
 #include "game/world/lan.h"
 

@@ -17,7 +17,7 @@
 #include "game/ui/flags.h"
 #include "game/ui/layers.h"
 #include "game/ui/panels.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/world/audio.h"
 #include "game/world/camera.h"
 #include "game/world/lan.h"

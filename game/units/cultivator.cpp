@@ -20,13 +20,13 @@
 #include "engine/parallel.h"
 #include "engine/tree.h"
 #include "engine/utf8.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/units/identity_tables.h"
 #include "game/units/realms.h"
 #include "game/world/lan.h"
 #include "game/world/saved_groups.h"
 #include "game/world/lod.h"
-#include "game/world/main_scene.h"
+#include "game/assembly/main_scene.h"
 
 namespace game {
 

@@ -27,7 +27,7 @@
 #include "engine/node.h"
 #include "engine/task.h"
 #include "engine/tween.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 #include "game/world/spatial_grid.h"
 
 namespace game {

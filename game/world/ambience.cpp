@@ -6,8 +6,8 @@
 #include "engine/archive.h"
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
-#include "game/ui/textures.h"
-#include "game/world/save_load.h"
+#include "game/world/textures.h"
+#include "game/assembly/save_load.h"
 
 namespace game {
 

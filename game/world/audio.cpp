@@ -8,7 +8,7 @@
 #include "engine/services.h"
 #include "engine/sprite.h"
 #include "engine/tree.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "game/units/cultivator.h"
 #include "game/units/school.h"
-#include "game/world/placement.h"
+#include "game/assembly/placement.h"
 
 namespace game {
 

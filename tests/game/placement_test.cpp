@@ -7,7 +7,7 @@
 
 #include "engine/tree.h"
 #include "game/units/schools/area_magic.h"
-#include "game/world/placement.h"
+#include "game/assembly/placement.h"
 #include "spawn_world.h"
 
 namespace spawn_test {

@@ -10,7 +10,7 @@
 #include "engine/input.h"
 #include "engine/services.h"
 #include "engine/ui/ui.h"
-#include "game/ui/install.h"
+#include "game/assembly/install.h"
 #include "game/ui/ui_layer.h"
 #include "game/world/camera.h"
 #include "game/world/yin.h"

@@ -22,9 +22,9 @@
 #include "game/units/unit_base.h"
 #include "game/units/schools/area_magic.h"
 #include "game/world/camera.h"
-#include "game/world/spawner.h"
+#include "game/assembly/spawner.h"
 #include "game/world/file_notice.h"
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 #include "game/world/yin.h"
 #include "world_fixture.h"
 

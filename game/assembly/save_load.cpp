@@ -1,4 +1,4 @@
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 
 #include <atomic>
 #include <functional>
@@ -19,9 +19,9 @@
 #include "game/world/ambience.h"
 #include "game/world/camera.h"
 #include "game/world/lan.h"
-#include "game/world/main_scene.h"
+#include "game/assembly/main_scene.h"
 #include "game/world/terrain.h"
-#include "game/world/world.h"
+#include "game/assembly/world.h"
 
 namespace game {
 

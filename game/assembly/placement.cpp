@@ -1,4 +1,4 @@
-#include "game/world/placement.h"
+#include "game/assembly/placement.h"
 
 #include <limits>
 
@@ -7,7 +7,7 @@
 #include "game/sects/main_building.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
-#include "game/world/spawner.h"
+#include "game/assembly/spawner.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "engine/tree.h"
-#include "game/units/contracts.h"
-#include "game/world/main_scene.h"
+#include "game/world/contracts.h"
+#include "game/assembly/main_scene.h"
 
 namespace game {
 
