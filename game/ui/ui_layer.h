@@ -28,7 +28,6 @@
 #include "game/ui/ranking.h"
 #include "game/ui/toolbar_table.h"
 #include "game/world/contracts.h"
-#include "game/assembly/main_scene.h"
 
 namespace game {
 

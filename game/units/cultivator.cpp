@@ -26,7 +26,7 @@
 #include "game/world/lan.h"
 #include "game/world/saved_groups.h"
 #include "game/world/lod.h"
-#include "game/assembly/main_scene.h"
+#include "game/world/contracts.h"
 
 namespace game {
 
