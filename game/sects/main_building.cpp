@@ -14,7 +14,7 @@
 #include "game/world/textures.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
-#include "game/assembly/save_load.h"
+#include "game/world/save_bounds.h"
 
 namespace game {
 
