@@ -13,11 +13,6 @@ namespace game {
 
 using eng::Vec2;
 
-势力名称 势力名(int 势力号) {
-  const std::string n = std::string(势力数字[size_t(势力号 - 1)]) + "号势力";
-  return {n, n + "单位", n + "建筑", n + "主建筑"};
-}
-
 bool 势力向流派开放(int 势力号, int 键) { return 键 == k魔修键 ? 势力号 >= 6 : 势力号 <= 5; }
 
 std::string_view 主建筑预制体(int 势力号) { return 势力号 <= 5 ? k建筑主建筑预制体 : k魔建筑主建筑预制体; }
