@@ -3,7 +3,7 @@
 // with the shipped map.
 //
 // Parts of the main scene that belong to other areas of the game (the UI layer, the spawner, the
-// camera) are made by factories those areas fill in (game/ui/install.h); a test may put its own.
+// camera) are made by factories those areas fill in (game/assembly/install.h); a test may put its own.
 #pragma once
 #include <functional>
 #include <memory>
