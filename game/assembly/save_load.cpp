@@ -15,7 +15,7 @@
 #include "engine/scene_archive.h"
 #include "engine/tile_layer.h"
 #include "game/world/ambience.h"
-#include "game/world/camera.h"
+#include "game/world/player_camera.h"
 #include "game/world/lan.h"
 #include "game/world/save_bounds.h"
 #include "game/assembly/main_scene.h"

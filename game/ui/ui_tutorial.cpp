@@ -7,7 +7,7 @@
 #include "engine/tree.h"
 #include "game/world/textures.h"
 #include "game/ui/ui_layer.h"
-#include "game/world/audio.h"
+#include "game/world/sound_players.h"
 #include "game/world/lan.h"
 
 namespace game {

@@ -21,7 +21,7 @@
 #include "game/units/life_log.h"
 #include "game/units/unit_base.h"
 #include "game/units/schools/area_magic.h"
-#include "game/world/camera.h"
+#include "game/world/player_camera.h"
 #include "game/assembly/spawner.h"
 #include "game/world/file_notice.h"
 #include "game/assembly/save_load.h"

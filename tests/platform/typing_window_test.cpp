@@ -16,7 +16,7 @@
 #include "engine/ui/tab_bar.h"
 #include "game/ui/ui_layer.h"
 #include "game/units/cultivator.h"
-#include "game/world/camera.h"
+#include "game/world/player_camera.h"
 #include "game/world/lan.h"
 #include "game/assembly/main_scene.h"
 #include "game/assembly/save_load.h"

@@ -20,7 +20,7 @@
 #include "game/units/schools/area_magic.h"
 #include "game/units/schools/demonic.h"
 #include "game/units/schools/sword.h"
-#include "game/world/camera.h"
+#include "game/world/player_camera.h"
 #include "game/assembly/main_scene.h"
 #include "game/units/cultivator.h"
 #include "game/assembly/world.h"

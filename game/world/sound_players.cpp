@@ -1,4 +1,4 @@
-#include "game/world/audio.h"
+#include "game/world/sound_players.h"
 
 #include "art/sounds.h"
 #include "art/sprites.h"
