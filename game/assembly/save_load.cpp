@@ -120,8 +120,9 @@ std::vector<std::pair<std::string, eng::Node*>> scene_parts(主场景& scene) {
 
 }  // namespace
 
-// One function lists the whole snapshot, for saving and for loading: the tag, the shared texts of
-// the life logs, the layers, the parts' state and the objects.
+// save_world writes the whole snapshot, in the order a load reads it: the tag, the shared texts of
+// the life logs, the layers, the parts' state and the objects. The load (由存档构建主场景, below)
+// reads it back on its own, checking each part as it goes.
 namespace {
 json pack_layers(主场景& scene) {
   json layers = json::object();
