@@ -10,8 +10,8 @@
 #include "engine/files.h"
 #include "engine/tree.h"
 #include "game/units/unit_base.h"
-#include "game/world/camera.h"
-#include "game/world/spawner.h"
+#include "game/world/player_camera.h"
+#include "game/assembly/spawner.h"
 
 namespace {
 double env_number(const char* name, double def) {

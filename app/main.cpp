@@ -32,8 +32,8 @@
 #include "engine/services.h"
 #include "engine/tree.h"
 #include "game/world/lod.h"
-#include "game/world/main_scene.h"
-#include "game/world/world.h"
+#include "game/assembly/main_scene.h"
+#include "game/assembly/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
 

@@ -18,9 +18,9 @@
 #include "game/sects/main_building.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
-#include "game/world/main_scene.h"
-#include "game/world/spawner.h"
-#include "game/world/world.h"
+#include "game/assembly/main_scene.h"
+#include "game/assembly/spawner.h"
+#include "game/assembly/world.h"
 
 namespace bench_world {
 

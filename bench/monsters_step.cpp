@@ -22,7 +22,7 @@
 #include "game/units/schools/area_magic.h"
 #include "game/world/lan.h"
 #include "game/world/terrain.h"
-#include "game/world/world.h"
+#include "game/assembly/world.h"
 
 namespace {
 

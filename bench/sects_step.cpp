@@ -27,9 +27,9 @@
 #include "game/units/cultivator.h"
 #include "game/units/schools/area_magic.h"
 #include "game/world/lan.h"
-#include "game/world/main_scene.h"
-#include "game/world/spawner.h"
-#include "game/world/world.h"
+#include "game/assembly/main_scene.h"
+#include "game/assembly/spawner.h"
+#include "game/assembly/world.h"
 
 #include "bench/alloc_count.h"
 

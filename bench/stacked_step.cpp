@@ -25,7 +25,7 @@
 #include "game/prototypes/prototypes.h"
 #include "game/units/schools/area_magic.h"
 #include "game/world/ambience.h"
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "game/units/schools/sword.h"
 #include "game/world/lan.h"
 #include "game/world/terrain.h"
-#include "game/world/world.h"
+#include "game/assembly/world.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {

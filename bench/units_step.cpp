@@ -19,8 +19,8 @@
 #include "game/world/lan.h"
 #include "game/combat/prefabs.h"
 #include "game/world/terrain.h"
-#include "game/world/spawner.h"
-#include "game/world/world.h"
+#include "game/assembly/spawner.h"
+#include "game/assembly/world.h"
 
 // Every allocation of the program is counted, so the step's own allocations can be told.
 #include "bench/alloc_count.h"

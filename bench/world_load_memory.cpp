@@ -25,7 +25,7 @@
 
 #include "bench/full_world.h"
 #include "engine/background_writer.h"
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 
 namespace {
 

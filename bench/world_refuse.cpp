@@ -23,7 +23,7 @@
 #include "engine/world_file.h"
 #include "game/sects/main_building.h"
 #include "game/world/ambience.h"
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "engine/background_writer.h"
 #include "engine/files.h"
 #include "game/units/cultivator.h"
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 
 namespace {
 

@@ -103,8 +103,7 @@ void TaskScheduler::release_slot(int slot) {
 }
 
 void TaskScheduler::push(Entry e) {
-  heap_.push_back(e);
-  std::push_heap(heap_.begin(), heap_.end(), later);
+  heap_.push(e);
 }
 
 void TaskScheduler::sleep(detail::PromiseBase& p, double seconds) {
@@ -135,11 +134,7 @@ void TaskScheduler::run(double now) {
   now_ = now;
   // Take out everything due first: what a resume schedules waits for the next pass.
   batch_.clear();
-  while (!heap_.empty() && heap_.front().due <= now) {
-    std::pop_heap(heap_.begin(), heap_.end(), later);
-    batch_.push_back(heap_.back());
-    heap_.pop_back();
-  }
+  heap_.take_due(now, batch_);
   for (size_t i = 0; i < batch_.size(); ++i) {
     Entry e = batch_[i];
     if (!slot_live(e.slot, e.gen)) continue;

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/due_heap.h"
 #include "engine/signal.h"
 
 namespace eng {
@@ -218,13 +219,13 @@ class TaskScheduler {
     int slot;
     uint32_t gen;
   };
-  static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
   void push(Entry e);
   int alloc(detail::PromiseBase& p);
 
   std::vector<Slot> slots_;
   std::vector<int> free_;
-  std::vector<Entry> heap_, batch_;
+  DueHeap<Entry> heap_;
+  std::vector<Entry> batch_;
   uint64_t seq_ = 0;
   double now_ = 0;
   TaskScheduler* prev_ = nullptr;

@@ -57,18 +57,13 @@ void Timer::fire(double due) {
 }
 
 void TimerQueue::schedule(Timer& t, double due) {
-  heap_.push_back({due, seq_++, t.object_id(), t.token_});
-  std::push_heap(heap_.begin(), heap_.end(), later);
+  heap_.push({due, seq_++, t.object_id(), t.token_});
 }
 
 void TimerQueue::run(double now, bool ask_ahead) {
   now_ = now;
   batch_.clear();
-  while (!heap_.empty() && heap_.front().due <= now) {
-    std::pop_heap(heap_.begin(), heap_.end(), later);
-    batch_.push_back(heap_.back());
-    heap_.pop_back();
-  }
+  heap_.take_due(now, batch_);
   std::vector<Entry> batch;
   batch.swap(batch_);
   // Between two frames the timers fall out of the caches: the slot of a timer some places on is

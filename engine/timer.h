@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/due_heap.h"
 #include "engine/node.h"
 #include "engine/signal.h"
 
@@ -54,8 +55,8 @@ class TimerQueue {
     ObjectId timer;
     uint32_t token;
   };
-  static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
-  std::vector<Entry> heap_, batch_;
+  DueHeap<Entry> heap_;
+  std::vector<Entry> batch_;
   uint64_t seq_ = 0;
   double now_ = 0;
 };

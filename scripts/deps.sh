@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
   librecast-dev nlohmann-json3-dev libtomlplusplus-dev zlib1g-dev libdeflate-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth clang
+  xvfb xauth clang python3
 )
 missing=()
 for p in "${packages[@]}"; do

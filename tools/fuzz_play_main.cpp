@@ -43,9 +43,9 @@
 #include "engine/world_file.h"
 #include "game/ui/toolbar_table.h"
 #include "game/world/lan.h"
-#include "game/world/main_scene.h"
-#include "game/world/save_load.h"
-#include "game/world/world.h"
+#include "game/assembly/main_scene.h"
+#include "game/assembly/save_load.h"
+#include "game/assembly/world.h"
 #include "tools/save_compare.h"
 #include "tools/sim_driver.h"
 

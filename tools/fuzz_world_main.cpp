@@ -40,9 +40,9 @@
 #include "engine/tree.h"
 #include "engine/world_file.h"
 #include "game/units/schools/area_magic.h"
-#include "game/world/main_scene.h"
-#include "game/world/save_load.h"
-#include "game/world/world.h"
+#include "game/assembly/main_scene.h"
+#include "game/assembly/save_load.h"
+#include "game/assembly/world.h"
 #include "tools/save_compare.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/cbor.h"
-#include "game/world/camera.h"
-#include "game/world/main_scene.h"
-#include "game/world/save_load.h"
+#include "game/world/player_camera.h"
+#include "game/assembly/main_scene.h"
+#include "game/assembly/save_load.h"
 
 namespace fuzz {
 

@@ -17,7 +17,7 @@
 #include "engine/ui/tab_bar.h"
 #include "engine/utf8.h"
 #include "game/prototypes/console.h"
-#include "game/world/world.h"
+#include "game/assembly/world.h"
 
 namespace sim {
 using eng::InputEvent;

@@ -18,7 +18,7 @@
 #include "engine/files.h"
 #include "engine/services.h"
 #include "game/prototypes/prototypes.h"
-#include "game/world/world.h"
+#include "game/assembly/world.h"
 #include "tools/sim_driver.h"
 
 namespace {

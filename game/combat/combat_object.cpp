@@ -5,7 +5,7 @@
 
 #include "engine/sprite.h"
 #include "engine/tree.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 
 namespace game {
 

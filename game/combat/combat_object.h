@@ -26,7 +26,7 @@
 #include "engine/sprite.h"
 #include "engine/task.h"
 #include "engine/timer.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 
 namespace game {
 

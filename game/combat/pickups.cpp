@@ -10,7 +10,7 @@
 #include "engine/tween.h"
 #include "game/combat/combat_object.h"
 #include "game/combat/shake.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/world/lan.h"
 
 namespace game {

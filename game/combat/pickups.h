@@ -24,7 +24,7 @@
 #include "engine/task.h"
 #include "engine/timer.h"
 #include "engine/tween.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/tree.h"
 #include "game/combat/combat_object.h"
 #include "game/combat/hazards.h"
-#include "game/ui/textures.h"
-#include "game/world/save_load.h"
+#include "game/world/save_bounds.h"
+#include "game/world/textures.h"
 
 namespace game {
 
@@ -162,6 +162,8 @@ void 注册飞鸟小虫预制体() {
     b->set_prefab_key(k飞鸟预制体);
     return std::unique_ptr<eng::Node>(std::move(b));
   });
+  // A file holds the birds of the last minutes (an older game added six at every load).
+  登记存档上限(k飞鸟预制体, 2000);
   reg.add(k小虫预制体, [] {
     auto b = std::make_unique<小虫>();
     b->set_prefab_key(k小虫预制体);

@@ -17,7 +17,7 @@
 #include "engine/tree.h"
 #include "game/sects/main_building.h"
 #include "game/text.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
 #include "game/world/lod.h"

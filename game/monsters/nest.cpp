@@ -8,7 +8,7 @@
 #include "engine/tree.h"
 #include "game/monsters/kinds.h"
 #include "game/monsters/monster.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
 #include "game/world/saved_identity.h"

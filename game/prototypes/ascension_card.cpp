@@ -5,7 +5,7 @@
 #include "art/sprites.h"
 #include "engine/camera.h"
 #include "engine/tree.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/world/lan.h"
 
 namespace game::原型 {

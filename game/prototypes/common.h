@@ -21,7 +21,7 @@
 #include "engine/navigation_agent.h"
 #include "engine/task.h"
 #include "engine/tree.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 
 namespace game::原型 {
 

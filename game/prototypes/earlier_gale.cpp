@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/world/save_load.h"
+#include "game/world/save_bounds.h"
 
 namespace game::原型 {
 

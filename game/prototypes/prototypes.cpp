@@ -15,6 +15,7 @@
 #include "game/prototypes/evil_prototype.h"
 #include "game/prototypes/map_block.h"
 #include "game/prototypes/map_painter.h"
+#include "game/world/save_bounds.h"
 #include "game/world/world_navigation.h"
 
 namespace game::原型 {
@@ -71,23 +72,28 @@ void 加地形按钮(eng::Node* scene) {
 std::span<const std::string_view> 原型键() { return kKeys; }
 bool 是原型键(std::string_view key) { return std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end(); }
 
+// What a file may hold of each prototype: a prototype's scene holds one of its kind, the pixel map
+// three blocks and two stand-in targets, and the driver adds one at a time to a world. A few times
+// that; each is heavy (a pixel map block alone holds its picture and its tiles), so they do not share
+// the cap of the world's other objects.
 void 注册原型预制体() {
   auto& reg = eng::PrefabRegistry::instance();
-  auto add = [&](std::string_view key, eng::PrefabFactory f) {
+  auto add = [&](std::string_view key, size_t 存档上限, eng::PrefabFactory f) {
     if (!reg.has(key)) reg.add(std::string(key), std::move(f));
+    登记存档上限(key, 存档上限);
   };
-  add(k像素地图UI预制, [] { return std::make_unique<像素地图UI>(); });
-  add(k地图预制, [] { return std::make_unique<地图>(); });
-  add(k简易镜头预制, [] { return std::make_unique<简易镜头>(); });
-  add(k实验相机预制, [] { return std::make_unique<实验相机>(); });
-  add(k边缘相机预制, [] { return std::make_unique<CamerBody>(); });
-  add(k渡劫成功预制, [] { return std::make_unique<渡劫成功>(); });
-  add(k设定预制, [] { return std::make_unique<设定>(); });
-  add(k邪修预制, [] { return std::make_unique<邪修>(); });
-  add(k蓝方预制, [] { return std::make_unique<蓝方脚本>(); });
-  add(k罡风预制, [] { return std::make_unique<罡风>(); });
-  add(k建筑2号预制, [] { return std::make_unique<建筑2号>(); });
-  add(k靶子预制, [] { return std::make_unique<靶子>(); });
+  add(k像素地图UI预制, 12, [] { return std::make_unique<像素地图UI>(); });
+  add(k地图预制, 4, [] { return std::make_unique<地图>(); });
+  add(k简易镜头预制, 4, [] { return std::make_unique<简易镜头>(); });
+  add(k实验相机预制, 4, [] { return std::make_unique<实验相机>(); });
+  add(k边缘相机预制, 4, [] { return std::make_unique<CamerBody>(); });
+  add(k渡劫成功预制, 4, [] { return std::make_unique<渡劫成功>(); });
+  add(k设定预制, 4, [] { return std::make_unique<设定>(); });
+  add(k邪修预制, 4, [] { return std::make_unique<邪修>(); });
+  add(k蓝方预制, 8, [] { return std::make_unique<蓝方脚本>(); });
+  add(k罡风预制, 4, [] { return std::make_unique<罡风>(); });
+  add(k建筑2号预制, 4, [] { return std::make_unique<建筑2号>(); });
+  add(k靶子预制, 8, [] { return std::make_unique<靶子>(); });
 }
 
 std::unique_ptr<eng::Node> 创建原型场景(std::string_view key) {

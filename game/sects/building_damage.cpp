@@ -8,8 +8,8 @@
 #include "engine/tree.h"
 #include "game/combat/pickups.h"
 #include "game/ui/damage_number.h"
-#include "game/ui/textures.h"
-#include "game/world/audio.h"
+#include "game/world/textures.h"
+#include "game/world/sound_players.h"
 #include "game/world/lan.h"
 
 namespace game {

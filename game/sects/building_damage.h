@@ -25,7 +25,7 @@
 #include "engine/sprite.h"
 #include "engine/task.h"
 #include "engine/tween.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 
 namespace game {
 

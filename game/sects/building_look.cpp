@@ -6,7 +6,7 @@
 #include "engine/control.h"
 #include "engine/draw.h"
 #include "engine/tree.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 
 namespace game {
 

@@ -11,10 +11,10 @@
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
 #include "game/sects/workshop.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
-#include "game/world/save_load.h"
+#include "game/world/save_bounds.h"
 
 namespace game {
 

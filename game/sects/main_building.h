@@ -35,7 +35,7 @@
 #include "engine/timer.h"
 #include "game/ui/flags.h"
 #include "game/ui/panels.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 #include "game/sects/building_damage.h"
 #include "game/sects/building_look.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/animation.h"
 #include "engine/node.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 
 namespace game {
 

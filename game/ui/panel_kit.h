@@ -11,7 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/style.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 
 namespace game {
 

@@ -17,9 +17,9 @@
 #include "game/ui/flags.h"
 #include "game/ui/layers.h"
 #include "game/ui/panels.h"
-#include "game/ui/textures.h"
-#include "game/world/audio.h"
-#include "game/world/camera.h"
+#include "game/world/textures.h"
+#include "game/world/sound_players.h"
+#include "game/world/player_camera.h"
 #include "game/world/lan.h"
 #include "game/world/yin.h"
 

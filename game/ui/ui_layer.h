@@ -27,8 +27,7 @@
 #include "engine/ui/ui.h"
 #include "game/ui/ranking.h"
 #include "game/ui/toolbar_table.h"
-#include "game/units/contracts.h"
-#include "game/world/main_scene.h"
+#include "game/world/contracts.h"
 
 namespace game {
 

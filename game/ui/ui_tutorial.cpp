@@ -5,9 +5,9 @@
 #include "art/sounds.h"
 #include "art/sprites.h"
 #include "engine/tree.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/ui/ui_layer.h"
-#include "game/world/audio.h"
+#include "game/world/sound_players.h"
 #include "game/world/lan.h"
 
 namespace game {

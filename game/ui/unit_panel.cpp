@@ -6,7 +6,7 @@
 #include "art/sprites.h"
 #include "engine/services.h"
 #include "game/ui/panel_kit.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/world/lan.h"
 
 namespace game {

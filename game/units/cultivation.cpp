@@ -358,36 +358,41 @@ void Unit::突破为筑基加属性() {
   进入筑基(*this, row ? *row : 筑基行{资质, 0, 16, 45}, true);
 }
 
-void Unit::突破为金丹加属性() {
-  if (已过(*this, 金丹关)) return;
-  const 突破档案& d = 档案().突破数据();
-  进入境界(*this, "单位突破境界(金丹以上)", "突破成功，进入了金丹期！", k金丹, d.金丹血量, d.瓶颈[2], d.加寿命[1]);
-  随机道号();
-  记录突破日志(角色名, 当前门派, 当前境界);
-  达成成就(&Lan::达成金丹成就);
-  标记到达(*this, 金丹关);
-}
+// The successes past 筑基 take the same steps; a realm gives only its words, the health it brings
+// (none at 化神, whose health came with the roll), what it adds besides and its achievement. The
+// realm's own number picks its next threshold and its lifespan gain.
+namespace {
+struct 高阶成功 {
+  关 关口;
+  int 境界;
+  std::string_view 日志;
+  int 突破档案::*血量;
+  void (*添)(Unit&);
+  bool Lan::*成就;
+};
+constexpr 高阶成功 k高阶成功[] = {
+    {金丹关, k金丹, "突破成功，进入了金丹期！", &突破档案::金丹血量, [](Unit& u) { u.随机道号(); }, &Lan::达成金丹成就},
+    {元婴关, k元婴, "突破成功，进入了元婴期！", &突破档案::元婴血量, [](Unit& u) { u.随机道心(); }, &Lan::达成元婴成就},
+    {化神关, k化神, "突破成功，进入了化神期！", nullptr, [](Unit& u) { u.档案().攻击形式().化神突破(u); },
+     &Lan::达成化神成就},
+};
 
-void Unit::突破为元婴加属性() {
-  if (已过(*this, 元婴关)) return;
-  const 突破档案& d = 档案().突破数据();
-  进入境界(*this, "单位突破境界(金丹以上)", "突破成功，进入了元婴期！", k元婴, d.元婴血量, d.瓶颈[3], d.加寿命[2]);
-  随机道心();
-  记录突破日志(角色名, 当前门派, 当前境界);
-  达成成就(&Lan::达成元婴成就);
-  标记到达(*this, 元婴关);
+void 高阶突破加属性(Unit& u, 关 k) {
+  if (已过(u, k)) return;
+  const 高阶成功& s = k高阶成功[k - 金丹关];
+  const 突破档案& d = u.档案().突破数据();
+  进入境界(u, "单位突破境界(金丹以上)", s.日志, s.境界, s.血量 ? d.*s.血量 : 0, d.瓶颈[size_t(s.境界)],
+           d.加寿命[size_t(s.境界 - 1)]);
+  s.添(u);
+  u.记录突破日志(u.角色名, u.当前门派, u.当前境界);
+  达成成就(s.成就);
+  标记到达(u, k);
 }
+}  // namespace
 
-void Unit::突破为化神加属性() {
-  if (已过(*this, 化神关)) return;
-  // The health of 化神 came with the roll.
-  进入境界(*this, "单位突破境界(金丹以上)", "突破成功，进入了化神期！", k化神, 0, 档案().突破数据().瓶颈[4],
-           档案().突破数据().加寿命[3]);
-  档案().攻击形式().化神突破(*this);
-  记录突破日志(角色名, 当前门派, 当前境界);
-  达成成就(&Lan::达成化神成就);
-  标记到达(*this, 化神关);
-}
+void Unit::突破为金丹加属性() { 高阶突破加属性(*this, 金丹关); }
+void Unit::突破为元婴加属性() { 高阶突破加属性(*this, 元婴关); }
+void Unit::突破为化神加属性() { 高阶突破加属性(*this, 化神关); }
 
 void Unit::记录突破日志(const std::string& 名, const std::string& 门派, const std::string& 境界) {
   const std::string_view 宗 = 门派 == "散修" ? std::string_view{} : std::string_view{门派};

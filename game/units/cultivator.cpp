@@ -20,13 +20,13 @@
 #include "engine/parallel.h"
 #include "engine/tree.h"
 #include "engine/utf8.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/units/identity_tables.h"
 #include "game/units/realms.h"
 #include "game/world/lan.h"
 #include "game/world/saved_groups.h"
 #include "game/world/lod.h"
-#include "game/world/main_scene.h"
+#include "game/world/contracts.h"
 
 namespace game {
 
@@ -670,7 +670,12 @@ std::vector<const 流派档案*>& 流派登记() {
 
 void 登记流派(const 流派档案& 档案) {
   auto& all = 流派登记();
-  if (std::find(all.begin(), all.end(), &档案) == all.end()) all.push_back(&档案);
+  if (std::find(all.begin(), all.end(), &档案) != all.end()) return;
+  all.push_back(&档案);
+  // A saved member of the school may join its factions and its stance's own group again at a load.
+  for (const 势力行& f : 档案.势力表)
+    for (std::string_view g : {f.单位组, f.势力, f.建筑组}) 登记可恢复分组(g);
+  登记可恢复分组(档案.立场形式().本派分组());
 }
 
 const std::vector<const 流派档案*>& 已建流派() { return 流派登记(); }

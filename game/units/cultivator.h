@@ -43,6 +43,7 @@
 #include "game/units/life_log.h"
 #include "game/units/school.h"
 #include "game/units/unit_base.h"
+#include "game/world/factions.h"
 
 namespace game {
 
@@ -135,8 +136,6 @@ enum class 散修行为 : uint8_t { 谋生, 打坐, 游走, 购物 };
 
 // The realms, with the names the game stores.
 inline constexpr std::array<std::string_view, 5> 境界名 = {"练气", "筑基", "金丹", "元婴", "化神"};
-// Faction numerals, index 0 = faction one.
-inline constexpr std::array<std::string_view, 8> 势力数字 = {"一", "二", "三", "四", "五", "六", "七", "八"};
 
 class Unit : public UnitBase, public 击杀奖励接收者 {
  public:

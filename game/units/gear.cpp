@@ -13,7 +13,7 @@
 #include "engine/tree.h"
 #include "game/units/cultivator.h"
 #include "game/units/market.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 
 namespace game {
 

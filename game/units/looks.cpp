@@ -4,7 +4,7 @@
 // them on once, as it builds the scene.
 #include "art/sprites.h"
 #include "engine/sprite.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/units/cultivator.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/parallel.h"
 #include "engine/services.h"
 #include "engine/tree.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/units/cultivator.h"
 
 namespace game {

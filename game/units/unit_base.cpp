@@ -49,10 +49,6 @@ bool 可登记(const eng::Rect2& r) {
   return r.size.x > 0 && r.size.y > 0 && std::isfinite(r.position.x) && std::isfinite(r.position.y) &&
          std::isfinite(r.size.x) && std::isfinite(r.size.y);
 }
-eng::NavigationMap*& 导航地图槽() {
-  static eng::NavigationMap* m = nullptr;
-  return m;
-}
 }  // namespace
 
 std::string_view LOD模式名(LOD模式 m) {
@@ -63,9 +59,6 @@ std::string_view LOD模式名(LOD模式 m) {
   }
   return "近处";
 }
-
-void 设置单位导航地图(eng::NavigationMap* map) { 导航地图槽() = map; }
-eng::NavigationMap* 单位导航地图() { return 导航地图槽(); }
 
 UnitBase::UnitBase(std::string name) : Node2D(std::move(name)) {
   auto& reg = 单位登记();

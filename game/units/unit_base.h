@@ -11,7 +11,7 @@
 //   1. 状态组 and detail modes
 //   2. The scene parts the layer drives
 //   3. UnitBase: fields (movement, targeting, knock-back, life), hooks, shared operations
-//   4. The world's navigation map
+//   (the navigation map the units walk on: 单位导航地图, game/world/world_navigation.h)
 #pragma once
 #include <array>
 #include <cstdint>
@@ -27,8 +27,9 @@
 #include "engine/node.h"
 #include "engine/task.h"
 #include "engine/tween.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 #include "game/world/spatial_grid.h"
+#include "game/world/world_navigation.h"
 
 namespace game {
 
@@ -249,11 +250,5 @@ class UnitBase : public eng::Node2D, public eng::DrawBounds, public Damageable, 
   std::array<const eng::Node2D*, 6> 祖先链_{};
   uint8_t 祖先数_ = 0;
 };
-
-// ---- 4. the navigation map --------------------------------------------------------------------
-// The navigation map the units of the running world walk on; the main scene sets it once it has
-// baked the map (and clears it when the map goes).
-void 设置单位导航地图(eng::NavigationMap* map);
-eng::NavigationMap* 单位导航地图();
 
 }  // namespace game

@@ -6,8 +6,8 @@
 #include "engine/archive.h"
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
-#include "game/ui/textures.h"
-#include "game/world/save_load.h"
+#include "game/world/save_bounds.h"
+#include "game/world/textures.h"
 
 namespace game {
 
@@ -152,6 +152,9 @@ void 注册环境预制体() {
   auto& reg = eng::PrefabRegistry::instance();
   reg.add(std::string(k祥云预制体), [] { return std::make_unique<祥云脚本>(); });
   reg.add(std::string(k阴影预制体), [] { return std::make_unique<阴影脚本>(); });
+  // A world holds a few dozen clouds and 55 shadows; a file may hold many times that.
+  登记存档上限(k祥云预制体, 1000);
+  登记存档上限(k阴影预制体, 1000);
 }
 
 void 生成祥云(eng::Node& 父节点, std::string_view 预制体, int 数量) {

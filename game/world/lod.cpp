@@ -3,7 +3,7 @@
 #include "engine/archive.h"
 #include "engine/camera.h"
 #include "engine/tree.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 
 namespace game {
 

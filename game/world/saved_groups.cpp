@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "game/units/cultivator.h"
-#include "game/units/school.h"
-#include "game/world/placement.h"
+#include "game/world/factions.h"
 
 namespace game {
 
@@ -13,15 +11,6 @@ namespace {
 std::set<std::string, std::less<>>& registered() {
   static std::set<std::string, std::less<>> names;
   return names;
-}
-
-bool in_school_tables(std::string_view 名) {
-  for (const 流派档案* s : 已建流派()) {
-    for (const 势力行& f : s->势力表)
-      if (f.单位组 == 名 || f.势力 == 名 || f.建筑组 == 名) return true;
-    if (!s->立场形式().本派分组().empty() && s->立场形式().本派分组() == 名) return true;
-  }
-  return false;
 }
 
 bool in_faction_names(std::string_view 名) {
@@ -40,7 +29,7 @@ bool in_faction_names(std::string_view 名) {
 bool 可恢复分组(std::string_view 名) {
   if (名.empty()) return false;
   if (std::find(std::begin(k种类分组), std::end(k种类分组), 名) != std::end(k种类分组)) return true;
-  return in_faction_names(名) || in_school_tables(名) || registered().count(名) > 0;
+  return in_faction_names(名) || registered().count(名) > 0;
 }
 
 bool 全部可恢复(const std::vector<std::string>& 名单, std::string_view 本派分组) {

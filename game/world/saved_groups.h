@@ -7,12 +7,11 @@
 //
 // The names come from the game's own group tables:
 //   - the kind groups below (k种类分组): every object of a kind joins them;
-//   - the eight factions' four names (势力名, placement.h);
-//   - each built school's factions (流派档案::势力表) and its stance's own group (立场层::本派分组, the
-//     outlaws' band), read from the school registry (已建流派, cultivator.h), so a school registered
-//     there is taken in by itself;
-//   - names a table elsewhere hands in with 登记可恢复分组 at its prefab registration (a monster
-//     species, an item group, a nest's brood).
+//   - the eight factions' four names (势力名, factions.h);
+//   - names a table elsewhere hands in with 登记可恢复分组 where it is registered: each school hands in
+//     its factions (流派档案::势力表) and its stance's own group (立场层::本派分组, the outlaws' band)
+//     as it joins the school registry (登记流派, cultivator.h), so a school registered there is taken
+//     in by itself.
 // A new kind of object that saves its groups adds its kind group to k种类分组, or registers its names.
 #pragma once
 #include <string>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/units/unit_base.h"
 #include "game/world/lan.h"
 #include "game/world/terrain.h"
 
@@ -19,7 +18,14 @@ eng::NavigationSettings world_settings() {
   s.cells = kMapCells;
   return s;
 }
+eng::NavigationMap*& 导航地图槽() {
+  static eng::NavigationMap* m = nullptr;
+  return m;
+}
 }  // namespace
+
+void 设置单位导航地图(eng::NavigationMap* map) { 导航地图槽() = map; }
+eng::NavigationMap* 单位导航地图() { return 导航地图槽(); }
 
 bool 可通行(eng::Vec2i cell) {
   if (!kMapCells.has_point(cell)) return false;

@@ -30,4 +30,9 @@ class 世界导航 : public eng::Node {
   std::vector<eng::Vec2i> changed_;
 };
 
+// The navigation map the units of the running world walk on; the main scene sets it once it has
+// baked the map (and clears it when the map goes).
+void 设置单位导航地图(eng::NavigationMap* map);
+eng::NavigationMap* 单位导航地图();
+
 }  // namespace game

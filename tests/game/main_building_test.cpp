@@ -7,9 +7,9 @@
 #include "art/sprites.h"
 #include "engine/tree.h"
 #include "engine/ui/panel.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "game/units/schools/area_magic.h"
-#include "game/world/placement.h"
+#include "game/assembly/placement.h"
 #include "spawn_world.h"
 
 namespace spawn_test {

@@ -8,8 +8,8 @@
 #include "engine/tree.h"
 #include "game/units/schools/area_magic.h"
 #include "engine/scene_archive.h"
-#include "game/world/placement.h"
-#include "game/world/save_load.h"
+#include "game/assembly/placement.h"
+#include "game/assembly/save_load.h"
 #include "spawn_world.h"
 
 namespace spawn_test {

@@ -5,7 +5,7 @@
 #include "engine/tree.h"
 #include "game/combat/pickups.h"
 #include "game/ui/damage_number.h"
-#include "game/world/audio.h"
+#include "game/world/sound_players.h"
 #include "spawn_world.h"
 
 namespace spawn_test {

@@ -11,7 +11,7 @@
 #include "game/combat/pickups.h"
 #include "game/sects/recruits.h"
 #include "game/sects/workshop.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 #include "spawn_world.h"
 
 namespace spawn_test {

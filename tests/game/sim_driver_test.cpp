@@ -12,8 +12,8 @@
 
 #include "game/sects/main_building.h"
 #include "game/units/cultivator.h"
-#include "game/world/main_scene.h"
-#include "game/world/world.h"
+#include "game/assembly/main_scene.h"
+#include "game/assembly/world.h"
 #include "tools/sim_driver.h"
 #include "world_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "engine/control.h"
 #include "game/sects/main_building.h"
 #include "game/units/cultivator.h"
-#include "game/world/spawner.h"
+#include "game/assembly/spawner.h"
 #include "tests/game/stand_in_blast.h"
 #include "world_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "game/monsters/birds.h"
 #include "game/monsters/nest.h"
 #include "game/ui/toolbar_table.h"
-#include "game/world/placement.h"
+#include "game/assembly/placement.h"
 #include "spawn_world.h"
 
 namespace spawn_test {

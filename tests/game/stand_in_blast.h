@@ -8,7 +8,7 @@
 #include "engine/node.h"
 #include "engine/task.h"
 #include "engine/timer.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 
 namespace game {
 

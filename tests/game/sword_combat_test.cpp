@@ -4,7 +4,7 @@
 #include <set>
 
 #include "game/sects/recruits.h"
-#include "game/world/spawner.h"
+#include "game/assembly/spawner.h"
 #include "tests/game/sword_world.h"
 
 namespace unit_test {

@@ -8,7 +8,7 @@
 #include "game/ui/cat.h"
 #include "game/ui/damage_number.h"
 #include "game/world/ambience.h"
-#include "game/world/audio.h"
+#include "game/world/sound_players.h"
 #include "ui_fixture.h"
 
 using eng::Vec2;

@@ -10,9 +10,9 @@
 #include "engine/input.h"
 #include "engine/services.h"
 #include "engine/ui/ui.h"
-#include "game/ui/install.h"
+#include "game/assembly/install.h"
 #include "game/ui/ui_layer.h"
-#include "game/world/camera.h"
+#include "game/world/player_camera.h"
 #include "game/world/yin.h"
 #include "world_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/services.h"
 #include "engine/tree.h"
-#include "game/ui/loader.h"
+#include "game/assembly/loader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Fortune from destroyed gifts: which gift gives what, how often, and the life-log lines; and the
 // whole road from a cast at a gift to its effect.
 
-#include "game/world/spawner.h"
+#include "game/assembly/spawner.h"
 #include "tests/game/unit_economy_world.h"
 
 namespace unit_test {

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "game/world/spawner.h"
+#include "game/assembly/spawner.h"
 #include "tests/game/unit_economy_world.h"
 
 namespace unit_test {

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "game/world/main_scene.h"
+#include "game/assembly/main_scene.h"
 #include "tests/game/unit_life_world.h"
 
 namespace unit_test {

@@ -14,8 +14,8 @@
 #include "engine/scene_archive.h"
 #include "engine/tree.h"
 #include "game/world/lan.h"
-#include "game/world/main_scene.h"
-#include "game/world/world.h"
+#include "game/assembly/main_scene.h"
+#include "game/assembly/world.h"
 
 class DataFolder {
  public:

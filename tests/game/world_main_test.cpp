@@ -10,7 +10,7 @@
 #include "game/monsters/kinds.h"
 #include "game/monsters/monster.h"
 #include "game/world/shipped_map.h"
-#include "game/world/spawner.h"
+#include "game/assembly/spawner.h"
 #include "game/world/terrain.h"
 #include "game/world/world_navigation.h"
 #include "world_fixture.h"

@@ -10,7 +10,7 @@
 #include "engine/config_file.h"
 #include "game/units/cultivator.h"
 #include "game/units/schools/area_magic.h"
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 #include "world_fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/services.h"
 #include "engine/tree.h"
 #include "game/monsters/monster.h"
-#include "game/world/spawner.h"
-#include "game/world/world.h"
+#include "game/assembly/spawner.h"
+#include "game/assembly/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
 

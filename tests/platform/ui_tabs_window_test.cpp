@@ -19,7 +19,7 @@
 #include "engine/ui/button.h"
 #include "game/ui/toolbar_table.h"
 #include "game/ui/ui_layer.h"
-#include "game/world/world.h"
+#include "game/assembly/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
 

@@ -17,7 +17,7 @@
 #include "engine/services.h"
 #include "engine/tree.h"
 #include "game/units/cultivator.h"
-#include "game/world/world.h"
+#include "game/assembly/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
 #include "window_fixture.h"

@@ -15,7 +15,7 @@
 #include "engine/draw.h"
 #include "engine/services.h"
 #include "engine/tree.h"
-#include "game/world/world.h"
+#include "game/assembly/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
 

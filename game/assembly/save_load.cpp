@@ -1,4 +1,4 @@
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 
 #include <atomic>
 #include <functional>
@@ -14,14 +14,13 @@
 #include "engine/parallel.h"
 #include "engine/scene_archive.h"
 #include "engine/tile_layer.h"
-#include "game/monsters/birds.h"
-#include "game/prototypes/prototypes.h"
 #include "game/world/ambience.h"
-#include "game/world/camera.h"
+#include "game/world/player_camera.h"
 #include "game/world/lan.h"
-#include "game/world/main_scene.h"
+#include "game/world/save_bounds.h"
+#include "game/assembly/main_scene.h"
 #include "game/world/terrain.h"
-#include "game/world/world.h"
+#include "game/assembly/world.h"
 
 namespace game {
 
@@ -31,9 +30,8 @@ namespace {
 
 constexpr const char* kLayerNames[3] = {"GrassLayer", "WallLayer", "装饰层"};
 
-// How far beyond the map a saved object may stand (clouds and birds drift off its edges), and how
-// many cells beyond it a saved tile may lie. A file past these is not one the game wrote.
-constexpr float k存档边距 = 4096.f;
+// How many cells beyond the map a saved tile may lie (a saved place: 存档可信范围). A file past
+// this is not one the game wrote.
 constexpr int k存档格边距 = 256;
 // The one part whose place is saved: the camera's view.
 constexpr std::string_view k相机部件 = "Camera2D";
@@ -42,11 +40,11 @@ constexpr size_t k读档线程 = 8;
 
 // How many objects of each kind a file may hold: what a world ever holds, with a wide margin. One
 // table for both ends: a load refuses a file past it, and the spawner places nothing that would take
-// the world past it (so play never makes a world its load refuses). The scenery is a few dozen
-// clouds, 55 shadows and the birds of the last minutes (an older game added six at every load); the
-// rest are buildings, chests, gifts, ores and hazards. Of the rest, hand placement stops short of the
-// cap by what the world makes of itself: eight sects at their fifty buildings, a chest for each that
-// falls, nests.
+// the world past it (so play never makes a world its load refuses). The scenery and the earlier
+// scenes' prototypes count on their own, against the caps their prefabs hand in where they are
+// registered (登记存档上限); the rest are buildings, chests, gifts, ores and hazards. Of the rest,
+// hand placement stops short of the cap by what the world makes of itself: eight sects at their fifty
+// buildings, a chest for each that falls, nests.
 //
 // Units (cultivators, outlaws, monsters): every creator tests the group 全局单位 (which holds the
 // halls, workshops and nests as well) against the unit limit before it makes one, and the new one
@@ -60,26 +58,11 @@ constexpr size_t k读档线程 = 8;
 constexpr size_t k存档最少单位 = 800;
 constexpr size_t k存档最少余量 = 200;
 constexpr size_t k单位自生留量 = 25;
-struct 存档数量上限 {
-  std::string_view 预制体;
-  size_t 上限;
-};
-constexpr 存档数量上限 k存档景物上限[] = {{k祥云预制体, 1000}, {k阴影预制体, 1000}, {k飞鸟预制体, 2000}};
 constexpr size_t k存档其余上限 = 5000;
 constexpr size_t k世界自生留量 = 1000;
-// The earlier scenes' prototypes (game/prototypes): a prototype's scene holds one of its kind, the
-// pixel map three blocks and two stand-in targets, and the driver adds one at a time to a world. A
-// few times that; each is heavy (a pixel map block alone holds its picture and its tiles), so they
-// do not share the others' cap.
-constexpr 存档数量上限 k存档原型上限[] = {
-    {原型::k像素地图UI预制, 12}, {原型::k地图预制, 4},     {原型::k简易镜头预制, 4}, {原型::k实验相机预制, 4},
-    {原型::k边缘相机预制, 4},   {原型::k渡劫成功预制, 4}, {原型::k设定预制, 4},     {原型::k邪修预制, 4},
-    {原型::k蓝方预制, 8},       {原型::k罡风预制, 4},     {原型::k建筑2号预制, 4},  {原型::k靶子预制, 8},
-};
 // Every entry of a file together, counted before any is looked at: the caps above summed come to
 // some 11,000, so this leaves room for a raised unit limit.
 constexpr size_t k存档条目上限 = 40000;
-
 
 // Whether the prefab makes a unit, found by making one the first time a load asks (main thread only).
 bool 预制体是单位(std::string_view key) {
@@ -109,13 +92,8 @@ std::string 存档数量超限(const std::map<std::string_view, size_t>& per_pre
   const size_t unit_cap = 判定放置 ? 存档单位上限() - k单位自生留量 : 存档单位上限();
   size_t units = 0, rest = 0;
   for (const auto& [prefab, n] : per_prefab) {
-    const 存档数量上限* scenery = nullptr;
-    for (const 存档数量上限& c : k存档景物上限)
-      if (c.预制体 == prefab) scenery = &c;
-    for (const 存档数量上限& c : k存档原型上限)
-      if (c.预制体 == prefab) scenery = &c;
-    if (scenery) {
-      if (n > scenery->上限)
+    if (const std::optional<size_t> cap = 存档上限(prefab)) {
+      if (n > *cap)
         return "the save holds " + std::to_string(n) + " of " + std::string(prefab) + ", more than a world makes";
     } else if (预制体是单位(prefab)) {
       units += n;
@@ -396,19 +374,6 @@ json 打包世界(主场景& scene) {
 }
 
 std::string 打包世界字节(主场景& scene) { return 完成快照(拍下世界(scene)); }
-
-eng::Rect2 存档可信范围() {
-  const eng::Rect2 map = Lan::kMapArea;
-  return eng::Rect2(map.position.x - k存档边距, map.position.y - k存档边距, map.size.x + 2 * k存档边距,
-                    map.size.y + 2 * k存档边距);
-}
-
-bool 漂移留在存档范围内(eng::Vec2 位置, float 余程, int 方向) {
-  const eng::Rect2 area = 存档可信范围();
-  余程 = std::max(余程, 0.f);
-  return area.has_point(位置) && (方向 < 0 || area.has_point(位置 + eng::Vec2{余程, 0})) &&
-         (方向 > 0 || area.has_point(位置 - eng::Vec2{余程, 0}));
-}
 
 namespace {
 const eng::LoadRules& 读档规则() {

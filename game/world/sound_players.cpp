@@ -1,4 +1,4 @@
-#include "game/world/audio.h"
+#include "game/world/sound_players.h"
 
 #include "art/sounds.h"
 #include "art/sprites.h"
@@ -8,7 +8,7 @@
 #include "engine/services.h"
 #include "engine/sprite.h"
 #include "engine/tree.h"
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 
 namespace game {
 

@@ -3,14 +3,14 @@
 // with the shipped map.
 //
 // Parts of the main scene that belong to other areas of the game (the UI layer, the spawner, the
-// camera) are made by factories those areas fill in (game/ui/install.h); a test may put its own.
+// camera) are made by factories those areas fill in (game/assembly/install.h); a test may put its own.
 #pragma once
 #include <functional>
 #include <memory>
 
 #include "engine/tree.h"
-#include "game/units/contracts.h"
-#include "game/world/main_scene.h"
+#include "game/world/contracts.h"
+#include "game/assembly/main_scene.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 //   2. CombatObject    what a blast, projectile or hazard carries, and its kill report
 //   3. 伤害飘字字段     the floating damage number's settings
 //   4. Sinks           the ranking, the news banner and the detail-mode pass, as a unit calls them
+//   5. World timers    the main scene's timers, their periods, and the hooks of the UI layer and the spawner
 #pragma once
 #include <cstdint>
 #include <string>
@@ -97,6 +98,32 @@ class LOD接收者 {
  public:
   virtual ~LOD接收者() = default;
   virtual void 设置LOD模式(std::string_view 模式) = 0;
+};
+
+// ---- 5. World timers ------------------------------------------------------------------------------
+// The world timers under 定时器, and their periods (seconds). Only the year's rhythm matters to the
+// players' sense of time; the others keep the sky lively and the save fresh.
+inline constexpr const char* k世界定时器[5] = {"时间定时", "生成祥云定时", "最强修士小报定时", "飞鸟定时", "自动保存定时"};
+inline constexpr double k世界定时周期[5] = {30.0, 45.0, 90.0, 20.0, 180.0};
+
+// What the world timers ask of the UI layer and the spawner.
+// The year tick: the UI layer refreshes the ranking, adds a year and shows it.
+class 时间定时接收者 {
+ public:
+  virtual ~时间定时接收者() = default;
+  virtual void _on_时间定时_timeout() = 0;
+};
+// The strongest-cultivator message in the hint box.
+class 最强修士小报接收者 {
+ public:
+  virtual ~最强修士小报接收者() = default;
+  virtual void _on_最强修士小报定时_timeout() = 0;
+};
+// The spawner sends one bird across the map.
+class 飞鸟定时接收者 {
+ public:
+  virtual ~飞鸟定时接收者() = default;
+  virtual void _on_飞鸟定时_timeout() = 0;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/ui/loader.h"
+#include "game/assembly/loader.h"
 
 #include <chrono>
 
@@ -9,9 +9,9 @@
 #include "engine/services.h"
 #include "engine/tree.h"
 #include "engine/ui/label.h"
-#include "game/ui/textures.h"
-#include "game/world/save_load.h"
-#include "game/world/world.h"
+#include "game/world/textures.h"
+#include "game/assembly/save_load.h"
+#include "game/assembly/world.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/world/spawner.h"
+#include "game/assembly/spawner.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@
 #include "game/monsters/birds.h"
 #include "game/monsters/nest.h"
 #include "game/world/lan.h"
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 
 namespace game {
 

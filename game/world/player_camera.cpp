@@ -1,4 +1,4 @@
-#include "game/world/camera.h"
+#include "game/world/player_camera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -31,6 +31,7 @@
 #include "engine/archive.h"
 #include "engine/files.h"
 #include "engine/world_file.h"
+#include "game/world/save_bounds.h"
 
 namespace game {
 
@@ -40,14 +41,6 @@ inline constexpr const char* kWorldSaveFile = "游戏存档";
 inline constexpr const char* kAchievementFile = "成就保存.cfg";
 inline constexpr const char* kAchievementSection = "成就";
 inline constexpr const char* kWorldGameTag = "青萍岚汐";
-
-// Where a saved place may lie: the map and a wide margin round it (clouds and birds drift off its
-// edges). A place beyond it is not one the game wrote.
-eng::Rect2 存档可信范围();
-// Whether something drifting level at `位置`, with `余程` of its way still before it along x (towards
-// `方向`, +1 or -1; 0: it may go either way), stays within that area to its end: so a world that took
-// it can always be saved and loaded again.
-bool 漂移留在存档范围内(eng::Vec2 位置, float 余程, int 方向);
 
 // The saved objects of a world counted by prefab against what a save may hold: "" when within it,
 // else what is too many. One table serves the load (a file past it is refused) and the spawner

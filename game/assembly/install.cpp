@@ -1,11 +1,11 @@
-#include "game/ui/install.h"
+#include "game/assembly/install.h"
 
 #include "game/ui/damage_number.h"
 #include "game/ui/ui_layer.h"
 #include "game/world/ambience.h"
-#include "game/world/audio.h"
-#include "game/world/camera.h"
-#include "game/world/world.h"
+#include "game/world/sound_players.h"
+#include "game/world/player_camera.h"
+#include "game/assembly/world.h"
 
 namespace game {
 

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "engine/math.h"
+#include "game/world/factions.h"
 
 namespace eng {
 class SceneTree;
@@ -34,14 +35,6 @@ inline constexpr float k加入距离 = 200.f;  // a building closer than this le
 inline constexpr int k主建筑寻点次数 = 100;
 inline constexpr int k魔修键 = 37;         // the demonic school's key: factions six to eight
 
-// One faction's names, built from its numeral (1 ... 8).
-struct 势力名称 {
-  std::string 势力;    // "一号势力"
-  std::string 单位组;  // "一号势力单位"
-  std::string 建筑组;  // "一号势力建筑"
-  std::string 主建筑组;  // "一号势力主建筑"
-};
-势力名称 势力名(int 势力号);
 // Factions open to a school: one to five for every key but 37, six to eight for 37 only.
 bool 势力向流派开放(int 势力号, int 键);
 // The main-building prefab of a faction.

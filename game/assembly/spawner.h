@@ -28,7 +28,7 @@
 #include "engine/input.h"
 #include "engine/node.h"
 #include "engine/timer.h"
-#include "game/world/main_scene.h"
+#include "game/assembly/main_scene.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/ui/textures.h"
+#include "game/world/textures.h"
 
 #include <map>
 #include <mutex>

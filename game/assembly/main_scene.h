@@ -2,7 +2,8 @@
 // scene's root (the only member of group "主场景"), and everything of the world finds it there.
 //
 // Index
-//   1. The scene's parts and the hooks the UI layer and the spawner answer to
+//   1. The scene's parts and its own periods (the world timers and the hooks the UI layer and the
+//      spawner answer to are in game/world/contracts.h, where those floors reach them)
 //   2. Start-up
 //   3. The hint word, the terrain buttons, the brush and the navigation re-bake
 //   4. Save, load, auto-save and achievements (the file work is in save_load)
@@ -24,36 +25,13 @@
 #include "engine/task.h"
 #include "engine/tile_layer.h"
 #include "engine/timer.h"
-#include "game/units/contracts.h"
+#include "game/world/contracts.h"
 
 namespace game {
 
-// ---- 1. hooks: what the world timers ask of the UI layer and the spawner ------------------------
-// The year tick: the UI layer refreshes the ranking, adds a year and shows it.
-class 时间定时接收者 {
- public:
-  virtual ~时间定时接收者() = default;
-  virtual void _on_时间定时_timeout() = 0;
-};
-// The strongest-cultivator message in the hint box.
-class 最强修士小报接收者 {
- public:
-  virtual ~最强修士小报接收者() = default;
-  virtual void _on_最强修士小报定时_timeout() = 0;
-};
-// The spawner sends one bird across the map.
-class 飞鸟定时接收者 {
- public:
-  virtual ~飞鸟定时接收者() = default;
-  virtual void _on_飞鸟定时_timeout() = 0;
-};
-
+// ---- 1. the window modes and the scene's own periods ------------------------------------------
 enum class WindowState { 窗口模式, 全屏模式 };
 
-// The world timers under 定时器, and their periods (seconds). Only the year's rhythm matters to the
-// players' sense of time; the others keep the sky lively and the save fresh.
-inline constexpr const char* k世界定时器[5] = {"时间定时", "生成祥云定时", "最强修士小报定时", "飞鸟定时", "自动保存定时"};
-inline constexpr double k世界定时周期[5] = {30.0, 45.0, 90.0, 20.0, 180.0};
 inline constexpr double k装饰颤动周期 = 2.5;
 inline constexpr double k导航烘焙周期 = 0.5;
 

@@ -1,4 +1,4 @@
-#include "game/world/main_scene.h"
+#include "game/assembly/main_scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +18,7 @@
 #include "game/world/ambience.h"
 #include "game/world/file_notice.h"
 #include "game/world/lan.h"
-#include "game/world/save_load.h"
+#include "game/assembly/save_load.h"
 #include "game/world/terrain.h"
 #include "game/world/world_navigation.h"
 

@@ -1,4 +1,4 @@
-#include "game/world/placement.h"
+#include "game/assembly/placement.h"
 
 #include <limits>
 
@@ -7,16 +7,11 @@
 #include "game/sects/main_building.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
-#include "game/world/spawner.h"
+#include "game/assembly/spawner.h"
 
 namespace game {
 
 using eng::Vec2;
-
-势力名称 势力名(int 势力号) {
-  const std::string n = std::string(势力数字[size_t(势力号 - 1)]) + "号势力";
-  return {n, n + "单位", n + "建筑", n + "主建筑"};
-}
 
 bool 势力向流派开放(int 势力号, int 键) { return 键 == k魔修键 ? 势力号 >= 6 : 势力号 <= 5; }
 
