@@ -456,6 +456,16 @@ class FieldArchive {
     field(key, v);
     require(refused() == before && area.has_point(v), key);
   }
+  // A field whose start value makes the object anew (an 已初始化: false runs its birth again, with
+  // fresh rolls): loading, a value that is there but of another kind marks the record damaged, as a
+  // value the game never writes, rather than leave the start value and have the object born twice.
+  // A field that is not there at all (an older save) keeps its start value, as every field does.
+  template <class T>
+  void field_exact(std::string_view key, T& v) {
+    const int before = refused();
+    field(key, v);
+    require(refused() == before, key);
+  }
 
   void field(std::string_view key, bool& v);
   void field(std::string_view key, int& v);

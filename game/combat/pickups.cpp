@@ -129,7 +129,7 @@ void 拾取物::搭建场景(art::Item 图) {
   }
 }
 
-void 拾取物::saved_fields(eng::FieldArchive& ar) { ar.field("已初始化", 已初始化); }
+void 拾取物::saved_fields(eng::FieldArchive& ar) { ar.field_exact("已初始化", 已初始化); }
 
 std::string_view 拾取物::消失动画() const { return 是宝箱(种类) ? "开启宝箱" : "宝箱消失"; }
 

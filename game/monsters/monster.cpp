@@ -399,7 +399,7 @@ void 怪物单位::saved_fields(eng::FieldArchive& ar) {
   ar.field("寿命上限", 寿命上限);
   ar.field("武器路径", 武器路径);
   ar.field("显示星标", 显示星标);
-  ar.field("已初始化", 已初始化);
+  ar.field_exact("已初始化", 已初始化);
   ar.field("武器加成已生效", 武器加成已生效);
   if (档案_->攻击 == &怪物近战形式()) ar.field("附近敌人存在", 附近敌人存在);
   if (ar.loading()) {

@@ -128,7 +128,7 @@ eng::Task<> 兽巢::启动流程() {
 
 void 兽巢::saved_fields(eng::FieldArchive& ar) {
   ar.field("血量", 血量);
-  ar.field("已初始化", 已初始化);
+  ar.field_exact("已初始化", 已初始化);
   ar.field("已生成怪物数量", 已生成怪物数量);
   ar.field("随机距离1", 随机距离1);
   ar.field("随机距离2", 随机距离2);

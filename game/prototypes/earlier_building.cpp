@@ -48,7 +48,7 @@ void 建筑2号::shown_fields(eng::FieldArchive& ar) {
   ar.field("血量", 血量);
   ar.field("总灵石", 总灵石);
   ar.field("修为", 修为);
-  ar.field("已初始化", 已初始化);
+  ar.field_exact("已初始化", 已初始化);
   ar.field("正在消失", 正在消失_);
   ar.field("静止位置", 静止位置);
 }

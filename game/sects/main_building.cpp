@@ -160,7 +160,7 @@ void 建筑主建筑::saved_fields(eng::FieldArchive& ar) {
   ar.field("存档分组", 存档分组, k存档分组上限);
   ar.require(全部可恢复(存档分组), "存档分组");
 
-  ar.field("已初始化", 已初始化);
+  ar.field_exact("已初始化", 已初始化);
   ar.field("势力单位类型", 势力单位类型);
   ar.field("门派名", 门派名);
   ar.field("当前势力主建筑", 当前势力主建筑);

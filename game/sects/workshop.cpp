@@ -74,7 +74,7 @@ std::string 子建筑组名(std::string_view 当前势力, int 种类) {
 void 建筑3号::saved_fields(eng::FieldArchive& ar) {
   ar.field("血量", 血量);
   ar.field("角色名", 角色名);
-  ar.field("已初始化", 已初始化);
+  ar.field_exact("已初始化", 已初始化);
   ar.field("当前势力建筑", 当前势力建筑);
   ar.field("当前具体组名", 当前具体组名);
   ar.field("当前势力主建筑", 当前势力主建筑);

@@ -808,7 +808,7 @@ void IU::wire_hover(eng::Node& n) {
 // 7. Saved fields
 
 void IU::saved_fields(eng::FieldArchive& ar) {
-  ar.field("已初始化", 已初始化);
+  ar.field_exact("已初始化", 已初始化);
   ar.field("储存年份", 储存年份);
   if (ar.saving()) {
     const auto all = 所有单位数据.按名();  // written where it is, in the order a map of it has

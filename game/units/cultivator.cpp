@@ -550,7 +550,7 @@ void Unit::saved_fields(eng::FieldArchive& ar) {
   ar.field("法靴防御值", 法靴防御值);
   日志记录数组.存档(ar, "日志记录数组");  // shared lines stay shared in the file
   ar.field("显示星标", 显示星标);
-  ar.field("已初始化", 已初始化);
+  ar.field_exact("已初始化", 已初始化);
   // life
   ar.field("已出生", 已出生);
   ar.field("武器加成已生效", 武器加成已生效);

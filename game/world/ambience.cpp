@@ -78,7 +78,7 @@ void 祥云脚本::saved_fields(eng::FieldArchive& ar) {
   ar.require(移动方向 == 1 || 移动方向 == -1, "移动方向");
   ar.field_in("已移动距离", 已移动距离, 0.f, k最大移动距离);
   ar.field_in("随机祥云", 随机祥云, 0, art::kCloudCount - 1);
-  ar.field("已初始化", 已初始化);
+  ar.field_exact("已初始化", 已初始化);
   // The rest of its way, and the drift while it fades, stay within what a save may hold.
   ar.require(漂移留在存档范围内(position, 目标距离 - 已移动距离 + k最大移动速度 * k淡出时长, 0), "a cloud bound off the world");
 }
@@ -127,7 +127,7 @@ void 祥云脚本::_on_步进_timeout() {
 
 void 阴影脚本::saved_fields(eng::FieldArchive& ar) {
   ar.field_in("随机祥云", 随机祥云, 0, art::kTreeShadowCount - 1);
-  ar.field("已初始化", 已初始化);
+  ar.field_exact("已初始化", 已初始化);
 }
 
 void 阴影脚本::show_picture() { 显示第几张(*this, 随机祥云, art::kTreeShadowCount, art::tree_shadow); }

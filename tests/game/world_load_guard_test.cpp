@@ -810,11 +810,11 @@ TEST_F(LoadGuardTest, AFileListingMoreTextsThanItsUnitsLogsHoldIsRefused) {
   }
 }
 
-// The scene's own parts and the logs' shared texts are taken as the game writes them or not at all:
-// a part's field of another kind would leave the scene as shipped (a root's 已初始化 of 7 starts a new
-// world over the saved one), and a table that is not one of texts would leave every log empty; the
-// next save would keep either. Each such file is refused, and the running world stays.
-TEST_F(LoadGuardTest, PartsAndSharedTextsOfTheWrongKindAreRefused) {
+// The scene's own parts, the objects' birth flags and the logs' shared texts are taken as the game
+// writes them or not at all: a part's field of another kind would leave the scene as shipped (a
+// root's 已初始化 of 7 starts a new world over the saved one), an object's would have it born again,
+// and a table that is not one of texts would leave every log empty; the next save would keep each. Each such file is refused, and the running world stays.
+TEST_F(LoadGuardTest, PartsSharedTextsAndBirthFlagsOfTheWrongKindAreRefused) {
   const std::string unit_key(game::k01号范围法修预制);
   auto part_field = [](const char* part, const char* key, json v) {
     return [=](json& w) { w["parts"][part]["fields"][key] = v; };
@@ -833,6 +833,11 @@ TEST_F(LoadGuardTest, PartsAndSharedTextsOfTheWrongKindAreRefused) {
        "scene part: a saved field of 单位根节点 of the wrong kind"},
       {"the UI's year as text", part_field("UI", "储存年份", "12"), "scene part: a saved field of UI of the wrong kind"},
       {"the UI's state as a number", [](json& w) { w["parts"]["UI"] = 5; }, "scene part: a saved field of UI of the wrong kind"},
+      // An object's 已初始化 of another kind would have it born again, its rolls made afresh.
+      {"a cloud's 已初始化 as 7", [](json& w) { entry_of(w, kCloud)["state"]["fields"]["已初始化"] = 7; },
+       "saved " + std::string(kCloud) + ": 已初始化"},
+      {"a cultivator's 已初始化 as \"12\"", [&](json& w) { entry_of(w, unit_key)["state"]["fields"]["已初始化"] = "12"; },
+       "saved " + unit_key + ": 已初始化"},
       {"the texts emptied", [](json& w) { w["texts"] = json::array(); }, "saved "},
       {"texts of numbers", [](json& w) { for (json& t : w["texts"]) t = 3; }, "the save's shared texts are damaged"},
       {"the texts as a map", [](json& w) { w["texts"] = json::object(); }, "the save's shared texts are damaged"},
