@@ -2,19 +2,24 @@
 // steps of 1/60 s; drawing follows the display (vsync), and where the display does not hold the loop
 // back (no vsync: a bare X server, some drivers) the loop waits out the rest of each 1/60 s itself.
 //
-// For the window tests only: QINGPING_SCREENSHOT=<file.png> writes what is on screen after
-// QINGPING_QUIT_AFTER seconds (default 3) and then quits. QINGPING_PRESS=<name>[|<name>...] presses those
-// controls a second apart, the last a second before, through the window's own event queue at the
-// window point where each is drawn; QINGPING_REPORT=<file> then records the window's size, where the
-// last one was drawn and which panels are open at the end. On a slow machine (a sanitizer build, a
-// busy test run) the opening screen can outlast those times: the presses and the screenshot wait for
-// the world to be on show, a press whose control is not on show yet is tried again each frame, and the
-// screenshot comes a second after the last press; all of it for at most a minute beyond the time.
+// For the window tests only: QINGPING_SCREENSHOT=<file.png> writes what is on screen once the world
+// has run QINGPING_QUIT_AFTER seconds (default 3) and then quits. QINGPING_PRESS=<name>[|<name>...]
+// presses those controls a second apart, the last a second before, through the window's own event
+// queue at the window point where each is drawn; QINGPING_REPORT=<file> then records the window's
+// size, where the last one was drawn and which panels are open at the end, and, pressed or not, the
+// camera (its global position and zoom) of the screenshot. Every one of those times is world time,
+// counted in the world's steps, never the clock on the wall: on a slow machine (a sanitizer build, a
+// busy test run) a second of the wall may hold only a frame or two, too few for a clip or a slide to
+// play out. So the presses and the screenshot wait for the world to have been on show a second of its
+// own, a press whose control is not on show yet is tried again each frame, and the screenshot comes a
+// world second after the last press; the clock on the wall only gives up, two minutes past the time,
+// on a start that never comes.
 // QINGPING_MEASURE (app/frame_measure.h) measures the frames of a loaded world for a script.
 #include <chrono>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 #include <cstdlib>
@@ -119,8 +124,11 @@ int main() {
         rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
       }
     size_t next_press = 0;
-    double last_press = -1e9, world_since = -1;  // seconds since the start
-    constexpr double kMostWaited = 60.0;
+    // World steps since the start, and at the hand-over to the world and at the last press.
+    int64_t steps_run = 0, world_since = -1, last_press = INT64_MIN / 2;
+    constexpr int64_t kSecondOfSteps = 60;
+    const int64_t quit_steps = int64_t(quit_after * kSecondOfSteps + 0.5);
+    constexpr double kMostWaited = 120.0;  // wall seconds past the time: the start never came
     const char* report = std::getenv("QINGPING_REPORT");
     bool pressed = false;
     double pending = 0;
@@ -140,6 +148,7 @@ int main() {
         ++steps;
       }
       if (steps == kMaxStepsPerFrame) pending = 0;
+      steps_run += steps;
       measure.steps_done(steps);
       eng::Canvas& canvas = platform->canvas();
       eng::Camera2D* cam = eng::current_camera(tree);
@@ -149,11 +158,11 @@ int main() {
       measure.draw_done();
       const double since_start = std::chrono::duration<double>(now - started).count();
       // The world is on show once the opening screen has handed over, and settled a second later.
-      if (world_since < 0 && game::当前主场景() != nullptr) world_since = since_start;
-      const bool in_world = world_since >= 0 && since_start >= world_since + 1.0;
-      const bool presses_done = next_press == presses.size() && since_start >= last_press + 1.0;
-      if (shot && since_start >= quit_after &&
-          ((in_world && presses_done) || since_start >= quit_after + kMostWaited)) {
+      if (world_since < 0 && game::当前主场景() != nullptr) world_since = steps_run;
+      const bool in_world = world_since >= 0 && steps_run >= world_since + kSecondOfSteps;
+      const bool presses_done = next_press == presses.size() && steps_run >= last_press + kSecondOfSteps;
+      const bool given_up = since_start >= quit_after + kMostWaited;
+      if (shot && ((steps_run >= quit_steps && in_world && presses_done) || given_up)) {
         eng::Image img = platform->sdl_canvas().read_pixels({{0, 0}, platform->sdl_canvas().view().output});
         auto r = eng::atomic_write(eng::path_from_utf8(shot), eng::encode_png(img));
         if (!r.ok) {
@@ -161,11 +170,22 @@ int main() {
           code = 1;
         }
         canvas.end_frame();
-        if (report && pressed) {
-          std::string panels;
-          visible_panels(tree.root(), panels);
-          auto old = eng::read_file(eng::path_from_utf8(report));
-          eng::atomic_write(eng::path_from_utf8(report), (old.ok() ? old.bytes : std::string()) + "panels" + panels + "\n");
+        if (report) {
+          std::string lines;
+          if (pressed) {
+            auto old = eng::read_file(eng::path_from_utf8(report));
+            if (old.ok()) lines = old.bytes;
+            std::string panels;
+            visible_panels(tree.root(), panels);
+            lines += "panels" + panels + "\n";
+          }
+          if (cam) {
+            char line[128];
+            const eng::Vec2 at = cam->global_position();
+            std::snprintf(line, sizeof line, "camera %.9g %.9g %.9g\n", at.x, at.y, cam->zoom);
+            lines += line;
+          }
+          eng::atomic_write(eng::path_from_utf8(report), lines);
         }
         break;
       }
@@ -178,13 +198,14 @@ int main() {
         if (!press.empty()) test_press(*platform, tree, press.c_str(), nullptr);
         if (done) break;
       }
-      if (next_press < presses.size() && in_world && since_start >= quit_after - double(presses.size() - next_press) &&
-          since_start >= last_press + 1.0) {
+      if (next_press < presses.size() && in_world &&
+          steps_run >= quit_steps - int64_t(presses.size() - next_press) * kSecondOfSteps &&
+          steps_run >= last_press + kSecondOfSteps) {
         if (test_press(*platform, tree, presses[next_press].c_str(), report)) {
           pressed = true;
-          last_press = since_start;
+          last_press = steps_run;
           ++next_press;
-        } else if (since_start >= quit_after + kMostWaited) {
+        } else if (given_up) {
           ++next_press;  // never came on show: the report says so by its absence
         }
       }

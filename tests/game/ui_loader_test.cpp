@@ -58,15 +58,17 @@ TEST(LoaderTest, ASlowLoadHoldsTheClosingClipUntilItEnds) {
   for (int i = 0; i < 400; ++i) w.tree.step(1.0 / 60);
   EXPECT_EQ(w.loader->当前阶段(), game::开场动画保持窗口::阶段::加载中);
   EXPECT_EQ(w.made, 0);
+  // The work ends before the next frame: how soon its thread wakes is the machine's business, not
+  // the loader's, and on a busy machine it may take more than a clip's time.
   release = true;
+  w.loader->等待后台加载();
   int frames = -1;
   for (int i = 1; i <= 200 && frames < 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     w.tree.step(1.0 / 60);
     if (w.tree.current_scene()->name() == "根节点") frames = i;
   }
   EXPECT_GE(frames, 36);  // the closing clip still plays in full
-  EXPECT_LE(frames, 60);
+  EXPECT_LE(frames, 40);  // and a frame or two for each wait to wake
 }
 
 TEST(LoaderTest, NothingToSwitchToLeavesTheLoaderOnScreen) {

@@ -64,7 +64,7 @@ TEST_P(ScreenSizes, TheWholeInterfaceIsDrawnAndPressesLandOnIt) {
   const std::string driver = s.driver ? std::string("SDL_RENDER_DRIVER=") + s.driver + " " : "-u SDL_RENDER_DRIVER ";
   std::string cmd = "env " + driver + "QINGPING_DATA_DIR='" + (dir / "data").string() + "' QINGPING_SCREENSHOT='" +
                     shot.string() + "' QINGPING_REPORT='" + report.string() + "' QINGPING_PRESS='" + presses +
-                    "' QINGPING_QUIT_AFTER=8 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 " +
+                    "' QINGPING_QUIT_AFTER=8 SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a -s '-screen 0 " +
                     std::to_string(s.w) + "x" + std::to_string(s.h) + "x24' '" QP_GAME_PATH "' >/dev/null 2>&1";
   int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc));

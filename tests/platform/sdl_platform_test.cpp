@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_text.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -28,15 +29,7 @@ class SdlPlatformTest : public ::testing::Test {
     if (!platform) GTEST_SKIP() << why;
   }
 
-  // Lets the window system deliver what a window call set off; true once `done` holds.
-  bool pump_until(const std::function<bool()>& done) {
-    std::vector<eng::InputEvent> events;
-    for (int i = 0; i < 200 && !done(); ++i) {
-      platform->poll(events);
-      SDL_Delay(5);
-    }
-    return done();
-  }
+  bool pump_until(const std::function<bool()>& done) { return ::pump_until(*platform, done); }
 
   plat::SdlCanvas& canvas() { return platform->sdl_canvas(); }
 

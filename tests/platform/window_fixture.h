@@ -6,9 +6,12 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/camera.h"
@@ -18,6 +21,19 @@
 #include "game/assembly/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
+
+// Lets the window system deliver what a window call set off (a resize, a switch to full screen);
+// true once `done` holds. On a busy machine the X server may take its time, so the wait is for the
+// state itself, given up only after a generous half minute.
+inline bool pump_until(plat::SdlPlatform& platform, const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::vector<eng::InputEvent> events;
+  while (!done() && std::chrono::steady_clock::now() < give_up) {
+    platform.poll(events);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
 
 class WindowTest : public ::testing::Test {
  protected:
