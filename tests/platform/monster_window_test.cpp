@@ -18,24 +18,9 @@
 #include "game/assembly/world.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_platform.h"
+#include "window_fixture.h"
 
-namespace {
 namespace fs = std::filesystem;
-
-void press(eng::SceneTree& tree, eng::Vec2 screen) {
-  eng::InputEvent ev;
-  ev.type = eng::InputEvent::Type::MouseMotion;
-  ev.position = screen;
-  tree.dispatch_input(ev);
-  ev.type = eng::InputEvent::Type::MouseButton;
-  ev.button = eng::MouseButton::Left;
-  ev.pressed = true;
-  tree.dispatch_input(ev);
-  ev.pressed = false;
-  ev.handled = false;
-  tree.dispatch_input(ev);
-}
-}  // namespace
 
 TEST(MonsterWindow, PlacedMonstersAreDrawnWithTheirPictures) {
   std::string why;
@@ -58,9 +43,9 @@ TEST(MonsterWindow, PlacedMonstersAreDrawnWithTheirPictures) {
     for (int k = 0; k < 3; ++k) {
       auto* button = dynamic_cast<eng::Control*>(tree.root()->find_child(buttons[k], true));
       ASSERT_NE(button, nullptr) << buttons[k];
-      press(tree, button->global_rect().center());
+      click_at(tree, button->global_rect().center());
       const eng::Vec2 spot = cam->viewport_size * 0.5f + eng::Vec2{-220.f + 220.f * float(k), -140};
-      press(tree, spot);
+      click_at(tree, spot);
       game::世界步进(tree);
       eng::Node* spawner = game::当前单位根节点();
       ASSERT_NE(spawner, nullptr);

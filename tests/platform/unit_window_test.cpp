@@ -25,20 +25,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-void click(eng::SceneTree& tree, eng::Vec2 screen) {
-  eng::InputEvent ev;
-  ev.type = eng::InputEvent::Type::MouseMotion;
-  ev.position = screen;
-  tree.dispatch_input(ev);
-  ev.type = eng::InputEvent::Type::MouseButton;
-  ev.button = eng::MouseButton::Left;
-  ev.pressed = true;
-  tree.dispatch_input(ev);
-  ev.pressed = false;
-  ev.handled = false;
-  tree.dispatch_input(ev);
-}
-
 // A window, a data folder of its own, and the shipped world where the area-magic button and a press
 // above the middle of the screen place one cultivator.
 class UnitWindow : public WindowTest {
@@ -54,9 +40,9 @@ class UnitWindow : public WindowTest {
     eng::Camera2D* cam = eng::current_camera(tree);
     EXPECT_NE(cam, nullptr);
     if (!button || !cam) return nullptr;
-    click(tree, button->global_rect().center());
+    click_at(tree, button->global_rect().center());
     cam->viewport_size = platform_->canvas().surface_size();
-    click(tree, cam->viewport_size * 0.5f - eng::Vec2{0, 120});
+    click_at(tree, cam->viewport_size * 0.5f - eng::Vec2{0, 120});
     for (int i = 0; i < frames; ++i) game::世界步进(tree);
     return cam;
   }

@@ -16,6 +16,7 @@
 
 #include "engine/camera.h"
 #include "engine/draw.h"
+#include "engine/input.h"
 #include "engine/services.h"
 #include "engine/tree.h"
 #include "game/assembly/world.h"
@@ -33,6 +34,22 @@ inline bool pump_until(plat::SdlPlatform& platform, const std::function<bool()>&
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return done();
+}
+
+// A left press and release at a screen point, handed to the tree as the window would hand it (the
+// pointer moves there first).
+inline void click_at(eng::SceneTree& tree, eng::Vec2 screen) {
+  eng::InputEvent ev;
+  ev.type = eng::InputEvent::Type::MouseMotion;
+  ev.position = screen;
+  tree.dispatch_input(ev);
+  ev.type = eng::InputEvent::Type::MouseButton;
+  ev.button = eng::MouseButton::Left;
+  ev.pressed = true;
+  tree.dispatch_input(ev);
+  ev.pressed = false;
+  ev.handled = false;
+  tree.dispatch_input(ev);
 }
 
 class WindowTest : public ::testing::Test {
