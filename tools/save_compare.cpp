@@ -27,7 +27,7 @@ struct StartUpLine {
   std::string_view owner, line;  // an object's prefab or a part ("part UI"), "" for any; and the line
 };
 constexpr StartUpLine kStartUpLines[] = {
-    {"已完成人物/杂项单位/飞鸟", "modulate"},       // a bird fades in again from nothing
+    {"", "modulate"},  // a unit's hit tint is not carried over, and a bird fades in again from nothing
     {"part UI", "field 当前播放的选项卡"},         // the toolbar starts with no tab open
     {"", "field 搜索半径"},                        // a cultivator searches as far as at its start again
 };

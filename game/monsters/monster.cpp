@@ -16,7 +16,7 @@
 #include "engine/sprite.h"
 #include "engine/tree.h"
 #include "game/sects/main_building.h"
-#include "game/text.h"
+#include "game/world/text.h"
 #include "game/world/textures.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"

@@ -10,7 +10,7 @@
 #include "game/sects/main_building.h"
 #include "game/sects/recruits.h"
 #include "game/sects/workshop.h"
-#include "game/text.h"
+#include "game/world/text.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/tree.h"
 #include "game/sects/main_building.h"
-#include "game/text.h"
+#include "game/world/text.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
 

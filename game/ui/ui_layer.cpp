@@ -12,7 +12,7 @@
 #include "engine/camera.h"
 #include "engine/services.h"
 #include "engine/tree.h"
-#include "game/text.h"
+#include "game/world/text.h"
 #include "game/ui/cat.h"
 #include "game/ui/flags.h"
 #include "game/ui/layers.h"

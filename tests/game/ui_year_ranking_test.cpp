@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/archive.h"
-#include "game/text.h"
+#include "game/world/text.h"
 #include "game/ui/ranking.h"
 #include "ui_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/text.h"
+#include "game/world/text.h"
 
 namespace game {
 
