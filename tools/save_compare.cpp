@@ -30,6 +30,8 @@ constexpr StartUpLine kStartUpLines[] = {
     {"", "modulate"},  // a unit's hit tint is not carried over, and a bird fades in again from nothing
     {"part UI", "field 当前播放的选项卡"},         // the toolbar starts with no tab open
     {"", "field 搜索半径"},                        // a cultivator searches as far as at its start again
+    {"part UI", "field 锁头可见"},                 // an achievement of any game opens its control
+    {"part UI", "field 聚气丹锁头可见"},
 };
 bool set_by_start_up(std::string_view owner, std::string_view line) {
   for (const StartUpLine& s : kStartUpLines)
@@ -39,9 +41,11 @@ bool set_by_start_up(std::string_view owner, std::string_view line) {
 
 // An object saved before its start-up ended (during its placement clip) is born again by a load: its
 // fields and log are rolled afresh, and only its place and state are its file's.
-bool born_again(const SaveLines::Lines& file) {
+// So is one whose flag a mutation took away (it loads as an older save's would, with its start value).
+bool born_again(const SaveLines::Lines& file, const SaveLines::Lines* before) {
   auto it = file.find("field 已初始化");
-  return it != file.end() && it->second == false;
+  if (it == file.end()) return before && before->contains("field 已初始化");
+  return it->second == false;
 }
 bool born_line(std::string_view key) { return key.starts_with("field ") || key.starts_with("log "); }
 
@@ -187,7 +191,7 @@ void compare_lines(const std::string& where, const SaveLines::Lines& file, const
   auto one = [&](const std::string& key) {
     const json& in_file = value_in(file, key);
     if (before && value_in(*before, key) != in_file) return;
-    if (born_again(file) && born_line(key)) return;
+    if (born_again(file, before) && born_line(key)) return;
     const json& in_save = value_in(saved, key);
     if (in_file != in_save) d.add(where + key + ": " + cut(in_file) + " in the file, " + cut(in_save) + " in its save");
   };

@@ -132,9 +132,12 @@ void 兽巢::saved_fields(eng::FieldArchive& ar) {
   ar.field("已生成怪物数量", 已生成怪物数量);
   ar.field("随机距离1", 随机距离1);
   ar.field("随机距离2", 随机距离2);
-  // The brood by its saved identities (0 for one already gone).
+  // The brood by its saved identities (0 for one already gone). A nest loaded this frame or the last
+  // has not looked for its brood yet (its start-up waits a frame): what the file named is saved again.
   eng::json ids = eng::json::array();
-  if (ar.saving())
+  if (ar.saving() && !待找回_.empty())
+    for (int64_t id : 待找回_) ids.push_back(id);
+  else if (ar.saving())
     for (auto& r : 生成的怪物列表) ids.push_back(r.get() ? 存档身份(*r.get()) : int64_t{0});
   ar.field("生成的怪物列表", ids);
   if (ar.loading()) {

@@ -155,6 +155,20 @@ TEST_F(Nest, ItsBroodSurvivesASaveAndItBreedsAgainOnlyAsTheyDie) {
   EXPECT_EQ(n->已生成怪物数量, 8);
 }
 
+// A save in the frame of a load (the auto-save's tick, a press) comes before the nest has looked for
+// its brood: it names the brood the file named, and the nest finds it after the next load.
+TEST_F(Nest, ItsBroodIsSavedAgainBeforeItHasLookedForIt) {
+  兽巢* n = 放巢();
+  for (int i = 0; i < 10; ++i) n->随机增加宗门成员位置();
+  存档再读档();
+  存档再读档();
+  走(1.5);
+  n = 第一个巢();
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->生成的怪物列表.size(), 10u) << "every bred monster found again";
+  EXPECT_EQ(n->已生成怪物数量, 10);
+}
+
 TEST_F(Nest, ABroodMonsterNotFoundAfterALoadCountsAsDead) {
   兽巢* n = 放巢();
   for (int i = 0; i < 3; ++i) n->随机增加宗门成员位置();
