@@ -55,6 +55,8 @@ class TimerQueue {
     uint32_t token;
   };
   static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+  // Its timer is gone, or was stopped or started again since: it would be passed over.
+  static bool stale(const Entry& e);
   std::vector<Entry> heap_, batch_;
   uint64_t seq_ = 0;
   double now_ = 0;
