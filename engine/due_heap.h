@@ -23,6 +23,16 @@ class DueHeap {
       heap_.pop_back();
     }
   }
+  // The same, but first, when the heap is full and holds `few` entries or more, the entries `gone`
+  // says can never run are dropped (in place of growing): what stays keeps its order.
+  template <class Gone>
+  void push_shedding(const Entry& e, size_t few, Gone&& gone) {
+    if (heap_.size() == heap_.capacity() && heap_.size() >= few) {
+      std::erase_if(heap_, gone);
+      std::make_heap(heap_.begin(), heap_.end(), later);
+    }
+    push(e);
+  }
   size_t size() const { return heap_.size(); }
 
  private:

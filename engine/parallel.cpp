@@ -127,22 +127,42 @@ void on_calling_thread(const std::function<void()>& fn) {
   if (failed) std::rethrow_exception(failed);
 }
 
+// Work k goes to the k % threads-th thread, the same one on every call: each kept thread makes the
+// same part of a world on every load, in its own heap, so what one world freed there is what the next
+// one needs there. Works handed out to whichever thread came first gave each heap a different part
+// each load, and every heap grew to the largest part it ever had: loads in quick succession, a world
+// still alive beside the next, took a third more memory than loads far apart. No thread takes
+// another's works, but for those of a thread that could not be had.
 void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work) {
   if (n == 0) return;
   Handed h;
-  std::atomic<size_t> next{0};
+  const size_t want = std::clamp<size_t>(threads, 1, n);
+  std::unique_ptr<std::atomic<size_t>[]> taken(new std::atomic<size_t>[want]);  // of each thread's works
+  for (size_t t = 0; t < want; ++t) taken[t] = 0;
+  size_t seated_count = 0;  // under h.lock, once seated_all
+  bool seated_all = false;
   std::exception_ptr failed;
   std::mutex failed_lock;
-  auto run = [&](bool own_thread) {
-    if (own_thread) t_handed = &h;
-    for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < n;) {
+  auto run_works_of = [&](size_t t) {
+    for (size_t i; (i = taken[t].fetch_add(1, std::memory_order_relaxed)) * want + t < n;) {
       try {
-        work(k);
+        work(i * want + t);
       } catch (...) {
         std::lock_guard<std::mutex> g(failed_lock);
         if (!failed) failed = std::current_exception();
       }
     }
+  };
+  auto run = [&](size_t t, bool own_thread) {
+    if (own_thread) t_handed = &h;
+    run_works_of(t);
+    size_t had = 0;
+    {
+      std::unique_lock<std::mutex> hold(h.lock);
+      h.changed.wait(hold, [&] { return seated_all; });
+      had = seated_count;
+    }
+    for (size_t u = std::max(had, t + 1); u < want; ++u) run_works_of(u);
     if (own_thread) {
       t_handed = nullptr;
       std::lock_guard<std::mutex> g(h.lock);
@@ -166,7 +186,6 @@ void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work
   } holding(kept.owns_lock());
   std::vector<Crew::Member*> seated;
   std::vector<std::thread> started;
-  const size_t want = std::clamp<size_t>(threads, 1, n);
   for (size_t t = 0; t < want; ++t) {
     {
       std::lock_guard<std::mutex> g(h.lock);
@@ -175,13 +194,13 @@ void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work
     bool going = false;
     if (kept.owns_lock()) {
       if (Crew::Member* m = c.member(t, 0)) {
-        m->give([&run] { run(true); });
+        m->give([&run, t] { run(t, true); });
         seated.push_back(m);
         going = true;
       }
     } else {
       try {
-        started.emplace_back(run, true);
+        started.emplace_back(run, t, true);
         going = true;
       } catch (const std::exception&) {
       }
@@ -194,6 +213,9 @@ void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work
   }
   {
     std::unique_lock<std::mutex> hold(h.lock);
+    seated_count = seated.size() + started.size();
+    seated_all = true;
+    h.changed.notify_all();
     for (;;) {
       h.changed.wait(hold, [&] { return !h.calls.empty() || h.running == 0; });
       if (h.calls.empty()) break;
@@ -212,7 +234,7 @@ void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work
   }
   for (Crew::Member* m : seated) m->wait_idle();
   for (auto& t : started) t.join();
-  if (seated.empty() && started.empty()) run(false);  // not one thread: all of it here
+  if (seated.empty() && started.empty()) run(0, false);  // not one thread: all of it here
   if (failed) std::rethrow_exception(failed);
 }
 

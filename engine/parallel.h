@@ -8,9 +8,11 @@
 
 namespace eng {
 
-// Runs work(k) for each k below n, each on a thread of its own (at most `threads` of them at once,
-// later ones after earlier ones; threads kept from call to call), while this thread waits and runs what they hand it through
-// on_calling_thread. Where no thread can be started, this thread runs the work itself. The first
+// Runs work(k) for each k below n on `threads` threads (kept from call to call), while this thread
+// waits and runs what they hand it through on_calling_thread. Thread t runs works t, t + threads,
+// t + 2 * threads ... in that order, on every call the same thread (the kept threads, that is: a call
+// while another has them gets threads of its own); the works of a thread that cannot be had are run
+// by those there are, and where not one can be started, this thread runs them all. The first
 // exception a work throws is thrown here once all have stopped.
 void share_out(size_t n, size_t threads, const std::function<void(size_t)>& work);
 

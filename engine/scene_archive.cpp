@@ -284,10 +284,10 @@ std::map<std::string_view, size_t> count_prefabs(const std::vector<CborItem>& it
 }
 
 // The objects of the list made on several threads: the list is dealt into K shares (share k holds
-// entries k, k + K, ...), each made in order by whichever thread takes it next, its objects' slots
-// from a run of its own; then, on this thread and in the list's order, each is put under its parent
-// and the first refusal decides, as if made one by one here. More shares than threads keep the
-// threads busy alike (a cultivator costs far more than a pickup).
+// entries k, k + K, ...), each made in order by the thread share_out gives it (the same one on every
+// load), its objects' slots from a run of its own; then, on this thread and in the list's order, each
+// is put under its parent and the first refusal decides, as if made one by one here. Dealt entry by
+// entry, the shares cost alike (a cultivator costs far more than a pickup, and they come mixed).
 void load_nodes_apart(FieldArchive& ar, Node& scene, UnpackResult& r, const LoadRules& rules, std::string_view mark) {
   std::vector<CborItem> items;
   bool found = false;

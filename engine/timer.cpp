@@ -56,8 +56,19 @@ void Timer::fire(double due) {
   timeout.emit();
 }
 
+bool TimerQueue::stale(const Entry& e) {
+  const auto* t = static_cast<const Timer*>(Object::lookup(e.timer));
+  return !t || t->token_ != e.token;
+}
+
 void TimerQueue::schedule(Timer& t, double due) {
-  heap_.push({due, seq_++, t.object_id(), t.token_});
+  // An entry stays until its time even when its timer has gone or started again; a world that leaves
+  // takes its timers with it, and load after load their long countdowns would pile up here (a full
+  // world's in a few dozen loads took more than a million entries). Before the queue grows, what can
+  // never fire goes: the queue stays within twice what is waiting, and the order of the rest, by due
+  // time and then by when they were put in, does not change.
+  constexpr size_t kFewEntries = 1024;
+  heap_.push_shedding({due, seq_++, t.object_id(), t.token_}, kFewEntries, stale);
 }
 
 void TimerQueue::run(double now, bool ask_ahead) {

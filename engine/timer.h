@@ -55,6 +55,8 @@ class TimerQueue {
     ObjectId timer;
     uint32_t token;
   };
+  // Its timer is gone, or was stopped or started again since: it would be passed over.
+  static bool stale(const Entry& e);
   DueHeap<Entry> heap_;
   std::vector<Entry> batch_;
   uint64_t seq_ = 0;

@@ -78,6 +78,47 @@ TEST(ShareOut, ItsThreadsAreKeptFromOneCallToTheNext) {
   }
 }
 
+// Each kept thread runs the same works on every call, however the threads are held up: what a thread
+// keeps from one call (its heap, grown to its works) fits its works of the next.
+TEST(ShareOut, EachThreadRunsTheSameWorksOnEveryCall) {
+  constexpr size_t n = 10, threads = 4;
+  std::vector<std::thread::id> first(n);
+  for (int call = 0; call < 6; ++call) {
+    std::vector<std::thread::id> ran_on(n);
+    std::vector<size_t> order;
+    std::mutex order_lock;
+    share_out(n, threads, [&](size_t k) {
+      // A different thread is held up on each call: a work handed to whoever comes first would move.
+      if (k % threads == static_cast<size_t>(call) % threads)
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+      ran_on[k] = std::this_thread::get_id();
+      std::lock_guard<std::mutex> g(order_lock);
+      order.push_back(k);
+    });
+    if (call == 0) first = ran_on;
+    for (size_t k = 0; k < n; ++k) {
+      EXPECT_EQ(ran_on[k], ran_on[k % threads]) << "call " << call << " work " << k;
+      EXPECT_EQ(ran_on[k], first[k]) << "call " << call << " work " << k;
+      if (k % threads != 0) {
+        EXPECT_NE(ran_on[k], ran_on[k - 1]) << "call " << call << " work " << k;
+      }
+    }
+    // A thread's works run in their order.
+    for (size_t t = 0; t < threads; ++t) {
+      size_t last = 0;
+      bool any = false;
+      for (size_t k : order)
+        if (k % threads == t) {
+          if (any) {
+            EXPECT_GT(k, last) << "call " << call;
+          }
+          last = k;
+          any = true;
+        }
+    }
+  }
+}
+
 // A share_out while the kept threads are taken, from one of their works or from another thread,
 // runs on threads of its own, and every work of each runs once.
 TEST(ShareOut, AShareOutWhileAnotherRunsGetsThreadsOfItsOwn) {

@@ -61,6 +61,30 @@ TEST_F(Clocked, ATimerFreedBeforeItsTimeNeverFires) {
   EXPECT_TRUE(fired.empty());
 }
 
+// Scenes that come and go, each with timers far from their time, and timers started again and again,
+// leave no more on the queue than about twice what waits; those still waiting fire on time.
+TEST_F(Clocked, TimersGoneOrStartedAgainDoNotPileUpOnTheQueue) {
+  auto* kept = add_timer(3.0, true, false);
+  kept->start();
+  auto* restarted = add_timer(600, false, true);
+  constexpr int kTimers = 2000;
+  for (int round = 0; round < 50; ++round) {
+    auto world = std::make_unique<Node>("world");
+    for (int i = 0; i < kTimers; ++i) world->make_child<Timer>("long", 600.0, false, true);
+    Node* w = scene->add_child(std::move(world));
+    tree.step(kFrame);
+    restarted->start();
+    w->queue_free();
+    tree.step(kFrame);
+  }
+  EXPECT_LE(tree.timers().pending(), 4u * kTimers + 64);
+  EXPECT_TRUE(fired.empty());
+  run_for(1.5);
+  ASSERT_EQ(fired.size(), 1u) << "the one-shot still fires when due";
+  EXPECT_NEAR(fired[0], 3.0, kFrame * 1.5);
+  EXPECT_GT(restarted->time_left(), 598) << "the last start counts";
+}
+
 TEST(Signal, DeliversInConnectionOrderAndDropsFreedOwners) {
   SceneTree tree;
   auto* s = tree.set_scene(std::make_unique<Node>("s"));
