@@ -16,18 +16,14 @@
 // it, and --script FILE plays such a script (a failure's steps, cut down by hand) under the same
 // checks instead of random steps. The world steps by fixed 1/60 s frames and takes its randomness from
 // the seed, so the same seed (and the same --steps) gives the same run.
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +42,7 @@
 #include "game/assembly/main_scene.h"
 #include "game/assembly/save_load.h"
 #include "game/assembly/world.h"
+#include "tools/fuzz_options.h"
 #include "tools/save_compare.h"
 #include "tools/sim_driver.h"
 
@@ -628,37 +625,22 @@ int usage(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  uint64_t seed = 1;
-  long steps = 200;
-  double seconds = 0;
-  std::string data_dir, script_path, log_path;
+  fuzz::Options options;
+  options.rounds = 200;
+  std::string script_path, log_path;
   bool trace = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (i + 1 >= argc) return usage("an option needs a value");
-    const char* v = argv[++i];
-    if (a == "--seed") {
-      auto [p, ec] = std::from_chars(v, v + std::strlen(v), seed);
-      if (ec != std::errc() || *p) return usage("--seed needs a whole number");
-    } else if (a == "--steps") {
-      auto [p, ec] = std::from_chars(v, v + std::strlen(v), steps);
-      if (ec != std::errc() || *p || steps < 0) return usage("--steps needs a whole number");
-    } else if (a == "--seconds") {
-      char* end = nullptr;
-      seconds = std::strtod(v, &end);
-      if (*end || !(seconds > 0)) return usage("--seconds needs a positive number");
-    } else if (a == "--data-dir") {
-      data_dir = v;
-    } else if (a == "--script") {
-      script_path = v;
-    } else if (a == "--trace") {
-      trace = std::string_view(v) == "1";
-    } else if (a == "--log") {
-      log_path = v;
-    } else {
-      return usage("unknown option");
-    }
-  }
+  const std::string wrong =
+      fuzz::read_options(argc, argv, {"--steps", false}, options, [&](std::string_view a, const char* v) {
+        if (a == "--script") script_path = v;
+        else if (a == "--trace") trace = std::string_view(v) == "1";
+        else if (a == "--log") log_path = v;
+        else return false;
+        return true;
+      });
+  if (!wrong.empty()) return usage(wrong.c_str());
+  const uint64_t seed = options.seed;
+  const long steps = options.rounds;
+  const double seconds = std::max(options.seconds, 0.0);  // 0: run the steps
   std::vector<json> script;
   if (!script_path.empty()) {
     auto text = eng::read_file(eng::path_from_utf8(script_path), size_t{1} << 28);
@@ -669,13 +651,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  fs::path dir = data_dir.empty() ? fs::temp_directory_path() / ("qp-fuzz-play-" + std::to_string(::getpid())) : fs::path(data_dir);
-  std::error_code ec;
-  fs::create_directories(dir, ec);
+  const fs::path dir = fuzz::data_folder(options, "qp-fuzz-play");
+  if (!fuzz::use_data_folder(dir)) return usage("cannot make the data folder");
   // A run starts from no save: an earlier run's files would make its saves and loads another run's.
+  std::error_code ec;
   for (auto& e : fs::directory_iterator(dir, ec))
     if (eng::path_to_utf8(e.path().filename()).starts_with(game::kWorldSaveFile)) fs::remove(e.path(), ec);
-  setenv("QINGPING_DATA_DIR", dir.c_str(), 1);
 
   Player player(seed, dir);
   player.keep_log_ = !log_path.empty();
@@ -712,6 +693,6 @@ int main(int argc, char** argv) {
       "at once and compared line for line)\n",
       static_cast<unsigned long long>(seed), step, player.saves_checked(), player.autosaves_checked(), player.loads_taken(),
       player.loads_compared());
-  if (data_dir.empty()) fs::remove_all(dir, ec);
+  if (options.data_dir.empty()) fs::remove_all(dir, ec);
   return 0;
 }

@@ -17,20 +17,17 @@
 //
 // Built with clang's -fsanitize=fuzzer and QP_LIBFUZZER defined, the same reader is a libFuzzer
 // target instead: each input is written as the save file's payload and loaded.
-#include <charconv>
 #include <chrono>
 #include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +40,7 @@
 #include "game/assembly/main_scene.h"
 #include "game/assembly/save_load.h"
 #include "game/assembly/world.h"
+#include "tools/fuzz_options.h"
 #include "tools/save_compare.h"
 
 namespace {
@@ -162,34 +160,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 #else
 int main(int argc, char** argv) {
-  uint64_t seed = 1;
-  long iterations = 300, seconds = -1;
-  std::string data_dir;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (i + 1 >= argc) return usage("an option needs a value");
-    const char* v = argv[++i];
-    if (a == "--seed") {
-      auto [p, ec] = std::from_chars(v, v + std::strlen(v), seed);
-      if (ec != std::errc() || *p) return usage("--seed needs a whole number");
-    } else if (a == "--iterations") {
-      auto [p, ec] = std::from_chars(v, v + std::strlen(v), iterations);
-      if (ec != std::errc() || *p || iterations < 0) return usage("--iterations needs a whole number");
-    } else if (a == "--seconds") {
-      auto [p, ec] = std::from_chars(v, v + std::strlen(v), seconds);
-      if (ec != std::errc() || *p || seconds < 0) return usage("--seconds needs a whole number");
-      iterations = std::numeric_limits<long>::max();
-    } else if (a == "--data-dir") {
-      data_dir = v;
-    } else {
-      return usage("unknown option");
-    }
-  }
-  std::filesystem::path dir = data_dir.empty() ? std::filesystem::temp_directory_path() /
-                                                     ("qp-fuzz-world-" + std::to_string(::getpid()))
-                                               : std::filesystem::path(data_dir);
-  std::filesystem::create_directories(dir);
-  setenv("QINGPING_DATA_DIR", dir.c_str(), 1);
+  fuzz::Options options;
+  options.rounds = 300;
+  const std::string wrong =
+      fuzz::read_options(argc, argv, {"--iterations", true}, options, [](std::string_view, const char*) { return false; });
+  if (!wrong.empty()) return usage(wrong.c_str());
+  const uint64_t seed = options.seed;
+  // --seconds: as many files as fit, however many --iterations says.
+  const long seconds = options.seconds < 0 ? -1 : static_cast<long>(std::min(options.seconds, 1e18));
+  const long iterations = seconds < 0 ? options.rounds : std::numeric_limits<long>::max();
+  const std::filesystem::path dir = fuzz::data_folder(options, "qp-fuzz-world");
+  if (!fuzz::use_data_folder(dir)) return usage("cannot make the data folder");
 
   Bench bench(seed);
   if (!bench.main()->保存()) {
@@ -279,7 +260,7 @@ int main(int argc, char** argv) {
   }
   std::printf("qingping-fuzz-world: %ld files, %d loaded, %d refused, %d loaded whose save was not taken whole or differs\n", it,
               accepted, refused, lost);
-  if (data_dir.empty()) std::filesystem::remove_all(dir);
+  if (options.data_dir.empty()) std::filesystem::remove_all(dir);
   return lost ? 1 : 0;
 }
 #endif

@@ -20,7 +20,6 @@
 #include "game/world/textures.h"
 #include "game/units/cultivator.h"
 #include "game/world/lan.h"
-#include "game/world/lod.h"
 
 namespace game {
 
@@ -154,22 +153,7 @@ const 怪物动画库& 动画库(art::Monster look, bool bat) {
   return cache.emplace(key, std::move(libs)).first->second;
 }
 
-// The clips' looks wait while the unit stands off screen: no routine reads what they set, and every
-// clip still keeps its time, its calls and its end.
-AnimationPlayer* 加播放器(Node& parent, const char* name, const 片段库& clips) {
-  auto* p = parent.make_child<AnimationPlayer>(name);
-  p->use_library(clips);
-  p->set_hold_looks_offscreen(true);
-  return p;
-}
-
-// The monster's timers. Periods are a little different per monster, so that a crowd placed in one
-// frame does not do its slow work in one frame ever after.
-struct 计时器设定 {
-  const char* name;
-  double period;
-  bool one_shot;
-};
+// The monster's timers. Periods are a little different per monster (UnitBase::错开启动).
 constexpr 计时器设定 k确认组{"确认组", 3.0, false};
 constexpr 计时器设定 k随机行为{"随机行为", 5.0, false};
 constexpr 计时器设定 k寿命消耗{"寿命消耗", 10.0, false};  // one year of a monster's life
@@ -260,22 +244,11 @@ void 怪物单位::搭建场景() {
   auto* sounds = pack->make_child<Node>("单位音效");
   节点.人物受击音效 = sounds->make_child<Node>("人物受击音效");
 
-  部件.角色动画 = 节点.角色动画;
-  部件.角色走路动画 = 节点.角色走路动画;
-  部件.武器动画 = 节点.武器动画;
-  部件.单位死亡动画 = 节点.单位死亡动画;
-  部件.星标 = 节点.星标;
-
-  // Each handler a lambda of `this` alone: small enough to live inside its connection.
-  auto timer = [this](const 计时器设定& s, std::function<void()> handler) {
-    auto* t = make_child<eng::Timer>(s.name, s.period, s.one_shot, true);
-    t->timeout.connect(this, std::move(handler));
-    return t;
-  };
-  节点.确认组 = timer(k确认组, [this] { _on_确认组_timeout(); });
-  节点.随机行为 = timer(k随机行为, [this] { _on_随机行为_timeout(); });
-  节点.寿命消耗 = timer(k寿命消耗, [this] { _on_寿命消耗_timeout(); });
-  节点.初始化属性 = timer(k初始化属性, [this] { _on_初始化属性_timeout(); });
+  接上部件(节点);
+  节点.确认组 = 加计时器(k确认组, [this] { _on_确认组_timeout(); });
+  节点.随机行为 = 加计时器(k随机行为, [this] { _on_随机行为_timeout(); });
+  节点.寿命消耗 = 加计时器(k寿命消耗, [this] { _on_寿命消耗_timeout(); });
+  节点.初始化属性 = 加计时器(k初始化属性, [this] { _on_初始化属性_timeout(); });
 }
 
 std::string_view 怪物单位::按朝向(std::string_view 右, std::string_view 左, int 朝向) {
@@ -299,8 +272,7 @@ std::string 怪物单位::标签文本() const { return 档案_->标签带级 ? 
 // ---- start-up ----------------------------------------------------------------------------------------
 
 void 怪物单位::ready() {
-  auto& rng = tree()->rng();
-  for (eng::Timer* t : {节点.确认组, 节点.随机行为, 节点.寿命消耗}) t->start(t->wait_time * rng.randf_range(0.9, 1.1));
+  错开启动({节点.确认组, 节点.随机行为, 节点.寿命消耗});
   启动流程();
 }
 
@@ -354,11 +326,6 @@ eng::Task<> 怪物单位::启动流程() {
     加入分组();
     进入网格();
   }
-  auto 登记细节 = [this] {
-    设置LOD模式(LOD模式::近处);
-    if (Lod* lod = Lod::instance()) lod->注册单位(this);
-    else if (!has_mark("LOD_ID")) set_mark("LOD_ID", 单位ID(*this));
-  };
   if (档案_->先登记细节) 登记细节();
   co_await 播放并等待(节点.单位提升修为动画, "放置单位");
   漫游();
@@ -448,12 +415,7 @@ void 怪物单位::_on_寿命消耗_timeout() {
   消耗寿命();
 }
 
-void 怪物单位::_on_初始化属性_timeout() {
-  // Once in a monster's life, whenever the world was saved and loaded.
-  if (武器加成已生效) return;
-  武器加成已生效 = true;
-  攻击力 += 武器攻击力值;
-}
+void 怪物单位::_on_初始化属性_timeout() { 加上武器加成(); }
 
 // ---- click tools ---------------------------------------------------------------------------------------------
 

@@ -183,9 +183,8 @@ class 怪物单位 : public UnitBase, public 击杀奖励接收者 {
 
   // ======== record (saved unless said otherwise) ========
   // 血量, 修为, 总灵石 (plain), 角色名 (plain), 碰撞矩形 (plain): Damageable. 最大血量, 当前境界, 寿命,
-  // 寿命上限, 显示星标, 搜索半径 (plain), 攻击范围 (plain): UnitBase.
-  double 攻击力 = 15;
-  int 武器攻击力值 = 4;                        // plain: the one-time bonus of 初始化属性
+  // 寿命上限, 显示星标, 搜索半径 (plain), 攻击范围 (plain), 攻击力, 武器攻击力值 (plain: the one-time
+  // bonus of 初始化属性), 武器加成已生效, 受击音效次数 (plain): UnitBase.
   int64_t 赐予修为值 = 500;                    // plain: cultivation of a 聚气丹
   static constexpr std::array<int64_t, 6> 瓶颈 = {0, 1000, 3000, 6000, 12000, 24000};  // 筑基期瓶颈 ...
   bool 当前为练气 = false;
@@ -194,7 +193,6 @@ class 怪物单位 : public UnitBase, public 击杀奖励接收者 {
   std::string 武器路径;
   eng::PrefabFactory 武器槽;                   // plain: loaded from 武器路径
   bool 已初始化 = false;
-  bool 武器加成已生效 = false;                 // the one-time bonus has been added
 
   // ======== plain state ========
   eng::Ref<eng::Node2D> 攻击目标;              // the target of the latest attack
@@ -204,7 +202,6 @@ class 怪物单位 : public UnitBase, public 击杀奖励接收者 {
   bool 攻击锁定 = false;                       // 三昧妖神's lock
   生平日志 日志记录数组{600};
   eng::Ref<eng::Node> 场景根节点;
-  int 受击音效次数 = 0;                        // hit sounds played (for the headless checks)
 
   // ======== scene ========
   struct 节点表 {
@@ -247,7 +244,8 @@ class 怪物单位 : public UnitBase, public 击杀奖励接收者 {
   void 发射攻击() { 攻击形式().发射攻击(*this); }
   void _on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌人修为) override;
   void 获得机缘();
-  eng::Task<bool> take_damage(double value, eng::Node* attacker) override;
+  // A blow's floating number, as high above the monster as its kind's profile says.
+  void 放出伤害飘字(double 伤害) override;
   void 金丹自爆();
   void 怪物随机行为();
   void 行为随机移动();
@@ -273,7 +271,7 @@ class 怪物单位 : public UnitBase, public 击杀奖励接收者 {
  private:
   eng::Task<> 启动流程();
   eng::Task<> 完成离世();
-  eng::Task<bool> 被击杀();
+  eng::Task<bool> 被击杀() override;
   void 搭建场景();
   void 加入分组();
   void 装载武器();

@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-#include "art/sounds.h"
 #include "engine/scene_archive.h"
-#include "engine/services.h"
 #include "engine/tree.h"
 #include "game/combat/prefabs.h"
 #include "game/monsters/monster.h"
@@ -297,20 +295,12 @@ void 怪物单位::获得机缘() {
 
 // ---- a blow ---------------------------------------------------------------------------------------------------
 
-eng::Task<bool> 怪物单位::take_damage(double value, Node* attacker) {
-  if (血量 <= 0) co_return false;
-  开始击退(attacker);
-  血量 -= value;
-  ++受击音效次数;
-  eng::audio().play(art::sound(art::kSoundHit), eng::Bus::Effects);
-  if (eng::SceneTree* t = tree()) {
-    auto n = 创建伤害飘字(value, {static_cast<float>(t->rng().randf_range(-10, 10)), -5}, {0, 0.1f}, 20);
-    n->position = {0, -档案_->飘字高度};
-    add_child_node(std::move(n));
-  }
-  开始受击变色();
-  if (血量 > 0) co_return true;
-  co_return co_await 被击杀();
+void 怪物单位::放出伤害飘字(double 伤害) {
+  eng::SceneTree* t = tree();
+  if (!t) return;
+  auto n = 创建伤害飘字(伤害, {static_cast<float>(t->rng().randf_range(-10, 10)), -5}, {0, 0.1f}, 20);
+  n->position = {0, -档案_->飘字高度};
+  add_child_node(std::move(n));
 }
 
 eng::Task<bool> 怪物单位::被击杀() {

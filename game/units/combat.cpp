@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "art/sounds.h"
-#include "engine/audio.h"
 #include "engine/scene_archive.h"
 #include "engine/services.h"
 #include "engine/tree.h"
@@ -363,27 +361,19 @@ std::unique_ptr<Node> Unit::装填武器() {
 
 // ---- a blow ------------------------------------------------------------------------------------------------
 
-eng::Task<bool> Unit::take_damage(double value, Node* attacker) {
-  if (血量 <= 0) co_return false;
-  开始击退(attacker);
-  血量 -= value;
-  ++受击音效次数;
-  eng::audio().play(art::sound(art::kSoundHit), eng::Bus::Effects);
-  if (eng::SceneTree* t = tree()) {
-    if (std::unique_ptr<Node> n = eng::instantiate(k伤害飘字)) {
-      if (auto* f = dynamic_cast<伤害飘字字段*>(n.get())) {
-        f->伤害数值 = value;
-        f->速度 = {static_cast<float>(t->rng().randf_range(-10, 10)), -5};
-        f->重力 = {0, 0.1f};
-        f->质量 = 20;
-      }
-      if (auto* n2 = dynamic_cast<Node2D*>(n.get())) n2->position = {0, -14};
-      add_child_node(std::move(n));
-    }
+void Unit::放出伤害飘字(double 伤害) {
+  eng::SceneTree* t = tree();
+  if (!t) return;
+  std::unique_ptr<Node> n = eng::instantiate(k伤害飘字);
+  if (!n) return;
+  if (auto* f = dynamic_cast<伤害飘字字段*>(n.get())) {
+    f->伤害数值 = 伤害;
+    f->速度 = {static_cast<float>(t->rng().randf_range(-10, 10)), -5};
+    f->重力 = {0, 0.1f};
+    f->质量 = 20;
   }
-  开始受击变色();
-  if (血量 <= 0) co_return co_await 被击杀();
-  co_return true;
+  if (auto* n2 = dynamic_cast<Node2D*>(n.get())) n2->position = {0, -14};
+  add_child_node(std::move(n));
 }
 
 eng::Task<bool> Unit::被击杀() {

@@ -25,7 +25,6 @@
 #include "game/units/realms.h"
 #include "game/world/lan.h"
 #include "game/world/saved_groups.h"
-#include "game/world/lod.h"
 #include "game/world/contracts.h"
 
 namespace game {
@@ -214,27 +213,12 @@ const 动画库& 修士动画() {
   return lib;
 }
 
-// The clips' looks wait while the unit stands off screen: no routine reads what they set, and every
-// clip still keeps its time, its calls and its end.
-AnimationPlayer* 加播放器(Node& parent, const char* name, const 片段库& clips) {
-  auto* p = parent.make_child<AnimationPlayer>(name);
-  p->use_library(clips);
-  p->set_hold_looks_offscreen(true);
-  return p;
-}
-
 template <class T = Node2D>
 T* 加节点(Node& parent, const char* name) {
   return parent.make_child<T>(name);
 }
 
-// The unit's own timers. Periods are a little different per unit, so that a crowd placed in one
-// frame does not do its slow work in one frame ever after.
-struct 计时器设定 {
-  const char* name;
-  double period;
-  bool one_shot;
-};
+// The unit's own timers. Periods are a little different per unit (UnitBase::错开启动).
 constexpr 计时器设定 k确认组{"确认组", 1.0, false};
 constexpr 计时器设定 k随机行为{"随机行为", 5.0, false};
 constexpr 计时器设定 k元婴化神攻击逻辑{"元婴化神攻击逻辑", 3.0, false};  // after the first faction check
@@ -357,24 +341,13 @@ void Unit::搭建场景() {
   节点.角色阴影 = shadow;
   节点.攻击时 = flash;
 
-  部件.角色动画 = 节点.角色动画;
-  部件.角色走路动画 = 节点.角色走路动画;
-  部件.武器动画 = 节点.武器动画;
-  部件.单位死亡动画 = 节点.单位死亡动画;
-  部件.星标 = 节点.星标;
-
-  // Each handler a lambda of `this` alone: small enough to live inside its connection.
-  auto timer = [this](const 计时器设定& s, std::function<void()> handler) {
-    auto* t = make_child<eng::Timer>(s.name, s.period, s.one_shot, true);
-    t->timeout.connect(this, std::move(handler));
-    return t;
-  };
-  节点.确认组 = timer(k确认组, [this] { _on_确认组_timeout(); });
-  节点.随机行为 = timer(k随机行为, [this] { _on_随机行为_timeout(); });
-  节点.元婴化神攻击逻辑 = timer(k元婴化神攻击逻辑, [this] { _on_元婴化神攻击逻辑_timeout(); });
-  节点.寿命消耗 = timer(k寿命消耗, [this] { _on_寿命消耗_timeout(); });
-  节点.初始化属性 = timer(k初始化属性, [this] { _on_初始化属性_timeout(); });
-  节点.扩大检测敌人范围 = timer(k扩大检测敌人范围, [this] { _on_扩大检测敌人范围_timeout(); });
+  接上部件(节点);
+  节点.确认组 = 加计时器(k确认组, [this] { _on_确认组_timeout(); });
+  节点.随机行为 = 加计时器(k随机行为, [this] { _on_随机行为_timeout(); });
+  节点.元婴化神攻击逻辑 = 加计时器(k元婴化神攻击逻辑, [this] { _on_元婴化神攻击逻辑_timeout(); });
+  节点.寿命消耗 = 加计时器(k寿命消耗, [this] { _on_寿命消耗_timeout(); });
+  节点.初始化属性 = 加计时器(k初始化属性, [this] { _on_初始化属性_timeout(); });
+  节点.扩大检测敌人范围 = 加计时器(k扩大检测敌人范围, [this] { _on_扩大检测敌人范围_timeout(); });
 
   节点.武器动画->animation_finished.connect(this, [this](std::string n) { _on_武器动画_animation_finished(n); });
   节点.渡劫动画->animation_finished.connect(this, [this](std::string n) { _on_渡劫动画_animation_finished(n); });
@@ -385,10 +358,7 @@ void Unit::搭建场景() {
 
 void Unit::ready() {
   // Staggered periods: the same settings for every unit, each a little off its neighbour's.
-  auto& rng = tree()->rng();
-  for (eng::Timer* t : {节点.确认组, 节点.随机行为, 节点.元婴化神攻击逻辑, 节点.寿命消耗, 节点.扩大检测敌人范围}) {
-    t->start(t->wait_time * rng.randf_range(0.9, 1.1));
-  }
+  错开启动({节点.确认组, 节点.随机行为, 节点.元婴化神攻击逻辑, 节点.寿命消耗, 节点.扩大检测敌人范围});
   // Only the first year is off by a little: after it the unit ages with the calendar.
   节点.寿命消耗->wait_time = k寿命消耗.period;
   启动流程();
@@ -470,9 +440,7 @@ eng::Task<> Unit::启动流程() {
   co_await 播放并等待(节点.单位提升修为动画, "放置单位");
 
   random_move();
-  设置LOD模式(LOD模式::近处);
-  if (Lod* lod = Lod::instance()) lod->注册单位(this);
-  else if (!has_mark("LOD_ID")) set_mark("LOD_ID", 单位ID(*this));
+  登记细节();
   已初始化 = true;
 }
 

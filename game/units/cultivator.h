@@ -146,8 +146,8 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
 
   // ======== record (saved unless said otherwise) ========
   // 血量, 总灵石, 修为, 角色名, 碰撞矩形 (Damageable); 最大血量, 搜索半径, 攻击范围, 当前境界, 寿命,
-  // 寿命上限, 寻路建筑, 显示星标 (UnitBase): the profile gives their start values.
-  double 攻击力 = 8;                 // damage of each cast; 12 after birth
+  // 寿命上限, 寻路建筑, 显示星标, 攻击力 (each cast's damage; 12 after birth), 武器攻击力值 (the held
+  // weapon's bonus), 武器加成已生效 (UnitBase): the profile gives their start values.
   std::string 性格;                  // personality, rolled at birth
   int 资质 = 0;                      // aptitude, rolled at birth
   std::string 单位当前势力;          // "一号势力" ... "八号势力", "" when none
@@ -161,7 +161,6 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   eng::Ref<eng::Node2D> 攻击目标;    // plain: the target of the most recent cast
   std::string 武器路径;              // the held weapon's prefab; "" for a school whose weapons fire nothing
   eng::PrefabFactory 武器槽;         // plain: what the cast places on its target, loaded from 武器路径
-  int 武器攻击力值 = 4;              // attack bonus of the held weapon
   int 法袍防御值 = 20;               // health bonus of the robe
   int 法靴防御值 = 5;                // health bonus of the boots
   生平日志 日志记录数组;             // the life log, oldest first, at most 1000 lines (shared text)
@@ -169,7 +168,6 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   bool 已初始化 = false;             // the first start-up has finished (placement clip over)
   // Life flags that keep a unit the same unit across a save taken at any moment.
   bool 已出生 = false;               // the birth rolls and bonuses are done: never again
-  bool 武器加成已生效 = false;       // the weapon bonus of 初始化属性 has been added (once in a life)
   std::vector<std::string> 存档分组; // the groups the unit held when saved; joined again at a load
 
   // ======== combat (plain) ========
@@ -288,7 +286,6 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
     eng::Timer *初始化属性 = nullptr, *扩大检测敌人范围 = nullptr;
   };
   节点表 节点;
-  int 受击音效次数 = 0;  // plain: hit sounds started (the sound itself belongs to the audio side)
 
   // ======== start-up and the archive ========
   void ready() override;
@@ -327,7 +324,8 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
   // groups it spares, its caster and the kill report (nullptr without a weapon prefab).
   bool 发射就绪();
   std::unique_ptr<eng::Node> 装填武器();
-  eng::Task<bool> take_damage(double value, eng::Node* attacker) override;
+  // A blow's floating number, from the world's prefab when it has one.
+  void 放出伤害飘字(double 伤害) override;
   void _on_炸弹_敌人被击败(const std::string& 敌人, int64_t 敌方总灵石) override;
   void 记下击毁(eng::Node& 受击者) override;
   bool 闲逛前寻敌() const override { return 档案().闲逛先寻敌; }
@@ -466,7 +464,7 @@ class Unit : public UnitBase, public 击杀奖励接收者 {
  private:
   eng::Task<> 启动流程();
   eng::Task<> 完成离世(bool 已穿存档皮肤);
-  eng::Task<bool> 被击杀();
+  eng::Task<bool> 被击杀() override;
   void 搭建场景();
   void 装配图画();  // the pictures of the parts every school shows
   void 设置宣战槽(int 势力号, std::string_view 单位组, std::string_view 建筑组);

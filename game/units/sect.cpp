@@ -56,11 +56,7 @@ void Unit::_on_确认组_timeout() {
 }
 
 void Unit::_on_初始化属性_timeout() {
-  // The weapon's bonus of this tick belongs to the unit's life, not to each time it enters a world.
-  if (!武器加成已生效) {
-    攻击力 += 武器攻击力值;
-    武器加成已生效 = true;
-  }
+  加上武器加成();
   if (档案().立场形式().属于宗门()) 检查所属势力();
 }
 

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "art/sounds.h"
 #include "engine/archive.h"
+#include "engine/audio.h"
+#include "engine/services.h"
 #include "engine/tree.h"
 #include "game/world/lan.h"
+#include "game/world/lod.h"
 
 namespace game {
 
@@ -91,6 +95,33 @@ UnitBase* UnitBase::按编号(eng::ObjectId id) {
 void UnitBase::saved_fields(eng::FieldArchive& ar) {
   ar.field("离世状态", 离世, 离世状态::在世, 离世状态::渡劫);
   ar.field("已计出", 已计出);
+}
+
+// ---- the scene's making -------------------------------------------------------------------------------
+
+eng::AnimationPlayer* UnitBase::加播放器(Node& parent, const char* name,
+                                     const std::shared_ptr<const eng::AnimationLibrary>& clips) {
+  auto* p = parent.make_child<eng::AnimationPlayer>(name);
+  p->use_library(clips);
+  p->set_hold_looks_offscreen(true);
+  return p;
+}
+
+eng::Timer* UnitBase::加计时器(const 计时器设定& s, std::function<void()> handler) {
+  auto* t = make_child<eng::Timer>(s.name, s.period, s.one_shot, true);
+  t->timeout.connect(this, std::move(handler));
+  return t;
+}
+
+void UnitBase::错开启动(std::initializer_list<eng::Timer*> timers) {
+  auto& rng = tree()->rng();
+  for (eng::Timer* t : timers) t->start(t->wait_time * rng.randf_range(0.9, 1.1));
+}
+
+void UnitBase::登记细节() {
+  设置LOD模式(LOD模式::近处);
+  if (Lod* lod = Lod::instance()) lod->注册单位(this);
+  else if (!has_mark("LOD_ID")) set_mark("LOD_ID", 单位ID(*this));
 }
 
 // ---- positions ----------------------------------------------------------------------------------
@@ -489,6 +520,26 @@ eng::Task<> UnitBase::播放并等待(eng::AnimationPlayer* p, std::string clip)
 }
 
 eng::Task<> UnitBase::等待死亡动画() { co_await 播放并等待(部件.单位死亡动画, "单位死亡"); }
+
+// ---- a blow ----------------------------------------------------------------------------------------------
+
+eng::Task<bool> UnitBase::take_damage(double value, Node* attacker) {
+  if (血量 <= 0) co_return false;
+  开始击退(attacker);
+  血量 -= value;
+  ++受击音效次数;
+  eng::audio().play(art::sound(art::kSoundHit), eng::Bus::Effects);
+  放出伤害飘字(value);
+  开始受击变色();
+  if (血量 > 0) co_return true;
+  co_return co_await 被击杀();
+}
+
+void UnitBase::加上武器加成() {
+  if (武器加成已生效) return;
+  武器加成已生效 = true;
+  攻击力 += 武器攻击力值;
+}
 
 // ---- a blow's push and tint ------------------------------------------------------------------------------
 

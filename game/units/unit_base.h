@@ -1,11 +1,13 @@
 // UnitBase: what makes a cultivator or a monster walk and look alive. Its animation state and facing,
 // its per-frame loop (re-targeting every 2 s, path updates by detail mode, the step), path following
 // on the navigation map with steering and separation, the neighbour cache, the collision rectangle,
-// the wander, the knock-back and hit tint of a blow, and the small services other routines call:
-// ageing, healing, the star mark and the death without a blow.
+// the wander, a blow (its knock-back, sound, number and hit tint), the weapon's one-time bonus, the
+// making of the scene's players and timers, and the small services other routines call: ageing,
+// healing, the star mark and the death without a blow.
 //
-// Each family (cultivators, monsters) supplies its own target search, step, state machine, cast and
-// clips through the virtual hooks; everything else here is shared as it stands.
+// Each family (cultivators, monsters) supplies its own target search, step, state machine, cast,
+// clips, death by a blow and floating number through the virtual hooks, and its timers' settings as
+// data; everything else here is shared as it stands.
 //
 // Index
 //   1. 状态组 and detail modes
@@ -15,6 +17,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +31,7 @@
 #include "engine/navigation.h"
 #include "engine/node.h"
 #include "engine/task.h"
+#include "engine/timer.h"
 #include "engine/tween.h"
 #include "game/world/contracts.h"
 #include "game/world/spatial_grid.h"
@@ -57,6 +63,14 @@ struct 单位场景部件 {
   eng::AnimationPlayer* 武器动画 = nullptr;      // weapon clips
   eng::AnimationPlayer* 单位死亡动画 = nullptr;  // "单位死亡"
   eng::CanvasItem* 星标 = nullptr;               // the player's star mark
+};
+
+// One of the unit's own timers, as its family sets it up: started by the unit's start-up, a little off
+// its period (UnitBase::错开启动).
+struct 计时器设定 {
+  const char* name;
+  double period;
+  bool one_shot;
 };
 
 // ---- 3. UnitBase ------------------------------------------------------------------------------
@@ -142,6 +156,12 @@ class UnitBase : public eng::Node2D, public eng::DrawBounds, public Damageable, 
   bool 已计出 = false;                      // saved: Lan's unit count was lowered for this unit
   bool 在网格中 = false;                    // listed in the shared grid by its own doing
 
+  // --- the fight's shared state (plain unless the family saves it)
+  double 攻击力 = 8;                        // damage of each attack (the family's start value replaces it)
+  int 武器攻击力值 = 4;                     // the held weapon's bonus, added once in a life (初始化属性)
+  bool 武器加成已生效 = false;              // the family saves it: that bonus has been added
+  int 受击音效次数 = 0;                     // hit sounds started (the sound itself belongs to the audio side)
+
   单位场景部件 部件;
 
   // --- hooks each family gives
@@ -149,6 +169,15 @@ class UnitBase : public eng::Node2D, public eng::DrawBounds, public Damageable, 
   virtual void move(double dt) = 0;
   virtual void 更新单位状态(状态组 新状态) = 0;
   virtual bool is_in_same_group(eng::Node* other) const = 0;
+  // The death by a blow, once a blow has brought the health to 0: resolves to false when it is over.
+  virtual eng::Task<bool> 被击杀() = 0;
+  // The floating number a blow leaves above the unit (not yet in the world: the unit adds it).
+  virtual void 放出伤害飘字(double 伤害) = 0;
+
+  // A blow: knock-back, the health lowered, the hit sound, the floating number and the tint, then the
+  // death by a blow once the health reaches 0. Resolves to whether the unit lives; one already at 0
+  // takes no more blows.
+  eng::Task<bool> take_damage(double value, eng::Node* attacker) override;
 
   // The layer's own saved fields: how far the unit is on its way out, and whether it was counted out.
   void saved_fields(eng::FieldArchive& ar) override;
@@ -214,8 +243,35 @@ class UnitBase : public eng::Node2D, public eng::DrawBounds, public Damageable, 
   eng::Task<> 播放并等待(eng::AnimationPlayer* p, std::string clip);
   // Plays "单位死亡" and resumes when it has finished.
   eng::Task<> 等待死亡动画();
+  // The weapon's bonus to the attack, once in the unit's life however often it enters a world.
+  void 加上武器加成();
 
  protected:
+  // --- the scene's making, shared by the families
+  // A player under `parent` with a clip list that every unit of its look shares. Its looks wait while
+  // the unit stands off screen: no routine reads what they set, and every clip still keeps its time,
+  // its calls and its end.
+  static eng::AnimationPlayer* 加播放器(eng::Node& parent, const char* name,
+                                       const std::shared_ptr<const eng::AnimationLibrary>& clips);
+  // One of the unit's timers as a child of its own, autostarted; `handler` is a lambda of `this` alone,
+  // small enough to live inside its connection.
+  eng::Timer* 加计时器(const 计时器设定& s, std::function<void()> handler);
+  // Starts the timers a little off their periods, so that a crowd placed in one frame does not do its
+  // slow work in one frame ever after.
+  void 错开启动(std::initializer_list<eng::Timer*> timers);
+  // The scene parts this layer drives, taken from the family's own table of nodes.
+  template <class 节点表>
+  void 接上部件(const 节点表& n) {
+    部件.角色动画 = n.角色动画;
+    部件.角色走路动画 = n.角色走路动画;
+    部件.武器动画 = n.武器动画;
+    部件.单位死亡动画 = n.单位死亡动画;
+    部件.星标 = n.星标;
+  }
+  // Listed with the detail modes, near at first: in the world's Lod when there is one, else marked
+  // with its own id.
+  void 登记细节();
+
   bool 刹车(double dt);  // velocity toward zero by 最大速度 x dt; the same into 期望速度
   // The step's path following (steps 2 and 3 of the cultivators' step): shared by the families that
   // walk their paths the same way.

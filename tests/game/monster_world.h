@@ -34,13 +34,8 @@ class MonsterWorld : public UnitWorld {
   // A monster placed and past its placement clip, standing still with no path.
   game::怪物单位* 站定的怪物(std::string_view key = game::k紫翼蝠妖预制, Vec2 at = {0, 0}) {
     game::怪物单位* m = 放怪物(key, at);
-    for (int i = 0; i < 600 && !m->已初始化; ++i) tree->step(1.0 / 60);
-    EXPECT_TRUE(m->已初始化);
-    m->路径.clear();
-    m->velocity = {};
-    m->position = at;
-    m->更新碰撞矩形();
-    m->缓存时间 = 0;
+    等待出生(m);
+    站定(m, at);
     m->下次更新时间 = 0;  // the next frame searches the world as it is now
     return m;
   }

@@ -29,13 +29,7 @@ class SwordWorld : public LifeWorld {
   // Born, standing still where it was placed, its routine timers stopped.
   game::Unit* 剑修(Vec2 at = {0, 0}, std::vector<std::string> groups = {"全局好人", "全局单位"},
                   std::string_view key = game::k剑修预制) {
-    game::Unit* u = 放剑修(at, std::move(groups), key);
-    等待出生(u);
-    安静(u);
-    u->position = at;
-    u->路径.clear();
-    u->velocity = {};
-    return u;
+    return 站定的修士(at, std::move(groups), key, 计时器::停下);
   }
   // A target whose killing blow is answered after a clip of its own.
   木人* 放靶子(Vec2 at, double hp = 1000, int64_t stones = 0, std::string name = "木人", double 死亡时长 = 0.5) {

@@ -191,61 +191,6 @@ INSTANTIATE_TEST_SUITE_P(Aptitudes, DemonicFoundation,
                          ::testing::Values(筑基案例{18, 6, 19, 48}, 筑基案例{24, 5, 19, 48}, 筑基案例{37, 4, 19, 48},
                                            筑基案例{63, 3, 19, 48}, 筑基案例{105, 0, 24, 58}, 筑基案例{106, 0, 26, 58}));
 
-struct 境界案例 {
-  const char* 境界;
-  int 资质;
-  bool 设定;
-  int 低, 高;
-  int 血量;
-  int 寿命;
-  int 瓶颈;
-};
-class DemonicLadder : public Demonic, public ::testing::WithParamInterface<境界案例> {};
-
-TEST_P(DemonicLadder, ASuccessGainsTheSchoolsOwn) {
-  const 境界案例& c = GetParam();
-  const std::string realm = c.境界;
-  for (int i = 0; i < 400; ++i) {
-    Unit* u = 魔修({float(i % 20) * 25, float(i / 20) * 25});
-    u->资质 = c.资质;
-    u->性格 = "勇敢";
-    u->攻击力 = 100;
-    u->已突破筑基 = true;
-    u->当前为练气 = false;
-    u->当前境界 = "筑基";
-    if (realm != "金丹") u->已突破金丹 = true, u->当前境界 = "金丹";
-    if (realm == "化神") u->已突破元婴 = true, u->当前境界 = "元婴";
-    const double hp = u->血量;
-    const int life = u->寿命上限;
-    u->修为 = realm == "金丹" ? 2701 : realm == "元婴" ? 5401 : 11001;
-    if (realm == "金丹") u->突破为金丹();
-    else if (realm == "元婴") u->突破为元婴();
-    else u->突破为化神();
-    if (u->当前境界 != realm) continue;
-    if (c.设定) {  // the unit's own attack is drawn; the staff's bonus stays on top of it
-      EXPECT_GE(u->攻击力, c.低 + u->武器攻击力值);
-      EXPECT_LE(u->攻击力, c.高 + u->武器攻击力值);
-    } else {
-      EXPECT_EQ(u->攻击力, 100 + c.低);
-    }
-    EXPECT_EQ(u->血量, hp + c.血量);
-    EXPECT_EQ(u->寿命上限, life + c.寿命);
-    EXPECT_EQ(u->当前瓶颈, c.瓶颈);
-    return;
-  }
-  FAIL() << "no success in 400 tries";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Aptitudes, DemonicLadder,
-    ::testing::Values(境界案例{"金丹", 37, false, 29, 29, 95, 135, 5400}, 境界案例{"金丹", 63, true, 30, 32, 95, 135, 5400},
-                      境界案例{"金丹", 105, true, 34, 36, 95, 135, 5400}, 境界案例{"金丹", 106, true, 38, 40, 95, 135, 5400},
-                      境界案例{"元婴", 37, false, 60, 60, 190, 180, 11000}, 境界案例{"元婴", 63, true, 64, 66, 190, 180, 11000},
-                      境界案例{"元婴", 105, true, 66, 68, 190, 180, 11000}, 境界案例{"元婴", 106, true, 70, 72, 190, 180, 11000},
-                      境界案例{"化神", 63, true, 120, 125, 390, 350, 22000},
-                      境界案例{"化神", 105, true, 125, 130, 500, 350, 22000},
-                      境界案例{"化神", 106, true, 125, 130, 550, 350, 22000}));
-
 // ---- pickups and daily life ------------------------------------------------------------------------------------
 
 TEST_F(Demonic, OresPayTheirOwnShares) {

@@ -33,13 +33,7 @@ class EconomyWorld : public UnitWorld {
   // timers stopped so that nothing but the test changes it.
   game::Unit* 修士(Vec2 at = {0, 0}, std::string_view key = game::k01号范围法修预制,
                    std::vector<std::string> groups = {"全局好人", "全局单位"}) {
-    game::Unit* u = 放置(at, std::move(groups), key);
-    等待出生(u);
-    安静(u);
-    u->position = at;
-    u->路径.clear();
-    u->velocity = {};
-    return u;
+    return 站定的修士(at, std::move(groups), key, 计时器::停下);
   }
 
   // A gift of an item group as the unit's most recent target.

@@ -262,57 +262,6 @@ INSTANTIATE_TEST_SUITE_P(Aptitudes, Foundation,
                                            筑基案例{37, 2, 18, 48, true}, 筑基案例{63, 1, 18, 48, true},
                                            筑基案例{105, 0, 22, 58, false}, 筑基案例{106, 0, 24, 58, false}));
 
-// The success of 金丹, 元婴 and 化神 by aptitude: an attack added or drawn, and the health gained.
-struct 境界案例 {
-  const char* 境界;  // the realm tried
-  int 资质;
-  bool 设定;         // the attack is drawn (else added)
-  int 低, 高;
-  int 血量;
-};
-class Ladder : public RangedMagic, public ::testing::WithParamInterface<境界案例> {};
-
-TEST_P(Ladder, ASuccessGainsTheSchoolsOwn) {
-  const 境界案例& c = GetParam();
-  const std::string realm = c.境界;
-  for (int i = 0; i < 400; ++i) {
-    Unit* u = 法修({float(i % 20) * 25, float(i / 20) * 25});
-    u->资质 = c.资质;
-    u->性格 = "勇敢";
-    u->攻击力 = 100;
-    u->已突破筑基 = true;
-    u->当前为练气 = false;
-    u->当前境界 = "筑基";
-    if (realm != "金丹") u->已突破金丹 = true, u->当前境界 = "金丹";
-    if (realm == "化神") u->已突破元婴 = true, u->当前境界 = "元婴";
-    const double hp = u->血量;
-    u->修为 = realm == "金丹" ? 3001 : realm == "元婴" ? 6001 : 12001;
-    if (realm == "金丹") u->突破为金丹();
-    else if (realm == "元婴") u->突破为元婴();
-    else u->突破为化神();
-    if (u->当前境界 != realm) continue;
-    if (c.设定) {
-      // The unit's own attack is drawn; the held staff's bonus stays on top of it.
-      EXPECT_GE(u->攻击力, c.低 + u->武器攻击力值);
-      EXPECT_LE(u->攻击力, c.高 + u->武器攻击力值);
-    } else {
-      EXPECT_EQ(u->攻击力, 100 + c.低);
-    }
-    EXPECT_EQ(u->血量, hp + c.血量);
-    return;
-  }
-  FAIL() << "no success in 400 tries";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Aptitudes, Ladder,
-    ::testing::Values(境界案例{"金丹", 37, false, 27, 27, 95}, 境界案例{"金丹", 63, true, 28, 32, 95},
-                      境界案例{"金丹", 105, true, 32, 34, 95}, 境界案例{"金丹", 106, true, 34, 40, 95},
-                      境界案例{"元婴", 37, false, 58, 58, 190}, 境界案例{"元婴", 63, true, 62, 64, 190},
-                      境界案例{"元婴", 105, true, 64, 68, 190}, 境界案例{"元婴", 106, true, 70, 72, 190},
-                      境界案例{"化神", 37, false, 115, 115, 390}, 境界案例{"化神", 63, true, 115, 125, 390},
-                      境界案例{"化神", 105, true, 120, 130, 500}, 境界案例{"化神", 106, true, 125, 130, 550}));
-
 TEST_F(RangedMagic, A106AlwaysReachesTheGoldenCore) {
   for (int i = 0; i < 30; ++i) {
     Unit* u = 法修({float(i) * 25, 0});

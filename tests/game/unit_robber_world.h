@@ -30,17 +30,7 @@ class RobberWorld : public LifeWorld {
   }
   // A robber born where it was placed, standing still, with its timers stopped.
   game::Unit* 劫修(std::string_view key, Vec2 at = {0, 0}) {
-    game::Unit* u = 放置(at, {}, key);
-    等待出生(u);
-    for (eng::Timer* t : {u->节点.确认组, u->节点.随机行为, u->节点.元婴化神攻击逻辑, u->节点.寿命消耗,
-                          u->节点.扩大检测敌人范围, u->节点.初始化属性})
-      t->stop();
-    u->路径.clear();
-    u->velocity = {};
-    u->position = at;
-    u->更新碰撞矩形();
-    u->缓存时间 = 0;
-    return u;
+    return 站定的修士(at, {}, key, 计时器::停下);
   }
   // The fortune of one destroyed gift of that group.
   void 机缘(game::Unit* u, std::string_view group) {

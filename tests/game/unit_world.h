@@ -172,20 +172,32 @@ class UnitWorld : public ::testing::Test {
                           u->节点.扩大检测敌人范围, u->节点.初始化属性})
       if (t) t->stop();
   }
-  // Steps until the unit has finished its start-up (the placement clip is short).
-  void 等待出生(game::Unit* u) {
+  // Steps until the unit (a cultivator or a monster) has finished its start-up (the placement clip is
+  // short).
+  template <class 单位>
+  void 等待出生(单位* u) {
     for (int i = 0; i < 600 && !u->已初始化; ++i) tree->step(1.0 / 60);
     ASSERT_TRUE(u->已初始化);
   }
-  // A unit placed at `at` and born, standing still there with no path.
-  game::Unit* 站定的修士(Vec2 at = {0, 0}) {
-    game::Unit* u = 放置(at);
-    等待出生(u);
+  // Holds a born unit still at `at` with no path, its rectangle there and its neighbour cache empty, so
+  // that the next search sees the world as it is now.
+  static void 站定(game::UnitBase* u, Vec2 at) {
     u->路径.clear();
     u->velocity = {};
     u->position = at;
     u->更新碰撞矩形();
-    u->缓存时间 = 0;  // the next search sees the world as it is now
+    u->缓存时间 = 0;
+  }
+  // Whether a unit held still keeps its routine timers running.
+  enum class 计时器 { 照常, 停下 };
+  // A unit placed at `at` and born, standing still there with no path; with 计时器::停下 its routine
+  // timers are stopped too, so that nothing but the test changes it.
+  game::Unit* 站定的修士(Vec2 at = {0, 0}, std::vector<std::string> groups = {"全局好人", "全局单位"},
+                         std::string_view key = game::k01号范围法修预制, 计时器 timers = 计时器::照常) {
+    game::Unit* u = 放置(at, std::move(groups), key);
+    等待出生(u);
+    if (timers == 计时器::停下) 安静(u);
+    站定(u, at);
     return u;
   }
 
