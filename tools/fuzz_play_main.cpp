@@ -607,7 +607,7 @@ class Player {
   // press and the file's payload.
   struct TakenLoad {
     game::主场景* from = nullptr;
-    uint64_t frame = 0;
+    int64_t frame = 0;
     std::string payload;
   } taken_;
   std::deque<std::string> recent_ops_, recent_steps_;

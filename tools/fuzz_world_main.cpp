@@ -80,8 +80,6 @@ struct Bench {
   }
 };
 
-std::string frame_payload(std::string_view payload) { return eng::frame_world(payload); }
-
 // One odd value in place of another.
 json odd_value(eng::Random& rng) {
   static const json kOdd[] = {1e15,       -1e15,     1e30,  -50.0, 0.0,        -1,
@@ -150,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   static Bench* bench = new Bench(1);
   const auto path = eng::user_data_file(game::kWorldSaveFile);
-  eng::atomic_write(*path, frame_payload({reinterpret_cast<const char*>(data), size}));
+  eng::atomic_write(*path, eng::frame_world({reinterpret_cast<const char*>(data), size}));
   bench->load_and_run(3);
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(dir, ec))

@@ -121,10 +121,11 @@ void 单位根节点::saved_fields(eng::FieldArchive& ar) {
   // Each entry is a faction's founder: the faction by its name (the watch erases it by that name, so
   // any other would stay for good) and the spawn key the founder was placed with.
   bool founders_known = true;
-  for (const auto& [势力, 键] : 势力单位类型限制) {
+  for (const auto& entry : 势力单位类型限制) {
+    const std::string& 势力 = entry.first;
     const bool named = std::any_of(势力数字.begin(), 势力数字.end(),
                                    [&](std::string_view n) { return 势力 == std::string(n) + "号势力"; });
-    founders_known = founders_known && named && 查找条目(键) != nullptr;
+    founders_known = founders_known && named && 查找条目(entry.second) != nullptr;
   }
   ar.require(founders_known, "势力单位类型限制");
 }
