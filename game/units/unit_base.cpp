@@ -313,6 +313,7 @@ const std::vector<UnitBase*>& UnitBase::check_future_collisions() {
   // Of those, the ones the neighbour list holds, in its order: the cached list while it is young,
   // else the grid's answer to the same question, asked of these walkers alone.
   碰撞次序_.clear();
+  bool in_order = false;  // found in the list's order already: no sort
   const int64_t now = tree() ? tree()->msec() : 0;
   if (缓存时间 != 0 && now - 缓存时间 < 缓存有效期毫秒) {
     // Each at its first place in the list. A few are looked for one by one; a crowd on one spot
@@ -337,6 +338,7 @@ const std::vector<UnitBase*>& UnitBase::check_future_collisions() {
           碰撞次序_.push_back({{0, 0, static_cast<uint32_t>(k)}, u});
           u->碰撞标记_ = 0;  // its first place only
         }
+      in_order = true;
     }
   } else {
     const Vec2 at = 世界位置();
@@ -347,7 +349,8 @@ const std::vector<UnitBase*>& UnitBase::check_future_collisions() {
       if (grid.lists_within(u, at, radius, &o)) 碰撞次序_.push_back({o, u});
     }
   }
-  std::sort(碰撞次序_.begin(), 碰撞次序_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (!in_order)
+    std::sort(碰撞次序_.begin(), 碰撞次序_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   碰撞缓冲_.clear();
   for (const auto& [o, u] : 碰撞次序_) 碰撞缓冲_.push_back(u);
   return 碰撞缓冲_;
