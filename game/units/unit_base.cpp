@@ -269,7 +269,11 @@ void UnitBase::update_path(double) {
 void UnitBase::update_nearby_units_cache() {
   lan().spatial_grid.get_nearby_units(世界位置(), static_cast<float>(搜索半径), 查询缓冲_);
   邻居缓存_.clear();
-  for (Node2D* n : 查询缓冲_) 邻居缓存_.push_back({n, n->object_id()});
+  缓存中的行者_.clear();
+  for (Node2D* n : 查询缓冲_) {
+    if (按编号(n->object_id())) 缓存中的行者_.push_back(static_cast<uint32_t>(邻居缓存_.size()));
+    邻居缓存_.push_back({n, n->object_id()});
+  }
   缓存时间 = tree() ? tree()->msec() : 0;
 }
 
@@ -322,17 +326,19 @@ const std::vector<UnitBase*>& UnitBase::check_future_collisions() {
   碰撞次序_.clear();
   bool in_order = false;  // found in the list's order already: no sort
   if (list_young && 碰撞缓冲_.size() > kFewHits) {
-    // A crowd: the list walked once, each walker in it whose rectangle (kept in the index) overlaps
-    // this one taken at its first place: the same answer as the buckets' walkers looked for in the
-    // list. Only the first k最多碰撞 count, so a pile on one spot (hundreds, each overlapping all)
+    // A crowd: the list's walkers walked once (the places in the list that held one when it was
+    // filled: an id names one object for good, so no other place can hold one later), each whose
+    // rectangle (kept in the index) overlaps this one taken at its first place: the same answer as
+    // the buckets' walkers looked for in the list, whatever else (birds, chests) the list holds. Only the first k最多碰撞 count, so a pile on one spot (hundreds, each overlapping all)
     // costs each of them its first few neighbours, not the whole pile.
     static uint32_t round = 0;
     if (++round == 0) ++round;  // 0: never taken
-    for (size_t k = 0; k < 邻居缓存_.size() && 碰撞次序_.size() < k最多碰撞; ++k) {
+    for (size_t i = 0; i < 缓存中的行者_.size() && 碰撞次序_.size() < k最多碰撞; ++i) {
+      const uint32_t k = 缓存中的行者_[i];
       UnitBase* u = 按编号(邻居缓存_[k].编号);
       if (!u || u == this || u->矩形桶_ == -1 || u->碰撞标记_ == round || !碰撞矩形重叠(me, u->碰撞矩形)) continue;
       u->碰撞标记_ = round;  // its first place only
-      碰撞次序_.push_back({{0, 0, static_cast<uint32_t>(k)}, u});
+      碰撞次序_.push_back({{0, 0, k}, u});
     }
     in_order = true;
   } else if (list_young) {

@@ -233,6 +233,7 @@ class UnitBase : public eng::Node2D, public eng::DrawBounds, public Damageable, 
   eng::Vec2 击退方向_;
   std::vector<邻居> 临时邻居_;
   std::vector<邻居> 邻居缓存_;
+  std::vector<uint32_t> 缓存中的行者_;  // the places in 邻居缓存_ that held a walker when it was filled
   std::vector<eng::Node2D*> 查询缓冲_;
   std::vector<UnitBase*> 碰撞缓冲_;
   // The index of walkers by rectangle: the bucket this one is chained in (-1: none, -2: the wide
