@@ -12,6 +12,7 @@
 // (`peak_growth_mb`); a file the load refuses is reported as refused.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -144,10 +145,21 @@ void copies(nlohmann::json& file, std::string_view prefab, size_t n) {
   for (size_t i = 1; i < n; ++i) file["nodes"].push_back(one);
 }
 
-// The units of a file, as the load counts them.
-size_t 单位数(const nlohmann::json& file) {
+// The file's entries counted by prefab.
+std::map<std::string, size_t> counted(const nlohmann::json& file) {
   std::map<std::string, size_t> n;
   for (const auto& e : file["nodes"]) ++n[e["prefab"].get<std::string>()];
+  return n;
+}
+
+bool within_caps(const nlohmann::json& file) {
+  const std::map<std::string, size_t> n = counted(file);
+  return game::存档数量超限(std::map<std::string_view, size_t>(n.begin(), n.end()), false).empty();
+}
+
+// The units of a file, as the load counts them.
+size_t 单位数(const nlohmann::json& file) {
+  const std::map<std::string, size_t> n = counted(file);
   std::map<std::string_view, size_t> per_prefab(n.begin(), n.end());
   size_t units = 0;
   game::存档数量超限(per_prefab, false, &units);
@@ -182,8 +194,7 @@ void BM_StackedFile(benchmark::State& state) {
 
 // Copies of the entry of `prefab` added while the whole file stays within what a file may hold.
 void fill(nlohmann::json& file, std::string_view prefab) {
-  std::map<std::string, size_t> n;
-  for (const auto& e : file["nodes"]) ++n[e["prefab"].get<std::string>()];
+  const std::map<std::string, size_t> n = counted(file);
   std::map<std::string_view, size_t> per_prefab(n.begin(), n.end());
   const size_t have = per_prefab[prefab];
   auto within = [&](size_t more) {
@@ -200,8 +211,8 @@ void fill(nlohmann::json& file, std::string_view prefab) {
 }
 
 // Every kind at its cap at once, each kind's copies on one spot: of the kinds in range(0), 1 the units
-// (cultivators), 2 the scenery (clouds, shadows, birds), 4 the rest (chests), 8 each earlier scene's
-// prototype.
+// (cultivators), 2 the scenery (clouds, shadows, birds), 4 the rest (chests), 8 the earlier scenes'
+// prototypes (as many as their shared cap takes, the heaviest first).
 void BM_EveryCapFile(benchmark::State& state) {
   const int64_t kinds = state.range(0);
   ran_file(state, [&](nlohmann::json& file) -> std::string {
@@ -210,11 +221,18 @@ void BM_EveryCapFile(benchmark::State& state) {
     nlohmann::json one = *cloud;
     one["state"]["fields"] = nlohmann::json::object();
     if (kinds & 8) {
-      for (std::string_view k : game::原型::原型键()) {
+      // They share one cap as well as each its own: the ones that look over a whole group every
+      // frame or tick (the chasers, the gale, the map blocks) take it first, the rest what is left.
+      namespace 原型 = game::原型;
+      std::vector<std::string_view> keys = {原型::k邪修预制, 原型::k蓝方预制, 原型::k罡风预制, 原型::k像素地图UI预制};
+      for (std::string_view k : 原型::原型键())
+        if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+      for (std::string_view k : keys) {
         one["prefab"] = k;
         file["nodes"].push_back(one);
+        if (!within_caps(file)) file["nodes"].erase(file["nodes"].size() - 1);
+        else fill(file, k);
       }
-      for (std::string_view k : game::原型::原型键()) fill(file, k);
     }
     if (kinds & 1) fill(file, 修士预制());
     if (kinds & 2)

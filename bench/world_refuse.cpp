@@ -90,9 +90,10 @@ nlohmann::json* first_entry(nlohmann::json& file, std::string_view prefab) {
 }
 
 void refused(benchmark::State& state, std::string_view prefab, size_t copies) {
-  if (prefab.empty()) prefab = game::已建流派().front()->预制键;  // "": the cultivator placed
   refused_file(state, [&](nlohmann::json& file) -> std::string {
-    nlohmann::json* copy = first_entry(file, prefab);
+    // "": the cultivator placed, of the first school (known once the world is built).
+    const std::string_view key = prefab.empty() ? std::string_view(game::已建流派().front()->预制键) : prefab;
+    nlohmann::json* copy = first_entry(file, key);
     if (!copy) return {};
     const nlohmann::json one = *copy;
     for (size_t i = 0; i < copies; ++i) file["nodes"].push_back(one);

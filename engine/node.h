@@ -159,6 +159,8 @@ class Node : public Object {
 
   // Whether this is a Node2D: transforms compose up the chain of these without a cast per step.
   bool is_2d() const { return kinds_ & kIs2d; }
+  // Whether this is a CollisionBody: those that look for a body among many nodes ask this first.
+  bool is_body() const { return kinds_ & kIsBody; }
 
   // --- tasks
   size_t task_count() const;

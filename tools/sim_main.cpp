@@ -5,7 +5,7 @@
 // inputs through the player's input path, runs S more seconds and writes the dump.
 // The earlier scenes that the game itself never reaches: --scene KEY runs the bare scene of one of
 // them in place of the shipped world; --prototype KEY --at X,Y (again for more) adds one to the
-// shipped world at a world point.
+// shipped world at a world point (none past what a save may hold of them: it says so and goes on).
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
   sim::Driver driver(tree);
   if (!scene_key.empty()) tree.change_scene([&] { return game::原型::创建原型场景(scene_key); });
   driver.advance(sim::kStep);  // the frame in which the world starts up
-  for (const Placement& p : placements) game::原型::添加原型(tree, p.key, p.at);
+  for (const Placement& p : placements)
+    if (!game::原型::添加原型(tree, p.key, p.at))
+      std::fprintf(stderr, "qingping-sim: --prototype %s at %g,%g not placed: the world holds what a save may of it\n",
+                   p.key.c_str(), p.at.x, p.at.y);
   for (size_t i = 0; i < ops.size(); ++i) {
     std::string error;
     if (!driver.run(ops[i], error)) {

@@ -90,16 +90,11 @@ size_t 存档文本上限() { return 存档单位上限() * 生平日志::上限
 // Judging a placement, the rest stop short by what the world makes of itself.
 std::string 存档数量超限(const std::map<std::string_view, size_t>& per_prefab, bool 判定放置, size_t* 单位数) {
   const size_t unit_cap = 判定放置 ? 存档单位上限() - k单位自生留量 : 存档单位上限();
+  if (std::string why = 登记上限超出(per_prefab); !why.empty()) return why;
   size_t units = 0, rest = 0;
   for (const auto& [prefab, n] : per_prefab) {
-    if (const std::optional<size_t> cap = 存档上限(prefab)) {
-      if (n > *cap)
-        return "the save holds " + std::to_string(n) + " of " + std::string(prefab) + ", more than a world makes";
-    } else if (预制体是单位(prefab)) {
-      units += n;
-    } else {
-      rest += n;
-    }
+    if (存档上限(prefab)) continue;  // counted on its own, above
+    (预制体是单位(prefab) ? units : rest) += n;
   }
   if (单位数) *单位数 = units;
   if (units > unit_cap) return "the save holds " + std::to_string(units) + " units, more than a world holds";

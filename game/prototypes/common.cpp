@@ -15,10 +15,11 @@ using eng::Vec2;
 void 绑定左键动作(eng::SceneTree& tree) { tree.actions().bind_button(k左键动作, eng::MouseButton::Left); }
 
 eng::CollisionBody* 碰撞体之(eng::Node* n) {
+  // By the node's kind, not a cast: the chasers ask this of every member of a group every frame.
   if (!n) return nullptr;
-  if (auto* b = dynamic_cast<eng::CollisionBody*>(n)) return b;
+  if (n->is_body()) return static_cast<eng::CollisionBody*>(n);
   for (size_t i = 0; i < n->child_count(); ++i)
-    if (auto* b = dynamic_cast<eng::CollisionBody*>(n->child(i))) return b;
+    if (eng::Node* c = n->child(i); c->is_body()) return static_cast<eng::CollisionBody*>(c);
   return nullptr;
 }
 
@@ -46,8 +47,7 @@ bool 地面阻挡(Vec2 world) {
 }
 
 Vec2 全局位置(eng::Node* n) {
-  auto* n2 = dynamic_cast<eng::Node2D*>(n);
-  return n2 ? n2->global_position() : Vec2{};
+  return n && n->is_2d() ? static_cast<eng::Node2D*>(n)->global_position() : Vec2{};
 }
 
 void 加空片段(eng::AnimationPlayer& p, std::initializer_list<std::string_view> names, double length, bool loop) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "engine/camera.h"
 #include "engine/scene_archive.h"
@@ -72,28 +73,33 @@ void 加地形按钮(eng::Node* scene) {
 std::span<const std::string_view> 原型键() { return kKeys; }
 bool 是原型键(std::string_view key) { return std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end(); }
 
-// What a file may hold of each prototype: a prototype's scene holds one of its kind, the pixel map
-// three blocks and two stand-in targets, and the driver adds one at a time to a world. A few times
-// that; each is heavy (a pixel map block alone holds its picture and its tiles), so they do not share
-// the cap of the world's other objects.
+// What a world holds of the prototypes, and so what a file may: they enter a world only by the
+// headless driver, one at a time, and a prototype's scene holds one of its kind (the pixel map three
+// blocks, and two stand-in targets). A world takes a few scenes' worth: two of a kind (the blocks
+// a scene's three), eight in all. Each is heavy beside the world's other objects (a pixel map block
+// holds its picture and its tiles, the chasers and the gale look over a whole group every frame or
+// tick), so they do not share the cap of the rest.
+constexpr std::string_view k原型合计 = "原型";
+
 void 注册原型预制体() {
   auto& reg = eng::PrefabRegistry::instance();
-  auto add = [&](std::string_view key, size_t 存档上限, eng::PrefabFactory f) {
+  auto add = [&](std::string_view key, eng::PrefabFactory f) {
     if (!reg.has(key)) reg.add(std::string(key), std::move(f));
-    登记存档上限(key, 存档上限);
+    登记存档上限(key, key == k像素地图UI预制 ? k地图块上限 : k每种原型上限, k原型合计);
   };
-  add(k像素地图UI预制, 12, [] { return std::make_unique<像素地图UI>(); });
-  add(k地图预制, 4, [] { return std::make_unique<地图>(); });
-  add(k简易镜头预制, 4, [] { return std::make_unique<简易镜头>(); });
-  add(k实验相机预制, 4, [] { return std::make_unique<实验相机>(); });
-  add(k边缘相机预制, 4, [] { return std::make_unique<CamerBody>(); });
-  add(k渡劫成功预制, 4, [] { return std::make_unique<渡劫成功>(); });
-  add(k设定预制, 4, [] { return std::make_unique<设定>(); });
-  add(k邪修预制, 4, [] { return std::make_unique<邪修>(); });
-  add(k蓝方预制, 8, [] { return std::make_unique<蓝方脚本>(); });
-  add(k罡风预制, 4, [] { return std::make_unique<罡风>(); });
-  add(k建筑2号预制, 4, [] { return std::make_unique<建筑2号>(); });
-  add(k靶子预制, 8, [] { return std::make_unique<靶子>(); });
+  登记存档合计上限(k原型合计, k原型合计上限);
+  add(k像素地图UI预制, [] { return std::make_unique<像素地图UI>(); });
+  add(k地图预制, [] { return std::make_unique<地图>(); });
+  add(k简易镜头预制, [] { return std::make_unique<简易镜头>(); });
+  add(k实验相机预制, [] { return std::make_unique<实验相机>(); });
+  add(k边缘相机预制, [] { return std::make_unique<CamerBody>(); });
+  add(k渡劫成功预制, [] { return std::make_unique<渡劫成功>(); });
+  add(k设定预制, [] { return std::make_unique<设定>(); });
+  add(k邪修预制, [] { return std::make_unique<邪修>(); });
+  add(k蓝方预制, [] { return std::make_unique<蓝方脚本>(); });
+  add(k罡风预制, [] { return std::make_unique<罡风>(); });
+  add(k建筑2号预制, [] { return std::make_unique<建筑2号>(); });
+  add(k靶子预制, [] { return std::make_unique<靶子>(); });
 }
 
 std::unique_ptr<eng::Node> 创建原型场景(std::string_view key) {
@@ -135,9 +141,13 @@ std::unique_ptr<eng::Node> 创建原型场景(std::string_view key) {
 eng::Node* 添加原型(eng::SceneTree& tree, std::string_view key, Vec2 at) {
   if (!是原型键(key) || !tree.current_scene()) return nullptr;
   注册原型预制体();
+  eng::Node* scene = tree.current_scene();
+  // A world past what a file may hold of the prototypes would be one its own load refuses.
+  std::map<std::string_view, size_t> counts = eng::count_packed(*scene);
+  ++counts[key];
+  if (!登记上限超出(counts).empty()) return nullptr;
   std::unique_ptr<eng::Node> n = eng::instantiate(key);
   if (!n) return nullptr;
-  eng::Node* scene = tree.current_scene();
   eng::Node* parent = scene->find_child("单位根节点", false);
   if (!parent) parent = scene;
   if (auto* n2 = dynamic_cast<eng::Node2D*>(n.get())) {

@@ -2,6 +2,7 @@
 // the bare scenes that hold one of them with what it needs. No spawn entry, toolbar button or part of
 // the main scene names them; the headless driver and the tests place them.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -25,6 +26,12 @@ inline constexpr std::string_view k罡风预制 = "原型/罡风";
 inline constexpr std::string_view k建筑2号预制 = "原型/建筑2号";
 inline constexpr std::string_view k靶子预制 = "原型/靶子";  // the bare scenes' stand-in target
 
+// What a world holds of them, and so what a file may (prototypes.cpp says why): of one kind, of the
+// pixel map's blocks, and of them all together.
+inline constexpr size_t k每种原型上限 = 2;
+inline constexpr size_t k地图块上限 = 3;
+inline constexpr size_t k原型合计上限 = 8;
+
 // Every key above, in this order.
 std::span<const std::string_view> 原型键();
 bool 是原型键(std::string_view key);
@@ -38,7 +45,8 @@ void 注册原型预制体();
 std::unique_ptr<eng::Node> 创建原型场景(std::string_view key);
 
 // Adds a prototype to the running world at a world point, under the spawner (or the scene when there
-// is none), marked to be saved with the world. nullptr for a key that is not a prototype's.
+// is none), marked to be saved with the world. nullptr for a key that is not a prototype's, and when
+// the world holds already what a file may of the prototypes (of that kind, or of them all).
 eng::Node* 添加原型(eng::SceneTree& tree, std::string_view key, eng::Vec2 at);
 
 }  // namespace game::原型

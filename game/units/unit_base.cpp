@@ -300,7 +300,11 @@ void UnitBase::update_path(double) {
 void UnitBase::update_nearby_units_cache() {
   lan().spatial_grid.get_nearby_units(世界位置(), static_cast<float>(搜索半径), 查询缓冲_);
   邻居缓存_.clear();
-  for (Node2D* n : 查询缓冲_) 邻居缓存_.push_back({n, n->object_id()});
+  缓存中的行者_.clear();
+  for (Node2D* n : 查询缓冲_) {
+    if (按编号(n->object_id())) 缓存中的行者_.push_back(static_cast<uint32_t>(邻居缓存_.size()));
+    邻居缓存_.push_back({n, n->object_id()});
+  }
   缓存时间 = tree() ? tree()->msec() : 0;
 }
 
@@ -325,51 +329,61 @@ const std::vector<UnitBase*>& UnitBase::check_future_collisions() {
   constexpr int64_t kMostCells = 16;
   if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) {
     逐个邻居碰撞();
+    if (碰撞缓冲_.size() > k最多碰撞) 碰撞缓冲_.resize(k最多碰撞);
     return 碰撞缓冲_;
   }
+  const int64_t now = tree() ? tree()->msec() : 0;
+  const bool list_young = 缓存时间 != 0 && now - 缓存时间 < 缓存有效期毫秒;
   // The walkers there whose rectangles overlap this one (a bucket two cells share is read once).
+  // While the neighbour list is young, more than a few of them make a crowd, met from the list's
+  // side (below): the walk stops there.
+  constexpr size_t kFewHits = 16;
+  const size_t enough = list_young ? kFewHits + 1 : SIZE_MAX;
   int32_t seen[kMostCells];
   int n_seen = 0;
-  for (int64_t cx = x0; cx <= x1; ++cx)
-    for (int64_t cy = y0; cy <= y1; ++cy) {
+  for (int64_t cx = x0; cx <= x1 && 碰撞缓冲_.size() < enough; ++cx)
+    for (int64_t cy = y0; cy <= y1 && 碰撞缓冲_.size() < enough; ++cy) {
       const int32_t b = 矩形索引::桶号(cx, cy);
       if (std::find(seen, seen + n_seen, b) != seen + n_seen) continue;
       seen[n_seen++] = b;
-      for (UnitBase* u = t.桶[static_cast<size_t>(b)]; u; u = u->矩形链后_)
+      for (UnitBase* u = t.桶[static_cast<size_t>(b)]; u && 碰撞缓冲_.size() < enough; u = u->矩形链后_)
         if (u != this && 碰撞矩形重叠(me, u->碰撞矩形)) 碰撞缓冲_.push_back(u);
     }
   for (UnitBase* u : t.宽)
-    if (u != this && 碰撞矩形重叠(me, u->碰撞矩形)) 碰撞缓冲_.push_back(u);
+    if (碰撞缓冲_.size() < enough && u != this && 碰撞矩形重叠(me, u->碰撞矩形)) 碰撞缓冲_.push_back(u);
   if (碰撞缓冲_.empty()) return 碰撞缓冲_;
   // Of those, the ones the neighbour list holds, in its order: the cached list while it is young,
-  // else the grid's answer to the same question, asked of these walkers alone.
+  // else the grid's answer to the same question.
   碰撞次序_.clear();
-  const int64_t now = tree() ? tree()->msec() : 0;
-  if (缓存时间 != 0 && now - 缓存时间 < 缓存有效期毫秒) {
-    // Each at its first place in the list. A few are looked for one by one; a crowd on one spot
-    // (hundreds, each overlapping all) is marked and the list walked once, the same answer without
-    // a walk of the list for every one of them.
-    constexpr size_t kFewHits = 16;
-    if (碰撞缓冲_.size() <= kFewHits) {
-      for (UnitBase* u : 碰撞缓冲_) {
-        const eng::ObjectId id = u->object_id();
-        for (size_t k = 0; k < 邻居缓存_.size(); ++k)
-          if (邻居缓存_[k].编号 == id) {
-            碰撞次序_.push_back({{0, 0, static_cast<uint32_t>(k)}, u});
-            break;
-          }
-      }
-    } else {
-      static uint32_t round = 0;
-      if (++round == 0) ++round;  // 0: never marked
-      for (UnitBase* u : 碰撞缓冲_) u->碰撞标记_ = round;
+  bool in_order = false;  // found in the list's order already: no sort
+  if (list_young && 碰撞缓冲_.size() > kFewHits) {
+    // A crowd: the list's walkers walked once (the places in the list that held one when it was
+    // filled: an id names one object for good, so no other place can hold one later), each whose
+    // rectangle (kept in the index) overlaps this one taken at its first place: the same answer as
+    // the buckets' walkers looked for in the list, whatever else (birds, chests) the list holds. Only the first k最多碰撞 count, so a pile on one spot (hundreds, each overlapping all)
+    // costs each of them its first few neighbours, not the whole pile.
+    static uint32_t round = 0;
+    if (++round == 0) ++round;  // 0: never taken
+    for (size_t i = 0; i < 缓存中的行者_.size() && 碰撞次序_.size() < k最多碰撞; ++i) {
+      const uint32_t k = 缓存中的行者_[i];
+      UnitBase* u = 按编号(邻居缓存_[k].编号);
+      if (!u || u == this || u->矩形桶_ == -1 || u->碰撞标记_ == round || !碰撞矩形重叠(me, u->碰撞矩形)) continue;
+      u->碰撞标记_ = round;  // its first place only
+      碰撞次序_.push_back({{0, 0, k}, u});
+    }
+    in_order = true;
+  } else if (list_young) {
+    // Each at its first place in the list, looked for one by one.
+    for (UnitBase* u : 碰撞缓冲_) {
+      const eng::ObjectId id = u->object_id();
       for (size_t k = 0; k < 邻居缓存_.size(); ++k)
-        if (UnitBase* u = 按编号(邻居缓存_[k].编号); u && u->碰撞标记_ == round) {
+        if (邻居缓存_[k].编号 == id) {
           碰撞次序_.push_back({{0, 0, static_cast<uint32_t>(k)}, u});
-          u->碰撞标记_ = 0;  // its first place only
+          break;
         }
     }
   } else {
+    // Asked of these walkers alone: a crowd's as well, the list being too old to walk.
     const Vec2 at = 世界位置();
     const float radius = static_cast<float>(搜索半径);
     SpatialGrid& grid = lan().spatial_grid;
@@ -378,7 +392,14 @@ const std::vector<UnitBase*>& UnitBase::check_future_collisions() {
       if (grid.lists_within(u, at, radius, &o)) 碰撞次序_.push_back({o, u});
     }
   }
-  std::sort(碰撞次序_.begin(), 碰撞次序_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Each walker has its own place in the walk, so the first k最多碰撞 are the same however found.
+  auto walk_order = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (碰撞次序_.size() > k最多碰撞) {
+    if (!in_order) std::partial_sort(碰撞次序_.begin(), 碰撞次序_.begin() + k最多碰撞, 碰撞次序_.end(), walk_order);
+    碰撞次序_.resize(k最多碰撞);
+  } else if (!in_order) {
+    std::sort(碰撞次序_.begin(), 碰撞次序_.end(), walk_order);
+  }
   碰撞缓冲_.clear();
   for (const auto& [o, u] : 碰撞次序_) 碰撞缓冲_.push_back(u);
   return 碰撞缓冲_;

@@ -205,7 +205,11 @@ class UnitBase : public eng::Node2D, public eng::DrawBounds, public Damageable, 
   // Neighbours whose collision rectangle overlaps this unit's own (valid this frame), in the order the
   // neighbour list has them. Only the few walkers whose rectangles can reach this one are looked at
   // (the walkers are kept by where their rectangles lie), then the neighbour list's own rule is asked
-  // of each: the same answer as testing every neighbour, at the cost of what is near.
+  // of each: the same answer as testing every neighbour, at the cost of what is near. The first
+  // k最多碰撞 of them only: the separation they steer by is their mean push, which a few more than a
+  // walker's ring of close neighbours settle, and a pile of hundreds on one spot would otherwise cost
+  // each of its walkers the whole pile every check.
+  static constexpr size_t k最多碰撞 = 128;
   const std::vector<UnitBase*>& check_future_collisions();
   eng::Vec2 calculate_separation(const std::vector<UnitBase*>& list) const;
   // The wander; the family's target search runs first and a target found keeps the unit where it is.
@@ -285,6 +289,7 @@ class UnitBase : public eng::Node2D, public eng::DrawBounds, public Damageable, 
   eng::Vec2 击退方向_;
   std::vector<邻居> 临时邻居_;
   std::vector<邻居> 邻居缓存_;
+  std::vector<uint32_t> 缓存中的行者_;  // the places in 邻居缓存_ that held a walker when it was filled
   std::vector<eng::Node2D*> 查询缓冲_;
   std::vector<UnitBase*> 碰撞缓冲_;
   // The index of walkers by rectangle: the bucket this one is chained in (-1: none, -2: the wide

@@ -4,7 +4,9 @@
 // its own load would refuse.
 #pragma once
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/math.h"
@@ -21,9 +23,17 @@ bool 漂移留在存档范围内(eng::Vec2 位置, float 余程, int 方向);
 
 // A prefab whose objects a file counts on their own, apart from the units and the rest, with the most
 // of them a file may hold: handed in where the prefab is registered (scenery, the earlier scenes'
-// prototypes), on the main thread, before any world is saved or loaded.
-void 登记存档上限(std::string_view 预制体, size_t 上限);
+// prototypes), on the main thread, before any world is saved or loaded. A prefab of a `合计` counts
+// as well towards the cap of its whole family (登记存档合计上限), so kinds that each stay within their
+// own cap cannot together hold more than a world does.
+void 登记存档上限(std::string_view 预制体, size_t 上限, std::string_view 合计 = {});
+void 登记存档合计上限(std::string_view 合计, size_t 上限);
 // The cap handed in for the prefab, or nothing when it counts with the units or the rest.
 std::optional<size_t> 存档上限(std::string_view 预制体);
+// A file's objects counted by prefab against the caps handed in (each prefab's and each family's):
+// "" when within them, else what is too many. The load asks it of a file, and whatever places such
+// an object asks it of the world with the new one counted, so play never makes a world its load
+// refuses.
+std::string 登记上限超出(const std::map<std::string_view, size_t>& per_prefab);
 
 }  // namespace game

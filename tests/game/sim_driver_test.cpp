@@ -401,6 +401,22 @@ TEST(SimDriver, PrototypesJoinTheShippedWorldWhereAsked) {
     }
 }
 
+// The driver places no prototype past what a save may hold: the third of a kind, nor the ninth of
+// them all; the world runs on with the rest.
+TEST(SimDriver, APrototypePastWhatASaveHoldsIsNotPlaced) {
+  const struct {
+    const char* key;
+    int asked, placed;
+  } kinds[] = {{"原型/罡风", 3, 2}, {"原型/邪修", 2, 2}, {"原型/蓝方", 2, 2}, {"原型/建筑2号", 2, 2}, {"原型/靶子", 1, 0}};
+  std::string args = "--seed 5 --seconds 1";
+  int at = 0;
+  for (const auto& k : kinds)
+    for (int i = 0; i < k.asked; ++i, at += 40) args += std::string(" --prototype ") + k.key + " --at " + std::to_string(at) + ",300";
+  SimRun r = run_sim(args);
+  ASSERT_EQ(r.code, 0);
+  for (const auto& k : kinds) EXPECT_EQ(count_prefab(r.dump, k.key), k.placed) << k.key;
+}
+
 // A world saved with a prototype in it loads in a plain run (as in the game): the earlier scenes'
 // prefabs are known wherever a world is built.
 TEST(SimDriver, AWorldSavedWithAPrototypeLoadsInAPlainRun) {

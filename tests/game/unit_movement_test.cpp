@@ -288,6 +288,17 @@ TEST_F(Movement, FarUnitsUpdateTheirPathOnEvenFramesOnly) {
   EXPECT_EQ(u->当前LOD模式, game::LOD模式::中等);
 }
 
+// What a test of every neighbour finds: each walker of the neighbour list whose rectangle overlaps.
+std::vector<game::UnitBase*> 逐个测试邻居(Unit* u) {
+  std::vector<game::UnitBase*> hits;
+  for (const auto& e : u->get_nearby_units()) {
+    if (e.节点 == u) continue;
+    game::UnitBase* other = game::UnitBase::按编号(e.编号);
+    if (other && game::碰撞矩形重叠(u->碰撞矩形, other->碰撞矩形)) hits.push_back(other);
+  }
+  return hits;
+}
+
 // The collision check looks only where rectangles can reach, yet answers exactly as a test of every
 // neighbour would: a crowd packed tight and walking through itself, rectangles of other sizes, a unit
 // dying out of the grid, one placed after the others filled their neighbour caches, one so wide that
@@ -302,15 +313,6 @@ TEST_F(Movement, TheCollisionCheckFindsWhatATestOfEveryNeighbourFinds) {
     if (i == 45) u->尺寸 = {200, 200};
     crowd.emplace_back(u);
   }
-  auto reference = [](Unit* u) {
-    std::vector<game::UnitBase*> hits;
-    for (const auto& e : u->get_nearby_units()) {
-      if (e.节点 == u) continue;
-      game::UnitBase* other = game::UnitBase::按编号(e.编号);
-      if (other && game::碰撞矩形重叠(u->碰撞矩形, other->碰撞矩形)) hits.push_back(other);
-    }
-    return hits;
-  };
   size_t overlaps = 0;
   for (int frame = 0; frame < 200; ++frame) {
     if (frame == 60) crowd[3]->单位阵亡();  // leaves the grid, keeps its rectangle a while
@@ -323,7 +325,7 @@ TEST_F(Movement, TheCollisionCheckFindsWhatATestOfEveryNeighbourFinds) {
         u->position = {static_cast<float>(rng.randi_range(-6, 6)), static_cast<float>(rng.randi_range(-6, 6))};
         u->更新碰撞矩形();
       }
-      const std::vector<game::UnitBase*> want = reference(u);
+      const std::vector<game::UnitBase*> want = 逐个测试邻居(u);
       const std::vector<game::UnitBase*>& got = u->check_future_collisions();
       ASSERT_EQ(got, want) << "frame " << frame;
       overlaps += want.size();
@@ -331,6 +333,34 @@ TEST_F(Movement, TheCollisionCheckFindsWhatATestOfEveryNeighbourFinds) {
     tree->step(1.0 / 60);
   }
   EXPECT_GT(overlaps, 1000u) << "the crowd did overlap";
+}
+
+// A pile on one spot, more than k最多碰撞 overlapping each: every walker's check answers the first
+// k最多碰撞 of what a test of every neighbour finds, in its order, while the caches are young and
+// while they are old; the pile still pushes itself apart.
+TEST_F(Movement, APileOnOneSpotChecksItsFirstNeighboursOnly) {
+  constexpr size_t kMost = game::UnitBase::k最多碰撞;
+  std::vector<eng::Ref<Unit>> pile;
+  for (size_t i = 0; i < kMost + 40; ++i) pile.emplace_back(放置({0.25f * static_cast<float>(i % 5), 0}));
+  size_t cut = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    for (const eng::Ref<Unit>& r : pile) {
+      Unit* u = r.get();
+      if (!u) continue;
+      std::vector<game::UnitBase*> want = 逐个测试邻居(u);
+      if (want.size() > kMost) {
+        want.resize(kMost);
+        ++cut;
+      }
+      ASSERT_EQ(u->check_future_collisions(), want) << "frame " << frame;
+    }
+    tree->step(1.0 / 60);
+  }
+  EXPECT_GT(cut, 10 * kMost) << "the pile stayed piled for a while";
+  float spread = 0;
+  for (const eng::Ref<Unit>& r : pile)
+    if (Unit* u = r.get()) spread = std::max(spread, u->position.length());
+  EXPECT_GT(spread, 5.f) << "and pushed itself apart";
 }
 
 }  // namespace

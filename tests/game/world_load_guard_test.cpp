@@ -18,6 +18,7 @@
 #include "art/sprites.h"
 #include "engine/world_file.h"
 #include "game/monsters/birds.h"
+#include "game/prototypes/prototypes.h"
 #include "game/sects/main_building.h"
 #include "game/units/market.h"
 #include "game/units/cultivator.h"
@@ -580,6 +581,18 @@ TEST_F(LoadGuardTest, AFileHoldingMoreThanAWorldCanIsRefusedBeforeAnythingIsMade
       for (size_t i = 0; i < n; ++i) w["nodes"].push_back(copy);
     };
   };
+  // The file with `n` more of each prototype listed, made from a cloud's entry.
+  auto prototypes = [&](std::vector<std::pair<std::string_view, size_t>> kinds) {
+    return [=](json& w) {
+      json copy = entry_of(w, kCloud);
+      copy["state"]["fields"] = json::object();
+      for (const auto& [key, n] : kinds) {
+        copy["prefab"] = key;
+        for (size_t i = 0; i < n; ++i) w["nodes"].push_back(copy);
+      }
+    };
+  };
+  namespace 原型 = game::原型;
   const json good = saved();
   auto count_in = [&](std::string_view prefab) {
     size_t n = 0;
@@ -601,6 +614,17 @@ TEST_F(LoadGuardTest, AFileHoldingMoreThanAWorldCanIsRefusedBeforeAnythingIsMade
       {"other objects past their cap", more(k计数物, 5001), "the save holds 5001 other objects"},
       {"clouds at their cap", more(kCloud, 1000 - count_in(kCloud)), nullptr},
       {"other objects at their cap", more(k计数物, 5000), nullptr},
+      // Each kind of the earlier scenes' prototypes within its own cap, and all of them within theirs.
+      {"prototypes at their cap together",
+       prototypes({{原型::k像素地图UI预制, 原型::k地图块上限}, {原型::k邪修预制, 原型::k每种原型上限}, {原型::k罡风预制, 原型::k每种原型上限},
+                   {原型::k蓝方预制, 原型::k原型合计上限 - 原型::k地图块上限 - 2 * 原型::k每种原型上限}}),
+       nullptr},
+      {"prototypes one past their cap together",
+       prototypes({{原型::k像素地图UI预制, 原型::k地图块上限}, {原型::k邪修预制, 原型::k每种原型上限}, {原型::k罡风预制, 原型::k每种原型上限},
+                   {原型::k蓝方预制, 原型::k原型合计上限 - 原型::k地图块上限 - 2 * 原型::k每种原型上限}, {原型::k靶子预制, 1}}),
+       "the save holds 9 of 原型 together"},
+      {"a kind of prototype one past its cap", prototypes({{原型::k罡风预制, 原型::k每种原型上限 + 1}}), "the save holds 3 of 原型/罡风"},
+      {"map blocks one past their cap", prototypes({{原型::k像素地图UI预制, 原型::k地图块上限 + 1}}), "the save holds 4 of 原型/像素地图UI"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
