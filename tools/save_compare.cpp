@@ -181,10 +181,25 @@ bool faction_from_groups(const SaveLines::Lines& file, const SaveLines::Lines& s
          std::find(groups.begin(), groups.end(), unit_group) != groups.end();
 }
 
-// Lines of `a` that `b` holds alike.
-size_t alike(const SaveLines::Lines& a, const SaveLines::Lines& b) {
+// Whether a mutation left a value as it was: of the same kind too, where json's == holds a number
+// wrapped into another kind (18446744073709551615 for -1) for the same.
+bool identical(const json& a, const json& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_array())
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const json& x, const json& y) { return identical(x, y); });
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto it = a.begin(); it != a.end(); ++it)
+      if (auto o = b.find(it.key()); o == b.end() || !identical(it.value(), *o)) return false;
+    return true;
+  }
+  return a == b;
+}
+
+// Lines of `a` that `b` holds alike (`strict`: identical).
+size_t alike(const SaveLines::Lines& a, const SaveLines::Lines& b, bool strict = false) {
   size_t n = 0;
-  for (const auto& [key, value] : a) n += value_in(b, key) == value;
+  for (const auto& [key, value] : a) n += strict ? identical(value_in(b, key), value) : value_in(b, key) == value;
   return n;
 }
 
@@ -204,7 +219,7 @@ void compare_lines(const std::string& where, const SaveLines::Lines& file, const
   if (before && before->empty()) return;  // an object whose place the mutation changed: all of it reached
   auto one = [&](const std::string& key) {
     const json& in_file = value_in(file, key);
-    if (before && value_in(*before, key) != in_file) return;
+    if (before && !identical(value_in(*before, key), in_file)) return;
     if (born_again(file, before) && born_line(key)) return;
     if (faction_line(key) && faction_from_groups(file, saved)) return;
     const json& in_save = value_in(saved, key);
@@ -249,7 +264,7 @@ std::string compare_with_save(std::string_view payload, game::主场景& world, 
   auto reached = [&](size_t i) {
     const SaveLines::Lines* b = before(i);
     return b && (b == &no_lines || moved(i) || b->size() != taken.objects[i].lines.size() ||
-                 alike(taken.objects[i].lines, *b) != b->size());
+                 alike(taken.objects[i].lines, *b, true) != b->size());
   };
   // The objects are matched by place, each place's objects in order: a mutated parent moves one in
   // the list, and the rest keep theirs. Of more objects in the file than in its save at one place,
@@ -314,10 +329,15 @@ std::string compare_with_save(std::string_view payload, game::主场景& world, 
         else unmatched.push_back(i);
         continue;
       }
+      // Of several, the one that holds most of its lines alike.
       const json& prefab = value_in(taken.objects[i].lines, "prefab");
-      auto it = std::find_if(left_in_save.begin(), left_in_save.end(), [&](size_t j) {
-        return own_place ? again.objects[j].place == taken.objects[i].place : value_in(again.objects[j].lines, "prefab") == prefab;
-      });
+      auto it = left_in_save.end();
+      size_t best_alike = 0;
+      for (auto c = left_in_save.begin(); c != left_in_save.end(); ++c) {
+        const SaveLines::Object& o = again.objects[*c];
+        if (own_place ? o.place != taken.objects[i].place : value_in(o.lines, "prefab") != prefab) continue;
+        if (const size_t n = alike(taken.objects[i].lines, o.lines); it == left_in_save.end() || n > best_alike) it = c, best_alike = n;
+      }
       if (it == left_in_save.end()) {
         if (own_place) unmatched.push_back(i);
         continue;  // else dropped by the load
