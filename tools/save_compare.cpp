@@ -156,7 +156,8 @@ SaveLines save_lines(const json& payload) {
     // start-up makes afresh), and the order of the saved ones is that of the list.
     for (const auto& [name, value] : e.items())
       if (name == "state") state_lines("", prefab, value, texts, false, o.lines);
-      else if (name != "index") o.lines[name] = value;
+      else if (name == "index") o.index = value;
+      else o.lines[name] = value;
   }
   return out;
 }
@@ -167,10 +168,38 @@ const json& value_in(const SaveLines::Lines& lines, const std::string& key) {
   auto it = lines.find(key);
   return it == lines.end() ? kAbsent : it->second;
 }
-// Lines of `a` that `b` holds alike.
-size_t alike(const SaveLines::Lines& a, const SaveLines::Lines& b) {
+
+// A sect cultivator reads its faction from its groups in every start-up: the faction fields of one
+// saved before its first check are set then from the groups its file listed, which the save keeps.
+bool faction_line(std::string_view key) {
+  return key == "field 单位当前势力" || key == "field 炸弹单位当前势力单位" || key == "field 炸弹单位当前势力建筑";
+}
+bool faction_from_groups(const SaveLines::Lines& file, const SaveLines::Lines& saved) {
+  const json& unit_group = value_in(saved, "field 炸弹单位当前势力单位");
+  const json& groups = value_in(file, "field 存档分组");
+  return unit_group.is_string() && !unit_group.get_ref<const std::string&>().empty() && groups.is_array() &&
+         std::find(groups.begin(), groups.end(), unit_group) != groups.end();
+}
+
+// Whether a mutation left a value as it was: of the same kind too, where json's == holds a number
+// wrapped into another kind (18446744073709551615 for -1) for the same.
+bool identical(const json& a, const json& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_array())
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const json& x, const json& y) { return identical(x, y); });
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto it = a.begin(); it != a.end(); ++it)
+      if (auto o = b.find(it.key()); o == b.end() || !identical(it.value(), *o)) return false;
+    return true;
+  }
+  return a == b;
+}
+
+// Lines of `a` that `b` holds alike (`strict`: identical).
+size_t alike(const SaveLines::Lines& a, const SaveLines::Lines& b, bool strict = false) {
   size_t n = 0;
-  for (const auto& [key, value] : a) n += value_in(b, key) == value;
+  for (const auto& [key, value] : a) n += strict ? identical(value_in(b, key), value) : value_in(b, key) == value;
   return n;
 }
 
@@ -190,8 +219,9 @@ void compare_lines(const std::string& where, const SaveLines::Lines& file, const
   if (before && before->empty()) return;  // an object whose place the mutation changed: all of it reached
   auto one = [&](const std::string& key) {
     const json& in_file = value_in(file, key);
-    if (before && value_in(*before, key) != in_file) return;
+    if (before && !identical(value_in(*before, key), in_file)) return;
     if (born_again(file, before) && born_line(key)) return;
+    if (faction_line(key) && faction_from_groups(file, saved)) return;
     const json& in_save = value_in(saved, key);
     if (in_file != in_save) d.add(where + key + ": " + cut(in_file) + " in the file, " + cut(in_save) + " in its save");
   };
@@ -225,36 +255,57 @@ std::string compare_with_save(std::string_view payload, game::主场景& world, 
     return i < unchanged->objects.size() && unchanged->objects[i].place == taken.objects[i].place ? &unchanged->objects[i].lines
                                                                                                    : &no_lines;
   };
+  // One whose index the mutation changed is moved among its parent's children by the load, out of
+  // its place in the order: it is matched apart, below, with one of its prefab that order left over.
+  auto moved = [&](size_t i) {
+    return unchanged && i < unchanged->objects.size() && unchanged->objects[i].place == taken.objects[i].place &&
+           unchanged->objects[i].index != taken.objects[i].index;
+  };
   auto reached = [&](size_t i) {
     const SaveLines::Lines* b = before(i);
-    return b && (b == &no_lines || b->size() != taken.objects[i].lines.size() || alike(taken.objects[i].lines, *b) != b->size());
+    return b && (b == &no_lines || moved(i) || b->size() != taken.objects[i].lines.size() ||
+                 alike(taken.objects[i].lines, *b, true) != b->size());
   };
   // The objects are matched by place, each place's objects in order: a mutated parent moves one in
   // the list, and the rest keep theirs. Of more objects in the file than in its save at one place,
   // the load dropped one the mutation reached (a unit dead on arrival): the one whose dropping leaves
   // the others matched best; and likewise of more in the save.
   std::map<std::string, std::pair<std::vector<size_t>, std::vector<size_t>>> places;
-  for (size_t i = 0; i < taken.objects.size(); ++i) places[taken.objects[i].place].first.push_back(i);
-  for (size_t j = 0; j < again.objects.size(); ++j) places[again.objects[j].place].second.push_back(j);
   std::vector<size_t> left_in_file, left_in_save;
+  for (size_t i = 0; i < taken.objects.size(); ++i)
+    if (moved(i)) left_in_file.push_back(i);
+    else places[taken.objects[i].place].first.push_back(i);
+  for (size_t j = 0; j < again.objects.size(); ++j) places[again.objects[j].place].second.push_back(j);
   for (const auto& [place, lists] : places) {
     const auto& [in_file, in_save] = lists;
     size_t a = 0, b = 0;
     while (a < in_file.size() && b < in_save.size()) {
       const size_t i = in_file[a], j = in_save[b];
-      if (in_file.size() - a > in_save.size() - b && reached(i) && a + 1 < in_file.size() &&
-          alike(taken.objects[in_file[a + 1]].lines, again.objects[j].lines) > alike(taken.objects[i].lines, again.objects[j].lines)) {
-        left_in_file.push_back(i);
-        ++a;
-        continue;
+      // Several such may stand in a row: of as many as the surplus, the run whose passing over leaves
+      // the next pair matched best.
+      if (in_file.size() - a > in_save.size() - b) {
+        const size_t surplus = (in_file.size() - a) - (in_save.size() - b);
+        size_t best = 0, best_alike = alike(taken.objects[i].lines, again.objects[j].lines);
+        for (size_t k = 1; k <= surplus && reached(in_file[a + k - 1]); ++k)
+          if (const size_t n = alike(taken.objects[in_file[a + k]].lines, again.objects[j].lines); n > best_alike) best = k, best_alike = n;
+        if (best > 0) {
+          for (size_t k = 0; k < best; ++k) left_in_file.push_back(in_file[a + k]);
+          a += best;
+          continue;
+        }
       }
-      // Of more in the save, one came there from a place the mutation reached (a name made empty,
-      // which the load leaves at its prefab's).
-      if (in_save.size() - b > in_file.size() - a && b + 1 < in_save.size() &&
-          alike(taken.objects[i].lines, again.objects[in_save[b + 1]].lines) > alike(taken.objects[i].lines, again.objects[j].lines)) {
-        left_in_save.push_back(j);
-        ++b;
-        continue;
+      // Of more in the save, one came there from a place the mutation reached (a name made empty or
+      // of another kind, which the load leaves at its prefab's).
+      if (in_save.size() - b > in_file.size() - a) {
+        const size_t surplus = (in_save.size() - b) - (in_file.size() - a);
+        size_t best = 0, best_alike = alike(taken.objects[i].lines, again.objects[j].lines);
+        for (size_t k = 1; k <= surplus; ++k)
+          if (const size_t n = alike(taken.objects[i].lines, again.objects[in_save[b + k]].lines); n > best_alike) best = k, best_alike = n;
+        if (best > 0) {
+          for (size_t k = 0; k < best; ++k) left_in_save.push_back(in_save[b + k]);
+          b += best;
+          continue;
+        }
       }
       past_texts("object " + std::to_string(i) + " " + place + ": ", taken.objects[i].lines);
       compare_lines("object " + std::to_string(i) + " " + place + ": ", taken.objects[i].lines, again.objects[j].lines,
@@ -268,18 +319,34 @@ std::string compare_with_save(std::string_view payload, game::主场景& world, 
   // matched in order with one of its prefab left in the save; else one the load dropped, or made.
   std::sort(left_in_file.begin(), left_in_file.end());
   std::sort(left_in_save.begin(), left_in_save.end());
-  for (const size_t i : left_in_file) {
-    if (!reached(i)) {
-      d.add("object " + std::to_string(i) + " " + taken.objects[i].place + ": in the file, not in its save");
-      continue;
+  // First each at its own place (an object the load moved among its parent's children), then the
+  // rest with one of its prefab anywhere.
+  for (const bool own_place : {true, false}) {
+    std::vector<size_t> unmatched;
+    for (const size_t i : left_in_file) {
+      if (!reached(i)) {
+        if (!own_place) d.add("object " + std::to_string(i) + " " + taken.objects[i].place + ": in the file, not in its save");
+        else unmatched.push_back(i);
+        continue;
+      }
+      // Of several, the one that holds most of its lines alike.
+      const json& prefab = value_in(taken.objects[i].lines, "prefab");
+      auto it = left_in_save.end();
+      size_t best_alike = 0;
+      for (auto c = left_in_save.begin(); c != left_in_save.end(); ++c) {
+        const SaveLines::Object& o = again.objects[*c];
+        if (own_place ? o.place != taken.objects[i].place : value_in(o.lines, "prefab") != prefab) continue;
+        if (const size_t n = alike(taken.objects[i].lines, o.lines); it == left_in_save.end() || n > best_alike) it = c, best_alike = n;
+      }
+      if (it == left_in_save.end()) {
+        if (own_place) unmatched.push_back(i);
+        continue;  // else dropped by the load
+      }
+      compare_lines("object " + std::to_string(i) + " " + taken.objects[i].place + ": ", taken.objects[i].lines,
+                    again.objects[*it].lines, before(i), d);
+      left_in_save.erase(it);
     }
-    const json& prefab = value_in(taken.objects[i].lines, "prefab");
-    auto it = std::find_if(left_in_save.begin(), left_in_save.end(),
-                           [&](size_t j) { return value_in(again.objects[j].lines, "prefab") == prefab; });
-    if (it == left_in_save.end()) continue;  // dropped by the load
-    compare_lines("object " + std::to_string(i) + " " + taken.objects[i].place + ": ", taken.objects[i].lines,
-                  again.objects[*it].lines, before(i), d);
-    left_in_save.erase(it);
+    left_in_file = std::move(unmatched);
   }
   for (const size_t j : left_in_save) d.add("object " + again.objects[j].place + ": in the save, not in the file");
   if (d.count == 0) return {};

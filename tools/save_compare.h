@@ -28,6 +28,7 @@ struct SaveLines {
   struct Object {
     std::string place;
     Lines lines;
+    nlohmann::json index;  // where among its parent's children the load puts it: not a line (see below)
   };
   Lines top;
   std::vector<Object> objects;

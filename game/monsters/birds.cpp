@@ -57,11 +57,14 @@ void 飞鸟::saved_fields(eng::FieldArchive& ar) {
   // Its start-up and every step take the direction as +1 or -1, and that is all a spawn gives it.
   ar.field("移动方向", 移动方向);
   ar.require(移动方向 == 1 || 移动方向 == -1, "移动方向");
-  // A travel beyond its way is mended to the way's end (it fades out at once); one that is no number
-  // is refused.
+  // A bird flies on while it fades out, and a load starts its fade again, so a save may hold a travel
+  // past its way: that is kept. One below zero or far beyond anything a fade adds is mended to the
+  // way's end (it fades out at once); one that is no number is refused.
   ar.field_in("已移动距离", 已移动距离, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
-  if (ar.loading() && !(已移动距离 >= 0 && 已移动距离 <= 目标距离)) 已移动距离 = 目标距离;
-  ar.require(漂移留在存档范围内(position, 目标距离 - 已移动距离 + k最快 * k淡出时长, 移动方向 < 0 ? -1 : 1), "a bird bound off the world");
+  if (ar.loading() && !(已移动距离 >= 0 && 已移动距离 <= k最大移动距离)) 已移动距离 = 目标距离;
+  // The rest of its way, and a whole fade-out after it, however far past its way it was saved.
+  ar.require(漂移留在存档范围内(position, std::max(目标距离 - 已移动距离, 0.f) + k最快 * k淡出时长, 移动方向 < 0 ? -1 : 1),
+             "a bird bound off the world");
 }
 
 void 飞鸟::shown_fields(eng::FieldArchive& ar) {

@@ -25,6 +25,7 @@ class 飞鸟 : public eng::Node2D {
   static constexpr float k最慢 = 23.f, k最快 = 28.f;
   static constexpr float k淡出时长 = 1.f;  // seconds of each fade, in and out (it flies on meanwhile)
   static constexpr float 目标距离 = 5000.f;
+  static constexpr float k最大移动距离 = 10 * 目标距离;  // a saved travel kept as it is, past its way too
   float 已移动距离 = 0.f;      // saved
   static constexpr double 步长 = 0.032;  // seconds between two steps
   eng::Timer* 移动计时器 = nullptr;      // made at start-up

@@ -446,10 +446,10 @@ eng::Task<> Unit::启动流程() {
 
 eng::Task<> Unit::完成离世(bool 已穿存档皮肤) {
   // A unit saved on its way out goes on out: it is not listed in the grid again and not counted out
-  // again; a unit that died without a blow, or was ascending, keeps its groups until it is gone, and so
-  // does one killed by a blow in a school that keeps them then.
-  if (离世 != 离世状态::阵亡 || 档案().阵亡保留分组)
-    for (const std::string& g : 存档分组) add_to_group(g);
+  // again. It joins again the groups its save listed: all of them for a unit that died without a blow,
+  // was ascending or is of a school that keeps them at a blow; none for one a blow took them from,
+  // save what its own timers joined since (a rogue's "散修", when its sect was gone meanwhile).
+  for (const std::string& g : 存档分组) add_to_group(g);
   存档分组.clear();
   已计出 = true;
   if (!已穿存档皮肤) 重新应用皮肤();

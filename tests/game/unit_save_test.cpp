@@ -130,6 +130,25 @@ INSTANTIATE_TEST_SUITE_P(Deaths, SavedWhileDying,
                          ::testing::Values(离世案例{"OfAge", false}, 离世案例{"ByABlow", true}),
                          [](const auto& info) { return std::string(info.param.名); });
 
+// A blow takes every group at once, but the unit's timers run on through its death clip: one whose
+// sect is gone turns rogue then and joins "散修", and a load keeps it so until it is gone.
+TEST_F(UnitWorld, AGroupJoinedInTheDeathClipOutlastsTheLoad) {
+  Unit* u = 放置({0, 0}, {"一号势力单位", "全局好人", "全局单位"});
+  等待出生(u);
+  u->take_damage(1000, nullptr);
+  tree->step(1.0 / 60);
+  ASSERT_TRUE(分组名(*u).empty());
+  u->检查主建筑();  // no main building of its faction stands
+  ASSERT_EQ(分组名(*u), (std::set<std::string>{"散修"}));
+
+  存档再读档();
+  Unit* back = 第一个修士();
+  ASSERT_TRUE(back);
+  走(0.1);
+  EXPECT_EQ(back->离世, game::离世状态::阵亡);
+  EXPECT_EQ(分组名(*back), (std::set<std::string>{"散修"}));
+}
+
 // A save without the list of groups (an older one) rebuilds them from the unit's own faction field.
 struct 分组案例 {
   const char* 名;

@@ -216,6 +216,13 @@ TEST_F(LoadGuardTest, EditedFieldsAreRefusedOrMended) {
          ASSERT_NE(b, nullptr);
          EXPECT_GE(b->已移动距离, game::飞鸟::目标距离) << "mended to the end of its way";
        }},
+      {"a bird saved in its fade-out", [](json& w) { entry_of(w, kBird)["state"]["fields"]["已移动距离"] = game::飞鸟::目标距离 + 20; },
+       false,
+       [](LoadGuardTest& t) {
+         auto* b = dynamic_cast<game::飞鸟*>(t.first_of(kBird));
+         ASSERT_NE(b, nullptr);
+         EXPECT_GE(b->已移动距离, game::飞鸟::目标距离 + 20) << "the travel its file held";
+       }},
       {"a monster's max health 0", [](json& w) { entry_of(w, game::k怪物01)["state"]["fields"]["最大血量"] = 0.0; }, true},
       {"a tile cell at the int32 limit",
        [](json& w) {
